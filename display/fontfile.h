@@ -1,0 +1,46 @@
+#ifndef QUORVANE_FONTFILE_H
+#define QUORVANE_FONTFILE_H
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// The one font file the viewer works on: opened read-only, never created
+// or written. Nothing is cached, so every read sees the bytes as they are
+// on disk at that moment, even while another program rewrites the file.
+//
+// Reads never fail loudly: a byte that cannot be delivered (past the end,
+// a negative position, an I/O error) reads as 0, a blank row of dots.
+class FontFile
+{
+public:
+    FontFile() = default;
+    ~FontFile();
+    FontFile(const FontFile &) = delete;
+    FontFile &operator=(const FontFile &) = delete;
+
+    // Closes the file that was open, then opens `path`. On failure no file
+    // is open and errorString() says why, naming the path.
+    bool open(const QString &path);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    QString path() const { return m_path; }
+    QString errorString() const { return m_errorString; }
+
+    // Moves the read position to `offset` bytes from the start. A negative
+    // offset is no position at all: reads from there deliver nothing.
+    void setPosition(qint32 offset);
+    qint64 position() const { return m_position; }
+
+    // Reads at the position and advances it by the bytes asked for.
+    quint8 readByte();
+    QByteArray read(qint64 count);
+
+private:
+    int m_fd = -1;
+    qint64 m_position = 0;
+    QString m_path;
+    QString m_errorString;
+};
+
+#endif
