@@ -1,0 +1,191 @@
+#include "fontfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray countingBytes(int count)
+{
+    QByteArray bytes(count, '\0');
+    for (int i = 0; i < count; ++i)
+        bytes[i] = char(i + 1);
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestFontFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void readsRecordAtPosition();
+    void readsPastEndAsZero();
+    void negativePositionReadsNothing();
+    void secondOpenReplacesFirst();
+    void failedOpenLeavesNothingOpen_data();
+    void failedOpenLeavesNothingOpen();
+    void deviceOpensAndReads();
+    void seesRewriteWhileOpen();
+    void neverWritesTheFile();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestFontFile::init()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestFontFile::readsRecordAtPosition()
+{
+    writeFile(path("font.bin"), countingBytes(96));
+    FontFile font;
+    QVERIFY2(font.open(path("font.bin")), qPrintable(font.errorString()));
+    QVERIFY(font.isOpen());
+
+    font.setPosition(0);
+    QCOMPARE(font.read(32), countingBytes(96).left(32));
+    font.setPosition(64);
+    QCOMPARE(font.readByte(), quint8(65));
+    QCOMPARE(font.readByte(), quint8(66));  // the position advances
+    QCOMPARE(font.read(2), QByteArray("\x43\x44", 2));
+}
+
+void TestFontFile::readsPastEndAsZero()
+{
+    writeFile(path("short.bin"), QByteArray("\xFF\xFF\xFF", 3));
+    FontFile font;
+    QVERIFY(font.open(path("short.bin")));
+
+    // A record that the file cuts short: the missing bytes are blank.
+    font.setPosition(1);
+    QCOMPARE(font.read(4), QByteArray("\xFF\xFF\x00\x00", 4));
+    font.setPosition(1000);
+    QCOMPARE(font.read(4), QByteArray(4, '\0'));
+    QCOMPARE(font.readByte(), quint8(0));
+}
+
+void TestFontFile::negativePositionReadsNothing()
+{
+    writeFile(path("font.bin"), QByteArray(64, '\xFF'));
+    FontFile font;
+    QVERIFY(font.open(path("font.bin")));
+
+    // Reading first, so that a position left over from it would show.
+    font.setPosition(0);
+    QCOMPARE(font.read(32), QByteArray(32, '\xFF'));
+    font.setPosition(-32);
+    QCOMPARE(font.read(32), QByteArray(32, '\0'));
+    // Nothing is read from the start either, however far it goes.
+    QCOMPARE(font.read(64), QByteArray(64, '\0'));
+    font.setPosition(INT_MIN);
+    QCOMPARE(font.readByte(), quint8(0));
+}
+
+void TestFontFile::secondOpenReplacesFirst()
+{
+    writeFile(path("first.bin"), QByteArray(8, '\x11'));
+    writeFile(path("second.bin"), QByteArray(8, '\x22'));
+    FontFile font;
+    QVERIFY(font.open(path("first.bin")));
+    QVERIFY(font.open(path("second.bin")));
+    QCOMPARE(font.path(), path("second.bin"));
+    font.setPosition(0);
+    QCOMPARE(font.readByte(), quint8(0x22));
+}
+
+void TestFontFile::failedOpenLeavesNothingOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing.bin" << "No such file or directory";
+    QTest::newRow("directory") << "folder" << "it is a directory";
+    QTest::newRow("named pipe without writer") << "pipe" << "it is a named pipe, not a file";
+    QTest::newRow("empty name") << "" << "no file name given";
+}
+
+void TestFontFile::failedOpenLeavesNothingOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(m_dir.path()).mkpath("folder"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600) == 0 || errno == EEXIST, true);
+    writeFile(path("good.bin"), QByteArray(8, '\x33'));
+
+    FontFile font;
+    QVERIFY(font.open(path("good.bin")));
+    const QString target = name.isEmpty() ? QString() : path(name);
+    QVERIFY(!font.open(target));  // must return, not wait for a writer
+    QVERIFY(!font.isOpen());
+    QCOMPARE(font.errorString(),
+             QStringLiteral("Cannot open font file \"%1\": %2").arg(target, reason));
+
+    // Reads after a failed open deliver nothing; they do not reach the old file.
+    font.setPosition(0);
+    QCOMPARE(font.readByte(), quint8(0));
+}
+
+void TestFontFile::deviceOpensAndReads()
+{
+    FontFile font;
+    QVERIFY2(font.open("/dev/zero"), qPrintable(font.errorString()));
+    font.setPosition(1 << 20);
+    QCOMPARE(font.read(32), QByteArray(32, '\0'));
+}
+
+void TestFontFile::seesRewriteWhileOpen()
+{
+    writeFile(path("live.bin"), QByteArray(32, '\x0F'));
+    FontFile font;
+    QVERIFY(font.open(path("live.bin")));
+    font.setPosition(0);
+    QCOMPARE(font.read(32), QByteArray(32, '\x0F'));
+
+    writeFile(path("live.bin"), QByteArray(32, '\xF0'));
+    font.setPosition(0);
+    QCOMPARE(font.read(32), QByteArray(32, '\xF0'));
+
+    writeFile(path("live.bin"), QByteArray(4, '\x01'));  // truncated under us
+    font.setPosition(0);
+    QCOMPARE(font.read(8), QByteArray("\x01\x01\x01\x01\0\0\0\0", 8));
+}
+
+void TestFontFile::neverWritesTheFile()
+{
+    const QByteArray content = countingBytes(40);
+    writeFile(path("font.bin"), content);
+    struct stat before = {};
+    QCOMPARE(::stat(QFile::encodeName(path("font.bin")).constData(), &before), 0);
+    {
+        FontFile font;
+        QVERIFY(font.open(path("font.bin")));
+        font.setPosition(8);
+        font.read(64);
+    }
+    QFile file(path("font.bin"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    struct stat after = {};
+    QCOMPARE(::stat(QFile::encodeName(path("font.bin")).constData(), &after), 0);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
+QTEST_APPLESS_MAIN(TestFontFile)
+#include "tst_fontfile.moc"
