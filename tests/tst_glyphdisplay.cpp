@@ -1,61 +1,14 @@
 #include "fontfile.h"
 #include "glyphdisplay.h"
+#include "picturecheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 #include <stdexcept>
 
 namespace {
-
-const QRgb white = qRgb(255, 255, 255);
-const QRgb black = qRgb(0, 0, 0);
-const QRgb blue = qRgb(0, 0, 255);
-
-using DotPattern = std::function<bool(int column, int row)>;
-
-// The picture a glyph must give, pixel by pixel: each dot owns a zoom x zoom
-// square whose last column and row are white; an inked dot fills the rest
-// black, a blank dot draws its outline blue.
-QString firstWrongPixel(const QImage &picture, int width, int height, int zoom,
-                        const DotPattern &inked)
-{
-    if (picture.size() != QSize(width * zoom, height * zoom))
-        return QStringLiteral("picture is %1 x %2").arg(picture.width()).arg(picture.height());
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const int inCellX = x % zoom;
-            const int inCellY = y % zoom;
-            const int last = zoom - 2;
-            QRgb expected = white;
-            if (inCellX <= last && inCellY <= last) {
-                if (inked(x / zoom, y / zoom))
-                    expected = black;
-                else if (inCellX == 0 || inCellY == 0 || inCellX == last || inCellY == last)
-                    expected = blue;
-            }
-            const QRgb actual = picture.pixel(x, y) | 0xFF000000;
-            if (actual != expected) {
-                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
-                    .arg(x).arg(y).arg(actual & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                    .arg(expected & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-            }
-        }
-    }
-    return QString();
-}
-
-// Dot (column, row) of a record laid out as the font files store it.
-DotPattern recordDots(const QByteArray &record, int width)
-{
-    const int bytesPerRow = (width + 7) / 8;
-    return [record, bytesPerRow](int column, int row) {
-        const int index = row * bytesPerRow + column / 8;
-        return index < record.size() && (quint8(record[index]) & (0x80 >> (column % 8)));
-    };
-}
 
 QByteArray checkerRecord(int bytes)
 {
@@ -124,18 +77,18 @@ void TestGlyphDisplay::defaultGlyphPicture()
     // Dot (0, 0): a 4 x 4 black square, white beyond it.
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x)
-            QCOMPARE(picture.pixel(x, y) | 0xFF000000, black);
+            QCOMPARE(pixelAt(picture, x, y), black);
     }
-    QCOMPARE(picture.pixel(4, 0) | 0xFF000000, white);
-    QCOMPARE(picture.pixel(0, 4) | 0xFF000000, white);
+    QCOMPARE(pixelAt(picture, 4, 0), white);
+    QCOMPARE(pixelAt(picture, 0, 4), white);
 
     // Dot (8, 0) starts at x = 40: a 4 x 4 blue ring around a white 2 x 2.
-    QCOMPARE(picture.pixel(40, 0) | 0xFF000000, blue);
-    QCOMPARE(picture.pixel(43, 3) | 0xFF000000, blue);
-    QCOMPARE(picture.pixel(41, 1) | 0xFF000000, white);
-    QCOMPARE(picture.pixel(42, 2) | 0xFF000000, white);
-    QCOMPARE(picture.pixel(44, 0) | 0xFF000000, white);
-    QCOMPARE(picture.pixel(79, 79) | 0xFF000000, white);
+    QCOMPARE(pixelAt(picture, 40, 0), blue);
+    QCOMPARE(pixelAt(picture, 43, 3), blue);
+    QCOMPARE(pixelAt(picture, 41, 1), white);
+    QCOMPARE(pixelAt(picture, 42, 2), white);
+    QCOMPARE(pixelAt(picture, 44, 0), white);
+    QCOMPARE(pixelAt(picture, 79, 79), white);
 }
 
 void TestGlyphDisplay::zoomOneLeavesWhite()
@@ -144,7 +97,7 @@ void TestGlyphDisplay::zoomOneLeavesWhite()
     QCOMPARE(picture.size(), QSize(16, 16));
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x)
-            QCOMPARE(picture.pixel(x, y) | 0xFF000000, white);
+            QCOMPARE(pixelAt(picture, x, y), white);
     }
 }
 
@@ -315,11 +268,11 @@ void TestGlyphDisplay::displayShowsRewrittenFile()
     request.encoding = QStringLiteral("GB2312");
     request.lead = request.trail = 0xA1;
     const QImage before = *displayGlyph(font, request);
-    QCOMPARE(before.pixel(0, 0) | 0xFF000000, black);
+    QCOMPARE(pixelAt(before, 0, 0), black);
 
     writeRecord('\x00');
     const QImage after = *displayGlyph(font, request);
-    QCOMPARE(after.pixel(0, 0) | 0xFF000000, blue);
+    QCOMPARE(pixelAt(after, 0, 0), blue);
 }
 
 QTEST_APPLESS_MAIN(TestGlyphDisplay)

@@ -1,0 +1,45 @@
+#ifndef QUORVANE_SETTINGSFILE_H
+#define QUORVANE_SETTINGSFILE_H
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+// The five settings kept between runs, with their defaults. They are
+// stored in section [Set] of DSET.ini under the keys width, height, rad,
+// HW and BM. bm is the position of the selected encoding, -1 for none.
+struct Settings
+{
+    qint32 width = 16;
+    qint32 height = 16;
+    qint32 rad = 5;
+    bool hw = true;
+    qint32 bm = 0;
+};
+
+// Converts a stored value to an integer. After any leading spaces the text
+// must be either an optional '+' or '-' and decimal digits within the
+// signed 32-bit range, or one of the prefixes "$", "x", "X", "0x", "0X" and
+// hexadecimal digits that fit 32 bits, taken as a two's-complement pattern
+// ("$FFFFFFFF" is -1). Nothing may follow the digits, not even a space.
+// nullopt when the text is not such an integer.
+std::optional<qint32> parseIniInteger(const QString &text);
+
+// DSET.ini in the directory of the executable (needs a QCoreApplication).
+QString settingsFilePath();
+
+// Loads the settings from the INI file at path. Never fails and never
+// creates the file: a missing file, section or key, an empty value or a
+// value that is not an integer gives that key's default.
+Settings ReadIni(const QString &path);
+
+// Stores the five settings, one key at a time in the order width, height,
+// rad, HW, BM; each key is a complete replacement of the file, so the file
+// on disk is never half written. Other sections, keys and lines of the
+// file are kept as they are. A write that cannot be made throws
+// std::runtime_error("Unable to write to <path>") (UTF-8) and the keys
+// after it are not written.
+void SaveIni(const QString &path, const Settings &values);
+
+#endif

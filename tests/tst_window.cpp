@@ -1,0 +1,574 @@
+#include "codelists.h"
+#include "errorbox.h"
+#include "glyphposition.h"
+#include "picturecheck.h"
+#include "spinedit.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct ErrorBoxSeen
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+// Answers the modal windows a handler opens, from inside their own event
+// loops: message boxes are recorded and closed, a file dialog is handed to
+// `answerFileDialog`.
+class ModalAnswerer : public QObject
+{
+public:
+    std::function<void(QFileDialog *)> answerFileDialog;
+    QList<ErrorBoxSeen> errorBoxes;
+
+    ModalAnswerer()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::answer);
+        m_timer.start();
+    }
+
+private:
+    void answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            errorBoxes.append({box->windowTitle(), box->text(), box->icon()});
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (answerFileDialog)
+                answerFileDialog(dialog);
+            else
+                dialog->reject();
+        }
+    }
+
+    QTimer m_timer;
+};
+
+// A GB2312-ordered 16 x 16 font whose every record shows its own number
+// in its first row, so the picture tells which record was read.
+QByteArray numberedGb2312Font()
+{
+    const qint32 records = glyphIndex(QStringLiteral("GB2312"), 0xF7, 0xFE) + 1;
+    QByteArray font(records * 32, '\0');
+    for (qint32 record = 0; record < records; ++record) {
+        font[record * 32] = char(record >> 8);
+        font[record * 32 + 1] = char(record & 0xFF);
+        font[record * 32 + 2] = char(0xFF);  // an inked second row: never blank
+    }
+    return font;
+}
+
+// The record number the window shows, read back from its picture's first row.
+int shownRecord(const TForm1 &form)
+{
+    const QImage picture = form.Image1->pixmap().toImage();
+    if (picture.isNull())
+        return -1;
+    const int zoom = form.SpinEdit3->value();
+    int record = 0;
+    for (int column = 0; column < 16; ++column)
+        record = record << 1 | (pixelAt(picture, column * zoom, 0) == black ? 1 : 0);
+    return record;
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// Selects a whole field and types into it, as a user would.
+void typeInto(SpinEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithDefaultsAndNoDisplayButtons();
+    void stepping_data();
+    void stepping();
+    void indexModeIgnoresTheCode();
+    void lockKeepsSidesEqualAndSaves();
+    void lockOffLeavesSidesIndependent();
+    void choosingAnEncodingRefillsListsAndSaves();
+    void settingsLoadWithoutSaving_data();
+    void settingsLoadWithoutSaving();
+    void unknownStoredEncodingSelectsNothing();
+    void defaultDisplayOfSampleFont();
+    void largePictureIsCentredAndClipped();
+    void displayWithoutFontChangesNothing();
+    void openThroughDialog();
+    void cancelledDialogKeepsTheOpenFont();
+    void failedOpenShowsOneErrorBox();
+    void refusedSaveShowsOneErrorBox();
+    void oversizePictureShowsErrorAndKeepsPicture();
+    void numberFieldRefusesLetters();
+    void glyphNumberStaysInBounds();
+    void errorBoxTextAndTitle_data();
+    void errorBoxTextAndTitle();
+
+private:
+    QString settingsPath() const { return m_dir.filePath(QStringLiteral("DSET.ini")); }
+    QString fontPath() const { return m_dir.filePath(QStringLiteral("numbered.bin")); }
+    std::unique_ptr<TForm1> openForm();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ModalAnswerer> m_modals;
+};
+
+void TestWindow::init()
+{
+    QVERIFY(m_dir.isValid());
+    QFile::remove(settingsPath());
+    QFile font(fontPath());
+    QVERIFY(font.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    font.write(numberedGb2312Font());
+    m_modals = std::make_unique<ModalAnswerer>();
+}
+
+void TestWindow::cleanup()
+{
+    m_modals.reset();
+}
+
+std::unique_ptr<TForm1> TestWindow::openForm()
+{
+    auto form = std::make_unique<TForm1>(settingsPath());
+    form->openFontFile(fontPath());
+    return form;
+}
+
+void TestWindow::startsWithDefaultsAndNoDisplayButtons()
+{
+    TForm1 form(settingsPath());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quorvane"));
+    QCOMPARE(form.size(), QSize(487, 308));
+    QVERIFY(form.GroupBox3->isHidden());
+    QVERIFY(!form.fontFile().isOpen());
+    QCOMPARE(form.SpinEdit1->value(), 16);
+    QCOMPARE(form.SpinEdit2->value(), 16);
+    QCOMPARE(form.SpinEdit3->value(), 5);
+    QVERIFY(form.CheckBox1->isChecked());
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("GB2312"));
+    QCOMPARE(form.ComboBox2->count(), 87);
+    QCOMPARE(form.ComboBox3->count(), 94);
+    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("A1"));
+    QCOMPARE(form.ComboBox3->currentText(), QStringLiteral("A1"));
+    QVERIFY(form.RadioButton1->isChecked());
+    QCOMPARE(form.SpinEdit4->value(), 0);
+    // Loading the settings saved nothing.
+    QVERIFY(!QFile::exists(settingsPath()));
+
+    form.openFontFile(fontPath());
+    QVERIFY(!form.GroupBox3->isHidden());
+}
+
+void TestWindow::stepping_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("previous at the first code stays") << "A1A1" << false << "A1A1";
+    QTest::newRow("next within a lead") << "A1A1" << true << "A1A2";
+    QTest::newRow("next from the last trail") << "A1FE" << true << "A2A1";
+    QTest::newRow("previous to the last trail") << "A2A1" << false << "A1FE";
+    QTest::newRow("next at the last code stays") << "F7FE" << true << "F7FE";
+    QTest::newRow("previous from the last code") << "F7FE" << false << "F7FD";
+}
+
+void TestWindow::stepping()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, forward);
+    QFETCH(QString, expected);
+
+    const auto form = openForm();
+    form->ComboBox2->setCurrentText(start.left(2));
+    form->ComboBox3->setCurrentText(start.mid(2));
+    (forward ? form->Button4 : form->Button3)->click();
+
+    QCOMPARE(form->ComboBox2->currentText() + form->ComboBox3->currentText(), expected);
+    // Every step displays, also one that changed nothing.
+    const int lead = entryValue(expected.left(2));
+    const int trail = entryValue(expected.mid(2));
+    QCOMPARE(shownRecord(*form), glyphIndex(QStringLiteral("GB2312"), lead, trail));
+}
+
+void TestWindow::indexModeIgnoresTheCode()
+{
+    const auto form = openForm();
+    form->ComboBox2->setCurrentText(QStringLiteral("B0"));
+    form->RadioButton2->setChecked(true);
+
+    form->SpinEdit4->setValue(41);
+    form->Button4->click();
+    QCOMPARE(form->SpinEdit4->value(), 42);
+    QCOMPARE(shownRecord(*form), 42);
+
+    form->SpinEdit4->setValue(0);
+    form->Button3->click();
+    QCOMPARE(form->SpinEdit4->value(), 0);
+    QCOMPARE(shownRecord(*form), 0);
+
+    form->SpinEdit4->setValue(65535);
+    form->Button4->click();
+    QCOMPARE(form->SpinEdit4->value(), 65535);
+    // Record 65535 lies past the end of this font: a blank glyph.
+    QCOMPARE(shownRecord(*form), 0);
+
+    // Back in code mode the selected code counts again.
+    form->RadioButton1->setChecked(true);
+    form->Button2->click();
+    QCOMPARE(shownRecord(*form), glyphIndex(QStringLiteral("GB2312"), 0xB0, 0xA1));
+}
+
+void TestWindow::lockKeepsSidesEqualAndSaves()
+{
+    TForm1 form(settingsPath());
+    typeInto(form.SpinEdit1, QStringLiteral("24"));
+    QCOMPARE(form.SpinEdit1->value(), 24);
+    QCOMPARE(form.SpinEdit2->value(), 24);
+    const QString saved = fileText(settingsPath());
+    QVERIFY2(saved.contains(QLatin1String("width=24")) && saved.contains(QLatin1String("height=24")),
+             qPrintable(saved));
+
+    typeInto(form.SpinEdit2, QStringLiteral("12"));
+    QCOMPARE(form.SpinEdit1->value(), 12);
+    QVERIFY(fileText(settingsPath()).contains(QLatin1String("width=12")));
+    QVERIFY(m_modals->errorBoxes.isEmpty());
+}
+
+void TestWindow::lockOffLeavesSidesIndependent()
+{
+    TForm1 form(settingsPath());
+    form.CheckBox1->click();
+    QVERIFY(fileText(settingsPath()).contains(QLatin1String("HW=0")));
+
+    typeInto(form.SpinEdit1, QStringLiteral("24"));
+    QCOMPARE(form.SpinEdit2->value(), 16);
+
+    // Turning the lock on does not equalise by itself; the next change does.
+    form.CheckBox1->click();
+    QCOMPARE(form.SpinEdit1->value(), 24);
+    QCOMPARE(form.SpinEdit2->value(), 16);
+    QTest::keyClick(form.SpinEdit2, Qt::Key_Up);
+    QCOMPARE(form.SpinEdit2->value(), 17);
+    QCOMPARE(form.SpinEdit1->value(), 17);
+}
+
+void TestWindow::choosingAnEncodingRefillsListsAndSaves()
+{
+    TForm1 form(settingsPath());
+    form.ComboBox2->setCurrentIndex(5);
+    // Typing a letter in the list chooses the first entry that begins with it.
+    form.ComboBox1->setFocus();
+    QTest::keyClick(form.ComboBox1, Qt::Key_B);
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("BIG5"));
+
+    QCOMPARE(form.ComboBox2->count(), 89);
+    QCOMPARE(form.ComboBox2->itemText(88), QStringLiteral("F9"));
+    QCOMPARE(form.ComboBox3->count(), 157);
+    QCOMPARE(form.ComboBox3->itemText(62), QStringLiteral("7E"));
+    QCOMPARE(form.ComboBox3->itemText(63), QStringLiteral("A1"));
+    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("A1"));
+    QCOMPARE(form.ComboBox3->currentText(), QStringLiteral("40"));
+    QVERIFY(fileText(settingsPath()).contains(QLatin1String("BM=2")));
+
+    // Setting the selection by the program runs no handler.
+    form.ComboBox1->setCurrentIndex(1);
+    QCOMPARE(form.ComboBox2->count(), 89);
+    QVERIFY(fileText(settingsPath()).contains(QLatin1String("BM=2")));
+}
+
+void TestWindow::settingsLoadWithoutSaving_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("lock");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("lastLead");
+
+    // With the lock on, loading the width must not overwrite the stored
+    // height, nor a save mid-load overwrite keys not read yet.
+    QTest::newRow("locked, unequal sides")
+        << QByteArray("[Set]\nwidth=24\nheight=12\nrad=8\nHW=1\nBM=3\n")
+        << 24 << 12 << 8 << true << "SJIS" << "FC";
+    QTest::newRow("unlocked, hexadecimal zoom")
+        << QByteArray("[Set]\nwidth=12\nheight=16\nrad=0x0A\nHW=0\nBM=1\n")
+        << 12 << 16 << 10 << false << "GBK" << "FE";
+    QTest::newRow("defaults for garbage")
+        << QByteArray("[Set]\nwidth=abc\nheight=\nrad=5 \nHW=2\n")
+        << 16 << 16 << 5 << true << "GB2312" << "F7";
+}
+
+void TestWindow::settingsLoadWithoutSaving()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, zoom);
+    QFETCH(bool, lock);
+    QFETCH(QString, encoding);
+    QFETCH(QString, lastLead);
+
+    writeText(settingsPath(), stored);
+    TForm1 form(settingsPath());
+    QCOMPARE(form.SpinEdit1->value(), width);
+    QCOMPARE(form.SpinEdit2->value(), height);
+    QCOMPARE(form.SpinEdit3->value(), zoom);
+    QCOMPARE(form.CheckBox1->isChecked(), lock);
+    QCOMPARE(form.ComboBox1->currentText(), encoding);
+    // The code lists match the encoding shown.
+    QCOMPARE(form.ComboBox2->itemText(form.ComboBox2->count() - 1), lastLead);
+    QCOMPARE(form.ComboBox2->currentIndex(), 0);
+    QCOMPARE(fileText(settingsPath()).toUtf8(), stored);
+}
+
+void TestWindow::unknownStoredEncodingSelectsNothing()
+{
+    writeText(settingsPath(), "[Set]\nBM=7\n");
+    TForm1 form(settingsPath());
+    QCOMPARE(form.ComboBox1->currentIndex(), -1);
+    QCOMPARE(form.ComboBox2->count(), 0);
+    QCOMPARE(form.ComboBox3->count(), 0);
+
+    QTest::keyClick(form.SpinEdit3, Qt::Key_Up);
+    QVERIFY(fileText(settingsPath()).contains(QLatin1String("BM=-1")));
+
+    // With no code to read, a display in code mode still shows a glyph.
+    form.openFontFile(fontPath());
+    form.Button2->click();
+    QCOMPARE(shownRecord(form), 0);
+}
+
+void TestWindow::defaultDisplayOfSampleFont()
+{
+    const QString sample = QStringLiteral(QUORVANE_SAMPLES_DIR "/unifont-gb2312-16x16.bin");
+    QFile file(sample);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(sample));
+    const qint32 offset = GetBeginAddr(QStringLiteral("GB2312"), 0xB0, 0xA1, 16, 16);
+    QVERIFY(file.seek(offset));
+    const QByteArray record = file.read(32);
+    QVERIFY(record.count('\0') < 32);  // 啊 is not blank
+
+    TForm1 form(settingsPath());
+    form.openFontFile(sample);
+    form.ComboBox2->setCurrentText(QStringLiteral("B0"));
+    form.Button2->click();
+
+    QCOMPARE(form.Image1->geometry(), QRect(110, 110, 80, 80));
+    const QString wrong = firstWrongPixel(form.Image1->pixmap().toImage(), 16, 16, 5,
+                                          recordDots(record, 16));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestWindow::largePictureIsCentredAndClipped()
+{
+    const auto form = openForm();
+    typeInto(form->SpinEdit1, QStringLiteral("64"));
+    QCOMPARE(form->SpinEdit2->value(), 64);
+    form->Button2->click();
+    QCOMPARE(form->Image1->geometry(), QRect(-10, -10, 320, 320));
+    QCOMPARE(form->Image1->pixmap().size(), QSize(320, 320));
+}
+
+void TestWindow::displayWithoutFontChangesNothing()
+{
+    TForm1 form(settingsPath());
+    const QRect before = form.Image1->geometry();
+    form.Button2->click();
+    form.Button4->click();
+    QCOMPARE(form.Image1->geometry(), before);
+    QVERIFY(form.Image1->pixmap().isNull());
+    QVERIFY(m_modals->errorBoxes.isEmpty());
+}
+
+void TestWindow::openThroughDialog()
+{
+    TForm1 form(settingsPath());
+    QString filter;
+    m_modals->answerFileDialog = [&](QFileDialog *dialog) {
+        filter = dialog->nameFilters().join(QLatin1Char(';'));
+        dialog->selectFile(fontPath());
+        static_cast<QDialog *>(dialog)->accept();
+    };
+    form.Button1->click();
+    QCOMPARE(filter, QStringLiteral("所有文件 (*)"));
+    QVERIFY(form.fontFile().isOpen());
+    QCOMPARE(form.fontFile().path(), fontPath());
+    QVERIFY(!form.GroupBox3->isHidden());
+}
+
+void TestWindow::cancelledDialogKeepsTheOpenFont()
+{
+    const auto form = openForm();
+    form->Button1->click();  // the answerer rejects the dialog
+    QVERIFY(form->fontFile().isOpen());
+    QCOMPARE(form->fontFile().path(), fontPath());
+    QVERIFY(m_modals->errorBoxes.isEmpty());
+}
+
+void TestWindow::failedOpenShowsOneErrorBox()
+{
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const auto form = openForm();
+    m_modals->answerFileDialog = [&](QFileDialog *dialog) {
+        dialog->selectFile(pipe);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+    form->Button1->click();
+
+    QCOMPARE(m_modals->errorBoxes.size(), 1);
+    const ErrorBoxSeen box = m_modals->errorBoxes.first();
+    QCOMPARE(box.title, applicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, QStringLiteral("Cannot open font file \"%1\": it is a named pipe, not a file.").arg(pipe));
+    // The font that was open has been closed, and displays now do nothing.
+    QVERIFY(!form->fontFile().isOpen());
+    form->Button2->click();
+    QCOMPARE(m_modals->errorBoxes.size(), 1);
+}
+
+void TestWindow::refusedSaveShowsOneErrorBox()
+{
+    // A directory where the settings file belongs: even root can't write it.
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("DSET.ini")));
+    TForm1 form(settingsPath());
+    QVERIFY(m_modals->errorBoxes.isEmpty());  // loading never fails
+
+    typeInto(form.SpinEdit1, QStringLiteral("9"));
+    QCOMPARE(m_modals->errorBoxes.size(), 1);
+    QCOMPARE(m_modals->errorBoxes.first().text,
+             QStringLiteral("Unable to write to %1.").arg(settingsPath()));
+    QCOMPARE(m_modals->errorBoxes.first().icon, QMessageBox::Critical);
+    // The change that caused the save stays in effect, the lock included.
+    QCOMPARE(form.SpinEdit1->value(), 9);
+    QCOMPARE(form.SpinEdit2->value(), 9);
+}
+
+void TestWindow::oversizePictureShowsErrorAndKeepsPicture()
+{
+    const auto form = openForm();
+    form->Button2->click();
+    const QRect shown = form->Image1->geometry();
+
+    typeInto(form->SpinEdit3, QStringLiteral("1000"));
+    typeInto(form->SpinEdit1, QStringLiteral("64"));
+    m_modals->errorBoxes.clear();
+    form->Button2->click();
+    QCOMPARE(m_modals->errorBoxes.size(), 1);
+    QCOMPARE(m_modals->errorBoxes.first().text, QStringLiteral("Out of system resources."));
+    QCOMPARE(form->Image1->geometry(), shown);
+}
+
+void TestWindow::numberFieldRefusesLetters()
+{
+    TForm1 form(settingsPath());
+    SpinEdit *zoom = form.SpinEdit3;
+    QSignalSpy refused(zoom->findChild<QLineEdit *>(), &QLineEdit::inputRejected);
+    zoom->setFocus();
+    zoom->findChild<QLineEdit *>()->end(false);
+    QTest::keyClicks(zoom, QStringLiteral("a"));
+    QCOMPARE(zoom->text(), QStringLiteral("5"));
+    QCOMPARE(refused.size(), 1);
+
+    // A text that is not an integer reads as 0.
+    typeInto(zoom, QStringLiteral("-"));
+    QCOMPARE(zoom->text(), QStringLiteral("-"));
+    QCOMPARE(zoom->value(), 0);
+
+    typeInto(zoom, QString(25, u'7'));
+    QCOMPARE(zoom->text().size(), 20);
+}
+
+void TestWindow::glyphNumberStaysInBounds()
+{
+    TForm1 form(settingsPath());
+    SpinEdit *number = form.SpinEdit4;
+    number->setValue(70000);
+    QCOMPARE(number->value(), 65535);
+    number->setValue(-3);
+    QCOMPARE(number->value(), 0);
+    QTest::keyClick(number, Qt::Key_Down);
+    QCOMPARE(number->value(), 0);
+
+    // A typed number past the bound is put back when the field loses focus.
+    typeInto(number, QStringLiteral("99999"));
+    QCOMPARE(number->value(), 65535);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(number, &focusOut);
+    QCOMPARE(number->text(), QStringLiteral("65535"));
+}
+
+void TestWindow::errorBoxTextAndTitle_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "Out of system resources" << "Out of system resources.";
+    QTest::newRow("already a full stop") << "Done." << "Done.";
+    QTest::newRow("ends in a comma") << "one," << "one,";
+    QTest::newRow("ends in a slash") << "path/" << "path/.";
+    QTest::newRow("ends in a digit") << "code 7" << "code 7.";
+    QTest::newRow("Chinese") << "无法打开" << "无法打开.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestWindow::errorBoxTextAndTitle()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(errorBoxText(message), text);
+
+    // The first character stays as it is; the rest is lower-cased.
+    QCOMPARE(applicationTitle(QStringLiteral("/usr/bin/quorvane")), QStringLiteral("quorvane"));
+    QCOMPARE(applicationTitle(QStringLiteral("/opt/QUORVANE.bin.old")), QStringLiteral("Quorvane"));
+    QCOMPARE(applicationTitle(QStringLiteral("/opt/x.y/Tst_Window")), QStringLiteral("Tst_window"));
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

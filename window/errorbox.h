@@ -1,0 +1,21 @@
+#ifndef QUORVANE_ERRORBOX_H
+#define QUORVANE_ERRORBOX_H
+
+#include <QString>
+
+class QWidget;
+
+// The title of the program's message boxes, from its executable's path:
+// the file name cut at the first ".", the first character kept and the
+// rest lower-cased ("/opt/QUORVANE.bin" gives "Quorvane").
+QString applicationTitle(const QString &executablePath);
+
+// An error message as the box shows it: with a full stop added, unless it
+// is empty or already ends in punctuation at or below ".".
+QString errorBoxText(const QString &message);
+
+// Shows an error in a modal box with an OK button and the stop icon, and
+// returns once the user has closed it.
+void showErrorBox(QWidget *parent, const QString &message);
+
+#endif

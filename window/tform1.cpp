@@ -1,0 +1,383 @@
+#include "tform1.h"
+
+#include "codelists.h"
+#include "errorbox.h"
+#include "settingsfile.h"
+#include "spinedit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString initialEncoding = QStringLiteral("GB2312");
+
+// The window is designed around these three faces. Where they are missing,
+// as on any Linux desktop, Qt takes the first substitute that exists; the
+// CJK ones make the Chinese captions readable.
+QFont designFont(const QString &family, int pixelSize)
+{
+    static const bool substitutionsInstalled = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Zen Hei")});
+        QFont::insertSubstitutions(QStringLiteral("Fixedsys"),
+                                   {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("DejaVu Sans Mono")});
+        QFont::insertSubstitutions(QStringLiteral("宋体"),
+                                   {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")});
+        return true;
+    }();
+    Q_UNUSED(substitutionsInstalled);
+
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont defaultFont() { return designFont(QStringLiteral("MS Sans Serif"), 11); }
+QFont fixedsysFont() { return designFont(QStringLiteral("Fixedsys"), 11); }
+QFont songFont() { return designFont(QStringLiteral("宋体"), 12); }
+
+// Drop-down entries are plain text rows of a fixed height.
+class FixedRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 16);
+    }
+};
+
+QComboBox *createDropDownList(QWidget *parent, const QRect &geometry)
+{
+    auto *list = new QComboBox(parent);
+    list->setGeometry(geometry);
+    list->setEditable(false);
+    list->setMaxVisibleItems(8);
+    list->setItemDelegate(new FixedRowDelegate(list));
+    return list;
+}
+
+SpinEdit *createNumberField(QWidget *parent, const QRect &geometry, int value)
+{
+    auto *field = new SpinEdit(parent);
+    field->setGeometry(geometry);
+    field->setValue(value);
+    return field;
+}
+
+QLabel *createLabel(QWidget *parent, const QRect &geometry, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton *createButton(QWidget *parent, const QRect &geometry, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setGeometry(geometry);
+    return button;
+}
+
+// Moves a list's selection by `step` entries; false when it can't.
+bool stepSelection(QComboBox *list, int step)
+{
+    const int index = list->currentIndex() + step;
+    if (list->currentIndex() < 0 || index < 0 || index >= list->count())
+        return false;
+    list->setCurrentIndex(index);
+    return true;
+}
+
+} // namespace
+
+TForm1::TForm1(const QString &settingsPath, QWidget *parent)
+    : QWidget(parent)
+    , m_settingsPath(settingsPath)
+{
+    createControls();
+    setTabOrder();
+    connectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::createControls()
+{
+    setWindowTitle(QStringLiteral("Quorvane"));
+    setWindowIcon(QIcon(QStringLiteral(":/quorvane.xpm")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(487, 308);
+    move(192, 114);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFont(defaultFont());
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setGeometry(7, 4, 300, 300);
+    Image1 = new QLabel(GroupBox1);
+    Image1->setGeometry(64, 64, 145, 121);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setScaledContents(false);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("设置"), this);
+    GroupBox2->setGeometry(308, 4, 174, 109);
+    GroupBox2->setFont(fixedsysFont());
+    Label1 = createLabel(GroupBox2, QRect(88, 25, 32, 16), QStringLiteral("高："));
+    Label2 = createLabel(GroupBox2, QRect(4, 25, 32, 16), QStringLiteral("宽："));
+    Label3 = createLabel(GroupBox2, QRect(8, 84, 48, 16), QStringLiteral("编码："));
+    SpinEdit1 = createNumberField(GroupBox2, QRect(26, 19, 57, 26), 16);
+    SpinEdit2 = createNumberField(GroupBox2, QRect(111, 19, 57, 26), 16);
+    ComboBox1 = createDropDownList(GroupBox2, QRect(48, 80, 121, 22));
+    ComboBox1->addItems(encodingNames());
+    ComboBox1->setCurrentIndex(0);
+    CheckBox1 = new QCheckBox(QStringLiteral("锁定高宽"), GroupBox2);
+    CheckBox1->setGeometry(8, 53, 97, 17);
+    CheckBox1->setFont(songFont());
+    CheckBox1->setChecked(true);
+    SpinEdit3 = createNumberField(GroupBox2, QRect(112, 48, 57, 26), 5);
+    SpinEdit3->setMaxLength(20);
+
+    ComboBox2 = createDropDownList(this, QRect(368, 122, 56, 22));
+    ComboBox2->setFont(fixedsysFont());
+    ComboBox3 = createDropDownList(this, QRect(424, 122, 57, 22));
+    ComboBox3->setFont(fixedsysFont());
+    Button1 = createButton(this, QRect(318, 199, 163, 33), QStringLiteral("打开点阵字库文件 (&O)"));
+
+    // The display buttons have nothing to work on until a font file is open.
+    GroupBox3 = new QGroupBox(this);
+    GroupBox3->setGeometry(312, 232, 171, 73);
+    GroupBox3->hide();
+    Button2 = createButton(GroupBox3, QRect(7, 9, 157, 26), QStringLiteral("显示"));
+    Button3 = createButton(GroupBox3, QRect(8, 40, 71, 28), QStringLiteral("上一个"));
+    Button4 = createButton(GroupBox3, QRect(91, 40, 72, 28), QStringLiteral("下一个"));
+
+    RadioButton1 = new QRadioButton(QStringLiteral("区码"), this);
+    RadioButton1->setGeometry(320, 128, 49, 17);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("定位"), this);
+    RadioButton2->setGeometry(320, 168, 49, 17);
+    SpinEdit4 = createNumberField(this, QRect(376, 160, 105, 26), 0);
+    SpinEdit4->setFont(fixedsysFont());
+    SpinEdit4->setBounds(0, 65535);
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+}
+
+void TForm1::setTabOrder()
+{
+    const QList<QWidget *> order = {SpinEdit1, SpinEdit2, ComboBox1, CheckBox1, SpinEdit3,
+                                    ComboBox2, ComboBox3, Button1, Button2, Button3, Button4,
+                                    RadioButton1, RadioButton2, SpinEdit4};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::connectHandlers()
+{
+    const auto bind = [this](void (TForm1::*handler)()) {
+        return [this, handler] { handle([this, handler] { (this->*handler)(); }); };
+    };
+    // Lists run their handler only when the user chooses an entry, never
+    // when the program sets the selection.
+    connect(ComboBox1, &QComboBox::activated, this, bind(&TForm1::ComboBox1Change));
+    connect(SpinEdit1, &SpinEdit::changed, this, bind(&TForm1::SpinEdit1Change));
+    connect(SpinEdit2, &SpinEdit::changed, this, bind(&TForm1::SpinEdit2Change));
+    connect(SpinEdit3, &SpinEdit::changed, this, bind(&TForm1::SpinEdit3Change));
+    connect(CheckBox1, &QCheckBox::toggled, this, bind(&TForm1::CheckBox1Click));
+    connect(Button1, &QPushButton::clicked, this, bind(&TForm1::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, bind(&TForm1::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, bind(&TForm1::Button3Click));
+    connect(Button4, &QPushButton::clicked, this, bind(&TForm1::Button4Click));
+}
+
+void TForm1::handle(const std::function<void()> &handler)
+{
+    if (m_handlersHeldBack)
+        return;
+    // No exception may leave a handler into Qt's event loop.
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        showErrorBox(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::FormCreate()
+{
+    InitCombo(ComboBox1->currentText());
+    handle([this] { ReadIni(); });
+}
+
+void TForm1::FormDestroy()
+{
+    m_fontFile.close();
+}
+
+void TForm1::InitCombo(const QString &encoding)
+{
+    ComboBox2->clear();
+    ComboBox3->clear();
+    ComboBox2->addItems(leadEntries(encoding));
+    ComboBox3->addItems(trailEntries(encoding));
+    ComboBox2->setCurrentIndex(0);
+    ComboBox3->setCurrentIndex(0);
+}
+
+void TForm1::ReadIni()
+{
+    const Settings settings = ::ReadIni(m_settingsPath);
+
+    // Applying the loaded values must not run the controls' handlers: each
+    // would save the controls half-loaded, over keys not yet read, and the
+    // lock would copy one loaded size over the other.
+    m_handlersHeldBack = true;
+    SpinEdit1->setValue(settings.width);
+    SpinEdit2->setValue(settings.height);
+    SpinEdit3->setValue(settings.rad);
+    CheckBox1->setChecked(settings.hw);
+    // A stored position outside the list selects nothing.
+    ComboBox1->setCurrentIndex(settings.bm >= 0 && settings.bm < ComboBox1->count() ? settings.bm : -1);
+    m_handlersHeldBack = false;
+
+    // The code lists were filled for the initial encoding; keep them
+    // matching the encoding shown.
+    if (ComboBox1->currentText() != initialEncoding)
+        InitCombo(ComboBox1->currentText());
+}
+
+void TForm1::SaveIni()
+{
+    Settings settings;
+    settings.width = SpinEdit1->value();
+    settings.height = SpinEdit2->value();
+    settings.rad = SpinEdit3->value();
+    settings.hw = CheckBox1->isChecked();
+    settings.bm = ComboBox1->currentIndex();
+    ::SaveIni(m_settingsPath, settings);
+}
+
+void TForm1::ComboBox1Change()
+{
+    InitCombo(ComboBox1->currentText());
+    SaveIni();
+}
+
+void TForm1::copyToLockedPartner(SpinEdit *source, SpinEdit *partner)
+{
+    if (!CheckBox1->isChecked() || source->value() == partner->value())
+        return;
+    // The partner's own handler would only save what the caller is about
+    // to save anyway; holding it back keeps it to one save and one error.
+    m_handlersHeldBack = true;
+    partner->setValue(source->value());
+    m_handlersHeldBack = false;
+}
+
+void TForm1::SpinEdit1Change()
+{
+    copyToLockedPartner(SpinEdit1, SpinEdit2);
+    SaveIni();
+}
+
+void TForm1::SpinEdit2Change()
+{
+    copyToLockedPartner(SpinEdit2, SpinEdit1);
+    SaveIni();
+}
+
+void TForm1::SpinEdit3Change()
+{
+    SaveIni();
+}
+
+void TForm1::CheckBox1Click()
+{
+    SaveIni();
+}
+
+void TForm1::Button1Click()
+{
+    OpenDialog1->selectFile(QString());
+    OpenDialog1->setNameFilter(QStringLiteral("所有文件 (*)"));
+    if (OpenDialog1->exec() != QDialog::Accepted)
+        return;  // cancelled: the font file that was open stays open
+    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    openFontFile(chosen.first());
+}
+
+void TForm1::openFontFile(const QString &path)
+{
+    if (!m_fontFile.open(path))
+        throw std::runtime_error(m_fontFile.errorString().toStdString());
+    GroupBox3->show();
+}
+
+DisplayRequest TForm1::displayRequest() const
+{
+    DisplayRequest request;
+    request.mode = RadioButton2->isChecked() ? AddressMode::Index : AddressMode::Code;
+    request.glyphNumber = SpinEdit4->value();
+    request.encoding = ComboBox1->currentText();
+    request.lead = entryValue(ComboBox2->currentText());
+    request.trail = entryValue(ComboBox3->currentText());
+    request.width = SpinEdit1->value();
+    request.height = SpinEdit2->value();
+    request.zoom = SpinEdit3->value();
+    return request;
+}
+
+void TForm1::showGlyph()
+{
+    const std::optional<QImage> picture = displayGlyph(m_fontFile, displayRequest());
+    if (!picture)
+        return;  // no font file open: nothing changes
+    Image1->setPixmap(QPixmap::fromImage(*picture));
+    Image1->setGeometry(QRect(placeInView(picture->size(), GroupBox1->size()), picture->size()));
+}
+
+void TForm1::Button2Click()
+{
+    showGlyph();
+}
+
+void TForm1::Button3Click()
+{
+    if (RadioButton2->isChecked()) {
+        SpinEdit4->setValue(SpinEdit4->value() - 1);  // stops at 0
+    } else if (!stepSelection(ComboBox3, -1) && stepSelection(ComboBox2, -1)) {
+        ComboBox3->setCurrentIndex(ComboBox3->count() - 1);
+    }
+    showGlyph();
+}
+
+void TForm1::Button4Click()
+{
+    if (RadioButton2->isChecked()) {
+        SpinEdit4->setValue(SpinEdit4->value() + 1);  // stops at 65535
+    } else if (!stepSelection(ComboBox3, +1) && stepSelection(ComboBox2, +1)) {
+        ComboBox3->setCurrentIndex(0);
+    }
+    showGlyph();
+}

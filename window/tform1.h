@@ -1,0 +1,103 @@
+#ifndef QUORVANE_TFORM1_H
+#define QUORVANE_TFORM1_H
+
+#include "fontfile.h"
+#include "glyphdisplay.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class SpinEdit;
+
+// The main window: the enlarged glyph on the left, the glyph size, zoom and
+// encoding on the right, below them the code or record to show and the
+// buttons that open a font file and step through it.
+//
+// The controls are public, as in a form built by a designer tool, so that
+// the program's handlers and its tests reach them by the same names.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `settingsPath` is where the five settings are loaded from and saved
+    // to; the program passes DSET.ini beside its executable.
+    explicit TForm1(const QString &settingsPath, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Fills the lead and trail lists with the valid bytes of `encoding` and
+    // selects the first entry of each.
+    void InitCombo(const QString &encoding);
+
+    // Opens the font file at `path` in place of the one that was open and
+    // shows the display buttons. Throws std::runtime_error if it can't.
+    void openFontFile(const QString &path);
+
+    // The glyph request the controls describe as they stand.
+    DisplayRequest displayRequest() const;
+
+    const FontFile &fontFile() const { return m_fontFile; }
+
+    QGroupBox *GroupBox1;
+    QLabel *Image1;
+    QGroupBox *GroupBox2;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    SpinEdit *SpinEdit1;
+    SpinEdit *SpinEdit2;
+    QComboBox *ComboBox1;
+    QCheckBox *CheckBox1;
+    SpinEdit *SpinEdit3;
+    QComboBox *ComboBox2;
+    QComboBox *ComboBox3;
+    QPushButton *Button1;
+    QGroupBox *GroupBox3;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    QPushButton *Button4;
+    QRadioButton *RadioButton1;
+    QRadioButton *RadioButton2;
+    SpinEdit *SpinEdit4;
+    QFileDialog *OpenDialog1;
+
+private:
+    void createControls();
+    void setTabOrder();
+    void connectHandlers();
+
+    void FormCreate();
+    void FormDestroy();
+    void ComboBox1Change();
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+    void SpinEdit3Change();
+    void CheckBox1Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+    void ReadIni();
+    void SaveIni();
+    void copyToLockedPartner(SpinEdit *source, SpinEdit *partner);
+    void showGlyph();
+
+    // Runs a handler: not at all while handlers are held back, and with any
+    // error it raises shown in the error box, after which the program goes on.
+    void handle(const std::function<void()> &handler);
+
+    QString m_settingsPath;
+    FontFile m_fontFile;
+    bool m_handlersHeldBack = false;
+};
+
+#endif
