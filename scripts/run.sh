@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets Quorvane up if needed (scripts/setup.sh), then starts the viewer.
+# Arguments are passed on to the viewer.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$repo/scripts/setup.sh"
+
+samples="$repo/build/samples"
+echo
+echo "Sample fonts (16 x 16 dots, 32-byte records; open one and pick its encoding):"
+for font in "$samples"/unifont-*-16x16.bin; do
+    echo "  $font"
+done
+
+viewer="$repo/build/window/quorvane"
+if [[ ! -x "$viewer" ]]; then
+    echo
+    echo "The viewer ($viewer) is not built yet."
+    exit 0
+fi
+exec "$viewer" "$@"

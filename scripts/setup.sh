@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs whatever Quorvane needs that is missing on a Debian 12 machine,
+# then configures and builds it into build/ at the top of the repository.
+# Safe to run again: it installs nothing that is already there and the
+# build only redoes what changed. QUORVANE_BUILD_TYPE picks the CMake
+# build type (default RelWithDebInfo).
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$repo/build"
+
+packages=(
+    cmake g++ make          # compiler and build system
+    qt6-base-dev            # Qt 6 Core, Gui, Widgets, Test
+    unifont                 # unifont.hex, source of the sample fonts
+    fonts-dejavu-core fonts-wqy-zenhei fonts-arphic-uming   # the window's faces, CJK included
+    xvfb x11-utils imagemagick            # headless window runs, screenshots
+    clang libclang-rt-14-dev              # sanitizer builds
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} > 0)); then
+    echo "setup: installing ${missing[*]}"
+    as_root=()
+    if [[ "$(id -u)" -ne 0 ]]; then
+        if ! command -v sudo >/dev/null; then
+            echo "setup: need root to install ${missing[*]}, and sudo is not available" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+    # No questions asked, no terminal needed: CI runs this without stdin.
+    apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -q
+             -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold)
+    "${apt_get[@]}" update </dev/null
+    "${apt_get[@]}" install --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE="${QUORVANE_BUILD_TYPE:-RelWithDebInfo}"
+cmake --build "$build" -j"$(nproc)"
