@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # Sets Quorvane up if needed (scripts/setup.sh), then starts the viewer.
-# Arguments are passed on to the viewer.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,7 +15,14 @@ done
 viewer="$repo/build/window/quorvane"
 if [[ ! -x "$viewer" ]]; then
     echo
-    echo "The viewer ($viewer) is not built yet."
-    exit 0
+    echo "The build did not produce the viewer ($viewer)." >&2
+    exit 1
 fi
-exec "$viewer" "$@"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo
+    echo "There is no display to show the window on; start $viewer from a desktop session."
+    exit 1
+fi
+echo
+echo "Starting $viewer"
+exec "$viewer"
