@@ -185,6 +185,7 @@ void TestWindow::startsWithDefaultsAndNoDisplayButtons()
     TForm1 form(settingsPath());
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvane"));
     QCOMPARE(form.size(), QSize(487, 308));
+    QCOMPARE(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
     QVERIFY(form.GroupBox3->isHidden());
     QVERIFY(!form.fontFile().isOpen());
     QCOMPARE(form.SpinEdit1->value(), 16);
