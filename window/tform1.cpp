@@ -64,6 +64,9 @@ QComboBox *createDropDownList(QWidget *parent, const QRect &geometry)
     auto *list = new QComboBox(parent);
     list->setGeometry(geometry);
     list->setEditable(false);
+    // Styles that open the list as a menu of every entry (Fusion among
+    // them) ignore the visible count unless told not to.
+    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     list->setMaxVisibleItems(8);
     list->setItemDelegate(new FixedRowDelegate(list));
     return list;
