@@ -15,7 +15,8 @@ packages=(
     unifont                 # unifont.hex, source of the sample fonts
     fonts-dejavu-core fonts-wqy-zenhei fonts-arphic-uming   # the window's faces, CJK included
     xvfb x11-utils imagemagick            # headless window runs, screenshots
-    clang libclang-rt-14-dev              # sanitizer builds
+    clang libclang-rt-14-dev              # sanitizer builds, libFuzzer
+    llvm                                  # llvm-symbolizer: source lines in sanitizer reports
 )
 
 missing=()

@@ -1,10 +1,33 @@
 #!/usr/bin/env bash
 # Sets Quorvane up if needed (scripts/setup.sh), then runs every test,
-# headless. Exits non-zero if any test fails.
+# headless, in three passes:
+#   1. the whole suite on the ordinary build (build/);
+#   2. the whole suite again, built with AddressSanitizer and
+#      UndefinedBehaviorSanitizer (build-sanitize/): any report fails;
+#   3. each fuzz target for a short while (scripts/fuzz.sh, build-fuzz/).
+# Exits non-zero as soon as a pass fails.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$repo/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$repo/build" --output-on-failure --no-tests=error -j"$(nproc)"
+jobs="$(nproc)"
+
+echo "test: the whole suite"
+ctest --test-dir "$repo/build" --output-on-failure --no-tests=error -j"$jobs"
+
+echo "test: the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer"
+sanitize="$repo/build-sanitize"
+cmake -S "$repo" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON
+cmake --build "$sanitize" -j"$jobs"
+# Stop at the first report of either sanitizer, with its stack, and fail
+# the test: abort_on_error turns every report into a crash. Leaks are
+# reported at exit (LeakSanitizer is part of AddressSanitizer).
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+ctest --test-dir "$sanitize" --output-on-failure --no-tests=error -j"$jobs"
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+echo "test: each fuzz target briefly"
+bash "$repo/scripts/fuzz.sh" 15

@@ -29,16 +29,21 @@
 
 #include "settingsfile.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -287,6 +292,31 @@ bool scanSettings(QIODevice &file, SettingsLayout &layout)
     return true;
 }
 
+enum class Opened { Yes, Missing, NotAFile, Failed };
+
+// Opens the settings file for reading, if it is a regular file. Anything
+// else under that name, a named pipe or a link to a device, is refused
+// without being read: opening a pipe would wait for a writer and reading
+// /dev/zero would never end, and either would hang the program.
+Opened openRegularFile(QFile &file, const QString &path)
+{
+    // Non-blocking, so that opening a pipe returns at once; a regular file
+    // ignores the flag.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? Opened::Missing : Opened::Failed;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return Opened::NotAFile;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Opened::Failed;
+    }
+    return Opened::Yes;
+}
+
 [[noreturn]] void throwUnableToWrite(const QString &path)
 {
     throw std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toUtf8().toStdString());
@@ -316,14 +346,20 @@ bool copyBytes(QIODevice &from, QIODevice &to, qint64 count)
 // line is new.
 void writeKey(const QString &path, KeyIndex index, const QByteArray &value)
 {
+    // Whatever is there and is not a regular file is left alone: the save
+    // would replace a pipe, or through a link a device, with a file.
+    QFile in;
+    const Opened opened = openRegularFile(in, path);
+    if (opened != Opened::Yes && opened != Opened::Missing)
+        throwUnableToWrite(path);
+    const bool exists = opened == Opened::Yes;
+
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         throwUnableToWrite(path);
 
-    QFile in(path);
     SettingsLayout layout;
-    const bool exists = QFileInfo::exists(path);
-    if (exists && (!in.open(QIODevice::ReadOnly) || !scanSettings(in, layout)))
+    if (exists && !scanSettings(in, layout))
         throwUnableToWrite(path);
 
     const KeyLine &key = layout.keys[index];
@@ -424,15 +460,16 @@ QString settingsFilePath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/DSET.ini");
 }
 
-Settings ReadIni(const QString &path)
+namespace {
+
+// The settings in a file's text; nullptr stands for no file at all.
+Settings readSettings(QIODevice *file)
 {
     Settings settings;
     SettingsLayout layout;
-    QFile file(path);
-    // A file that cannot be opened or read gives the defaults; a read
-    // that fails partway keeps the keys read before it.
-    if (file.open(QIODevice::ReadOnly))
-        scanSettings(file, layout);
+    // A read that fails partway keeps the keys read before it.
+    if (file)
+        scanSettings(*file, layout);
 
     const auto value = [&layout](KeyIndex index, qint32 fallback) {
         const KeyLine &key = layout.keys[index];
@@ -446,6 +483,23 @@ Settings ReadIni(const QString &path)
     settings.hw = value(HwKey, 1) != 0;
     settings.bm = value(BmKey, settings.bm);
     return settings;
+}
+
+} // namespace
+
+Settings ReadIni(const QString &path)
+{
+    // A file that cannot be opened gives the defaults.
+    QFile file;
+    return readSettings(openRegularFile(file, path) == Opened::Yes ? &file : nullptr);
+}
+
+Settings ReadIniText(const QByteArray &text)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    return readSettings(&buffer);
 }
 
 void SaveIni(const QString &path, const Settings &values)

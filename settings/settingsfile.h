@@ -1,6 +1,7 @@
 #ifndef QUORVANE_SETTINGSFILE_H
 #define QUORVANE_SETTINGSFILE_H
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -29,17 +30,23 @@ std::optional<qint32> parseIniInteger(const QString &text);
 // DSET.ini in the directory of the executable (needs a QCoreApplication).
 QString settingsFilePath();
 
-// Loads the settings from the INI file at path. Never fails and never
-// creates the file: a missing file, section or key, an empty value or a
-// value that is not an integer gives that key's default.
+// Loads the settings from the INI file at path. Never fails, never waits
+// and never creates the file: a missing or unreadable file, anything at
+// path that is not a regular file (a named pipe, a link to a device), a
+// missing section or key, an empty value or a value that is not an
+// integer gives that key's default.
 Settings ReadIni(const QString &path);
+
+// The settings that ReadIni() finds in a file holding `text`.
+Settings ReadIniText(const QByteArray &text);
 
 // Stores the five settings, one key at a time in the order width, height,
 // rad, HW, BM; each key is a complete replacement of the file, so the file
 // on disk is never half written. Other sections, keys and lines of the
 // file are kept as they are. A write that cannot be made throws
 // std::runtime_error("Unable to write to <path>") (UTF-8) and the keys
-// after it are not written.
+// after it are not written. Something at path that is not a regular file
+// counts as a write that cannot be made; it is left as it is.
 void SaveIni(const QString &path, const Settings &values);
 
 #endif

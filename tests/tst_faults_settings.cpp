@@ -1,0 +1,297 @@
+// Hostile settings files: what is at the settings path is not a file that
+// can be read or written, or a save is killed halfway. Missing, empty,
+// garbage, oversized and duplicated content, a directory at the path and a
+// write that fails partway are covered case by case in tst_settings.
+
+#include "settingsfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// What is made at the settings path <dir>/conf/DSET.ini.
+enum class Place {
+    NamedPipe,       // a pipe that no program writes to
+    LinkToDevZero,   // a symbolic link to /dev/zero, endless zero bytes
+    LinkLoop,        // a symbolic link to itself
+    DanglingLink,    // a symbolic link to nothing
+    FolderIsAFile,   // "conf" is a regular file
+    FolderMissing,   // there is no "conf"
+};
+
+QString describe(const Settings &s)
+{
+    return QStringLiteral("width=%1 height=%2 rad=%3 HW=%4 BM=%5")
+        .arg(s.width).arg(s.height).arg(s.rad).arg(s.hw ? "true" : "false").arg(s.bm);
+}
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool make(Place place, const QString &folder, const QString &path)
+{
+    if (place == Place::FolderMissing)
+        return true;
+    if (place == Place::FolderIsAFile) {
+        QFile file(folder);
+        return file.open(QIODevice::WriteOnly) && file.write("[Set]\nrad=9\n") == 12;
+    }
+    if (!QDir().mkpath(folder))
+        return false;
+    switch (place) {
+    case Place::NamedPipe:
+        return ::mkfifo(native(path).constData(), 0600) == 0;
+    case Place::LinkToDevZero:
+        return ::symlink("/dev/zero", native(path).constData()) == 0;
+    case Place::LinkLoop:
+        return ::symlink("DSET.ini", native(path).constData()) == 0;
+    case Place::DanglingLink:
+        return ::symlink("nothing.ini", native(path).constData()) == 0;
+    default:
+        return false;
+    }
+}
+
+// A description of what is at path and, for a regular file, its bytes.
+QString stateOf(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(native(path).constData(), &status) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("named pipe");
+    if (S_ISLNK(status.st_mode)) {
+        char target[256] = {};
+        const ssize_t length = ::readlink(native(path).constData(), target, sizeof(target) - 1);
+        return QStringLiteral("link to ") + QString::fromLocal8Bit(target, int(qMax<ssize_t>(length, 0)));
+    }
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("directory");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unreadable file");
+    return QStringLiteral("file: ") + QString::fromLatin1(file.readAll().toPercentEncoding("=\n"));
+}
+
+// Runs work on its own thread and waits for it at most five seconds.
+// When it does not return in time, unblock() is given a chance to set it
+// free (so that the test can end) and the result is false.
+bool returnsInTime(const std::function<void()> &work, const std::function<void()> &unblock)
+{
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        thread.join();
+        done.get();  // rethrows what work threw
+        return true;
+    }
+    unblock();
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        thread.join();
+    else
+        thread.detach();  // stuck for good; the test fails regardless
+    return false;
+}
+
+// Lets a reader that waits in open() for a writer go on.
+void writeEndOpenAndClose(const QString &pipe)
+{
+    const int fd = ::open(native(pipe).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Kills a child process and waits for it, at the latest when it goes out
+// of scope.
+struct ChildKiller
+{
+    pid_t pid;
+
+    // True when the child was still running.
+    bool kill()
+    {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        const bool killed = ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status);
+        pid = -1;
+        return killed;
+    }
+
+    ~ChildKiller()
+    {
+        if (pid > 0)
+            kill();
+    }
+};
+
+QByteArray canonicalFile(const Settings &s)
+{
+    return QStringLiteral("[Set]\nwidth=%1\nheight=%2\nrad=%3\nHW=%4\nBM=%5\n")
+        .arg(s.width).arg(s.height).arg(s.rad).arg(s.hw ? 1 : 0).arg(s.bm).toUtf8();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Place)
+
+class TestFaultsSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hostileSettingsPath_data();
+    void hostileSettingsPath();
+    void killedSaveLeavesAWholeFile();
+};
+
+void TestFaultsSettings::hostileSettingsPath_data()
+{
+    QTest::addColumn<Place>("place");
+    // Expected: loading gives the defaults at once and changes nothing;
+    // saving fails with "Unable to write to <path>" and leaves the path as
+    // it was. Saving is not tried through a dangling link, where it creates
+    // the file linked to, nor through the link to /dev/zero, which a save
+    // that went wrong would replace.
+    QTest::addColumn<bool>("trySave");
+
+    QTest::newRow("named pipe with no writer") << Place::NamedPipe << true;
+    QTest::newRow("link to /dev/zero") << Place::LinkToDevZero << false;
+    QTest::newRow("link to itself") << Place::LinkLoop << true;
+    QTest::newRow("dangling link") << Place::DanglingLink << false;
+    QTest::newRow("folder is a file") << Place::FolderIsAFile << true;
+    QTest::newRow("folder missing") << Place::FolderMissing << true;
+}
+
+void TestFaultsSettings::hostileSettingsPath()
+{
+    QFETCH(Place, place);
+    QFETCH(bool, trySave);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("conf");
+    const QString path = folder + QStringLiteral("/DSET.ini");
+    QVERIFY(make(place, folder, path));
+    const QString before = stateOf(path);
+    const QString folderBefore = stateOf(folder);
+    const auto unblock = [&] { writeEndOpenAndClose(path); };
+
+    Settings loaded;
+    loaded.rad = -1;
+    QVERIFY2(returnsInTime([&] { loaded = ReadIni(path); }, unblock), "loading did not return");
+    QCOMPARE(describe(loaded), describe(Settings()));
+    QCOMPARE(stateOf(path), before);
+
+    if (!trySave)
+        return;
+    Settings values;
+    values.rad = 9;
+    QString message;
+    QVERIFY2(returnsInTime([&] {
+                 try {
+                     SaveIni(path, values);
+                 } catch (const std::runtime_error &error) {
+                     message = QString::fromUtf8(error.what());
+                 }
+             }, unblock),
+             "saving did not return");
+    QCOMPARE(message, QStringLiteral("Unable to write to ") + path);
+    QCOMPARE(stateOf(path), before);
+    QCOMPARE(stateOf(folder), folderBefore);
+}
+
+void TestFaultsSettings::killedSaveLeavesAWholeFile()
+{
+    // A child process saves two sets of values in turn until it is killed,
+    // at a different moment each round. Whenever that is, the file must be
+    // complete: every key present once, each with a value of one of the
+    // two sets (keys are stored one at a time, so they may mix).
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("DSET.ini");
+    Settings first;
+    first.width = 1;
+    first.height = 2;
+    first.rad = 3;
+    first.hw = false;
+    first.bm = 4;
+    Settings second;
+    second.width = 123456;
+    second.height = -7654321;
+    second.rad = 99999;
+    second.hw = true;
+    second.bm = -1;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(canonicalFile(first)) > 0);
+    }
+
+    QByteArray last = canonicalFile(first);
+    for (int round = 0; round < 24; ++round) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                try {
+                    SaveIni(path, i % 2 ? first : second);
+                } catch (...) {
+                    ::_exit(2);
+                }
+            }
+        }
+        ChildKiller killer{child};
+
+        // Once the child has stored something, it goes on a little longer
+        // each round, so that the kills land at different points of a save.
+        QElapsedTimer waiting;
+        waiting.start();
+        while (fileContent(path) == last) {
+            QVERIFY2(waiting.elapsed() < 10000, "the saving process stored nothing in 10 s");
+            ::usleep(100);
+        }
+        ::usleep(useconds_t(round * 300));
+        QVERIFY2(killer.kill(), "the saving process ended before it was killed");
+
+        const Settings s = ReadIni(path);
+        QVERIFY(s.width == first.width || s.width == second.width);
+        QVERIFY(s.height == first.height || s.height == second.height);
+        QVERIFY(s.rad == first.rad || s.rad == second.rad);
+        QVERIFY(s.bm == first.bm || s.bm == second.bm);
+        last = fileContent(path);
+        QCOMPARE(last, canonicalFile(s));
+    }
+
+    // Temporary files that the killed saves left do not get in the way.
+    SaveIni(path, first);
+    QCOMPARE(describe(ReadIni(path)), describe(first));
+}
+
+QTEST_GUILESS_MAIN(TestFaultsSettings)
+#include "tst_faults_settings.moc"
