@@ -30,7 +30,6 @@ public:
     // Moves the read position to `offset` bytes from the start. A negative
     // offset is no position at all: reads from there deliver nothing.
     void setPosition(qint32 offset);
-    qint64 position() const { return m_position; }
 
     // Reads at the position and advances it by the bytes asked for.
     quint8 readByte();

@@ -20,7 +20,6 @@ public:
 
     // Without bounds (the default) any 32-bit integer is accepted.
     void setBounds(int minimum, int maximum);
-    bool isBounded() const { return m_bounded; }
 
     void setMaxLength(int length);
 
