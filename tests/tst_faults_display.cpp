@@ -8,6 +8,7 @@
 #include "fontfile.h"
 #include "glyphdisplay.h"
 #include "picturecheck.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -70,12 +71,6 @@ DisplayRequest byIndex(qint32 glyphNumber, qint32 width = 16, qint32 height = 16
     request.height = height;
     request.zoom = zoom;
     return request;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 bool makeSocket(const QString &path)

@@ -1,4 +1,5 @@
 #include "fontfile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,13 +15,6 @@ QByteArray countingBytes(int count)
     for (int i = 0; i < count; ++i)
         bytes[i] = char(i + 1);
     return bytes;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -54,7 +48,7 @@ void TestFontFile::init()
 
 void TestFontFile::readsRecordAtPosition()
 {
-    writeFile(path("font.bin"), countingBytes(96));
+    QVERIFY(writeFile(path("font.bin"), countingBytes(96)));
     FontFile font;
     QVERIFY2(font.open(path("font.bin")), qPrintable(font.errorString()));
     QVERIFY(font.isOpen());
@@ -69,7 +63,7 @@ void TestFontFile::readsRecordAtPosition()
 
 void TestFontFile::readsPastEndAsZero()
 {
-    writeFile(path("short.bin"), QByteArray("\xFF\xFF\xFF", 3));
+    QVERIFY(writeFile(path("short.bin"), QByteArray("\xFF\xFF\xFF", 3)));
     FontFile font;
     QVERIFY(font.open(path("short.bin")));
 
@@ -83,7 +77,7 @@ void TestFontFile::readsPastEndAsZero()
 
 void TestFontFile::negativePositionReadsNothing()
 {
-    writeFile(path("font.bin"), QByteArray(64, '\xFF'));
+    QVERIFY(writeFile(path("font.bin"), QByteArray(64, '\xFF')));
     FontFile font;
     QVERIFY(font.open(path("font.bin")));
 
@@ -100,8 +94,8 @@ void TestFontFile::negativePositionReadsNothing()
 
 void TestFontFile::secondOpenReplacesFirst()
 {
-    writeFile(path("first.bin"), QByteArray(8, '\x11'));
-    writeFile(path("second.bin"), QByteArray(8, '\x22'));
+    QVERIFY(writeFile(path("first.bin"), QByteArray(8, '\x11')));
+    QVERIFY(writeFile(path("second.bin"), QByteArray(8, '\x22')));
     FontFile font;
     QVERIFY(font.open(path("first.bin")));
     QVERIFY(font.open(path("second.bin")));
@@ -126,7 +120,7 @@ void TestFontFile::failedOpenLeavesNothingOpen()
     QFETCH(QString, reason);
     QVERIFY(QDir(m_dir.path()).mkpath("folder"));
     QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600) == 0 || errno == EEXIST, true);
-    writeFile(path("good.bin"), QByteArray(8, '\x33'));
+    QVERIFY(writeFile(path("good.bin"), QByteArray(8, '\x33')));
 
     FontFile font;
     QVERIFY(font.open(path("good.bin")));
@@ -151,17 +145,17 @@ void TestFontFile::deviceOpensAndReads()
 
 void TestFontFile::seesRewriteWhileOpen()
 {
-    writeFile(path("live.bin"), QByteArray(32, '\x0F'));
+    QVERIFY(writeFile(path("live.bin"), QByteArray(32, '\x0F')));
     FontFile font;
     QVERIFY(font.open(path("live.bin")));
     font.setPosition(0);
     QCOMPARE(font.read(32), QByteArray(32, '\x0F'));
 
-    writeFile(path("live.bin"), QByteArray(32, '\xF0'));
+    QVERIFY(writeFile(path("live.bin"), QByteArray(32, '\xF0')));
     font.setPosition(0);
     QCOMPARE(font.read(32), QByteArray(32, '\xF0'));
 
-    writeFile(path("live.bin"), QByteArray(4, '\x01'));  // truncated under us
+    QVERIFY(writeFile(path("live.bin"), QByteArray(4, '\x01')));  // truncated under us
     font.setPosition(0);
     QCOMPARE(font.read(8), QByteArray("\x01\x01\x01\x01\0\0\0\0", 8));
 }
@@ -169,7 +163,7 @@ void TestFontFile::seesRewriteWhileOpen()
 void TestFontFile::neverWritesTheFile()
 {
     const QByteArray content = countingBytes(40);
-    writeFile(path("font.bin"), content);
+    QVERIFY(writeFile(path("font.bin"), content));
     struct stat before = {};
     QCOMPARE(::stat(QFile::encodeName(path("font.bin")).constData(), &before), 0);
     {

@@ -2,6 +2,7 @@
 // the command-line tool run on small hand-made glyph files.
 
 #include "fontbuilder.h"
+#include "testfiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -43,12 +44,6 @@ ToolRun runTool(const QStringList &arguments)
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
 } // namespace

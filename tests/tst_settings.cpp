@@ -1,4 +1,5 @@
 #include "settingsfile.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,21 +38,6 @@ QString describe(const Settings &s)
 {
     return QStringLiteral("width=%1 height=%2 rad=%3 HW=%4 BM=%5")
         .arg(s.width).arg(s.height).arg(s.rad).arg(s.hw ? "true" : "false").arg(s.bm);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
 }
 
 QStringList entriesOf(const QString &dir)
@@ -276,7 +262,7 @@ void TestSettings::readValues()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("DSET.ini");
-    writeFile(path, content);
+    QVERIFY(writeFile(path, content));
 
     QCOMPARE(describe(ReadIni(path)), describe(expected));
     QCOMPARE(readFile(path), content);
@@ -303,7 +289,7 @@ void TestSettings::noEncodingIsStoredAsMinusOne()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("DSET.ini");
-    writeFile(path, "[Set]\nwidth=16\nheight=16\nrad=5\nHW=1\nBM=7\n");
+    QVERIFY(writeFile(path, "[Set]\nwidth=16\nheight=16\nrad=5\nHW=1\nBM=7\n"));
 
     Settings settings = ReadIni(path);
     QCOMPARE(settings.bm, 7);
@@ -348,7 +334,7 @@ void TestSettings::foreignContentSurvivesASave()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("DSET.ini");
-    writeFile(path,
+    QVERIFY(writeFile(path,
               "; settings of the viewer\r\n"
               "[Other]\r\n"
               "path=C:\\dir\\x\r\n"
@@ -361,7 +347,7 @@ void TestSettings::foreignContentSurvivesASave()
               "rad=3\r\n"
               "\r\n"
               "[Tail]\r\n"
-              "k=v");
+              "k=v"));
 
     SaveIni(path, makeSettings(16, 24, 8, true, 0));
 
@@ -421,7 +407,7 @@ void TestSettings::saveChangesTheValuesThatAreRead()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("DSET.ini");
-    writeFile(path, before);
+    QVERIFY(writeFile(path, before));
 
     const Settings values = makeSettings(20, 24, 8, false, -1);
     SaveIni(path, values);
@@ -470,7 +456,7 @@ void TestSettings::saveReplacesTheFileInsteadOfRewritingIt()
     const QString path = dir.filePath("DSET.ini");
     const QString oldName = dir.filePath("old.ini");
     const QByteArray original("[Set]\nwidth=1\nheight=2\nrad=3\nHW=0\nBM=4\n");
-    writeFile(path, original);
+    QVERIFY(writeFile(path, original));
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(oldName).constData()), 0);
 
     SaveIni(path, makeSettings(16, 16, 5, true, 0));
@@ -491,7 +477,7 @@ void TestSettings::failedWriteStopsTheSaveAndKeepsTheLastFile()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("DSET.ini");
     const QByteArray original("[Set]\nwidth=1\nheight=2\nrad=3\nHW=0\nBM=4\n");  // 39 bytes
-    writeFile(path, original);
+    QVERIFY(writeFile(path, original));
 
     // Each of width, height and rad adds five bytes; HW=1 adds none.
     const Settings values = makeSettings(100000, 200000, 300000, true, 4);

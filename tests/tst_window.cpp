@@ -4,6 +4,7 @@
 #include "picturecheck.h"
 #include "spinedit.h"
 #include "tform1.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,19 +94,6 @@ int shownRecord(const TForm1 &form)
     for (int column = 0; column < 16; ++column)
         record = record << 1 | (pixelAt(picture, column * zoom, 0) == black ? 1 : 0);
     return record;
-}
-
-QString fileText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-void writeText(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
 }
 
 // Selects a whole field and types into it, as a user would.
@@ -271,13 +259,12 @@ void TestWindow::lockKeepsSidesEqualAndSaves()
     typeInto(form.SpinEdit1, QStringLiteral("24"));
     QCOMPARE(form.SpinEdit1->value(), 24);
     QCOMPARE(form.SpinEdit2->value(), 24);
-    const QString saved = fileText(settingsPath());
-    QVERIFY2(saved.contains(QLatin1String("width=24")) && saved.contains(QLatin1String("height=24")),
-             qPrintable(saved));
+    const QByteArray saved = readFile(settingsPath());
+    QVERIFY2(saved.contains("width=24") && saved.contains("height=24"), saved.constData());
 
     typeInto(form.SpinEdit2, QStringLiteral("12"));
     QCOMPARE(form.SpinEdit1->value(), 12);
-    QVERIFY(fileText(settingsPath()).contains(QLatin1String("width=12")));
+    QVERIFY(readFile(settingsPath()).contains("width=12"));
     QVERIFY(m_modals->errorBoxes.isEmpty());
 }
 
@@ -285,7 +272,7 @@ void TestWindow::lockOffLeavesSidesIndependent()
 {
     TForm1 form(settingsPath());
     form.CheckBox1->click();
-    QVERIFY(fileText(settingsPath()).contains(QLatin1String("HW=0")));
+    QVERIFY(readFile(settingsPath()).contains("HW=0"));
 
     typeInto(form.SpinEdit1, QStringLiteral("24"));
     QCOMPARE(form.SpinEdit2->value(), 16);
@@ -315,12 +302,12 @@ void TestWindow::choosingAnEncodingRefillsListsAndSaves()
     QCOMPARE(form.ComboBox3->itemText(63), QStringLiteral("A1"));
     QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("A1"));
     QCOMPARE(form.ComboBox3->currentText(), QStringLiteral("40"));
-    QVERIFY(fileText(settingsPath()).contains(QLatin1String("BM=2")));
+    QVERIFY(readFile(settingsPath()).contains("BM=2"));
 
     // Setting the selection by the program runs no handler.
     form.ComboBox1->setCurrentIndex(1);
     QCOMPARE(form.ComboBox2->count(), 89);
-    QVERIFY(fileText(settingsPath()).contains(QLatin1String("BM=2")));
+    QVERIFY(readFile(settingsPath()).contains("BM=2"));
 }
 
 void TestWindow::settingsLoadWithoutSaving_data()
@@ -356,7 +343,7 @@ void TestWindow::settingsLoadWithoutSaving()
     QFETCH(QString, encoding);
     QFETCH(QString, lastLead);
 
-    writeText(settingsPath(), stored);
+    QVERIFY(writeFile(settingsPath(), stored));
     TForm1 form(settingsPath());
     QCOMPARE(form.SpinEdit1->value(), width);
     QCOMPARE(form.SpinEdit2->value(), height);
@@ -366,19 +353,19 @@ void TestWindow::settingsLoadWithoutSaving()
     // The code lists match the encoding shown.
     QCOMPARE(form.ComboBox2->itemText(form.ComboBox2->count() - 1), lastLead);
     QCOMPARE(form.ComboBox2->currentIndex(), 0);
-    QCOMPARE(fileText(settingsPath()).toUtf8(), stored);
+    QCOMPARE(readFile(settingsPath()), stored);
 }
 
 void TestWindow::unknownStoredEncodingSelectsNothing()
 {
-    writeText(settingsPath(), "[Set]\nBM=7\n");
+    QVERIFY(writeFile(settingsPath(), "[Set]\nBM=7\n"));
     TForm1 form(settingsPath());
     QCOMPARE(form.ComboBox1->currentIndex(), -1);
     QCOMPARE(form.ComboBox2->count(), 0);
     QCOMPARE(form.ComboBox3->count(), 0);
 
     QTest::keyClick(form.SpinEdit3, Qt::Key_Up);
-    QVERIFY(fileText(settingsPath()).contains(QLatin1String("BM=-1")));
+    QVERIFY(readFile(settingsPath()).contains("BM=-1"));
 
     // With no code to read, a display in code mode still shows a glyph.
     form.openFontFile(fontPath());
