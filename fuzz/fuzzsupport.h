@@ -65,8 +65,9 @@ private:
     std::size_t m_pos = 0;
 };
 
-// A directory of this run for the files a target writes, removed at exit:
-// on /dev/shm when there is one, so that saves do not wait for a disk.
+// A directory of this run for the files a target writes, in $TMPDIR.
+// scripts/fuzz.sh points TMPDIR at memory (/dev/shm), where saving the
+// settings file does not wait for a disk, and removes it afterwards.
 QString scratchDirectory();
 
 // Writes bytes to a file, replacing what it held.

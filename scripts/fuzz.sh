@@ -34,6 +34,16 @@ cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
     -DQUORVANE_FUZZ=ON
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
+# The files that the targets write go to memory where there is such a place:
+# on a disk every save of the settings file would wait for it.
+scratch_parent=/dev/shm
+if [[ ! -d "$scratch_parent" || ! -w "$scratch_parent" ]]; then
+    scratch_parent="${TMPDIR:-/tmp}"
+fi
+scratch="$(mktemp -d "$scratch_parent/quorvane-fuzz.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
+
 export ASAN_OPTIONS="print_stacktrace=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 findings="$build/findings"
