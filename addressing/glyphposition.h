@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+struct Encoding;
+
 // Where a glyph's record begins in a headerless font file. The file is a
 // plain run of equal-sized records; nothing in it states the glyph size or
 // the encoding, so both come from the user. All arithmetic is on signed
@@ -16,8 +18,11 @@ qint32 rowBytes(qint32 width);
 qint32 glyphSize(qint32 width, qint32 height);
 
 // Zero-based record number of a character in a font file stored in the
-// code order of `encoding` ("GB2312", "GBK", "BIG5", "SJIS" or "UNICODE",
-// compared case-sensitively). Any other name gives record 0.
+// code order of `encoding`.
+qint32 glyphIndex(const Encoding &encoding, qint32 lead, qint32 trail);
+
+// The same by the encoding's name ("GB2312", "GBK", "BIG5", "SJIS" or
+// "UNICODE", compared case-sensitively). Any other name gives record 0.
 qint32 glyphIndex(const QString &encoding, qint32 lead, qint32 trail);
 
 // Byte offset of the record of the character lead/trail.

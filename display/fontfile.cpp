@@ -1,5 +1,7 @@
 #include "fontfile.h"
 
+#include "usererror.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ bool FontFile::open(const QString &path)
     m_errorString.clear();
 
     const auto fail = [&](const QString &reason) {
-        m_errorString = QStringLiteral("Cannot open font file \"%1\": %2").arg(path, reason);
+        m_errorString = UserError::cannotOpenFontFile(path, reason).message();
         return false;
     };
     if (path.isEmpty())

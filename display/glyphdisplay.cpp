@@ -2,19 +2,11 @@
 
 #include "fontfile.h"
 #include "glyphposition.h"
+#include "usererror.h"
 
 #include <QList>
 
 #include <algorithm>
-#include <stdexcept>
-
-qint32 requestOffset(const DisplayRequest &request)
-{
-    if (request.mode == AddressMode::Index)
-        return indexOffset(request.glyphNumber, request.width, request.height);
-    return GetBeginAddr(request.encoding, request.lead, request.trail,
-                        request.width, request.height);
-}
 
 QSize pictureSize(qint32 width, qint32 height, qint32 zoom)
 {
@@ -26,7 +18,7 @@ QSize pictureSize(qint32 width, qint32 height, qint32 zoom)
     const qint64 pixelsHigh = qint64(zoom) * height;
     if (pixelsWide > maxPictureSide || pixelsHigh > maxPictureSide
         || pixelsWide * pixelsHigh > maxPicturePixels) {
-        throw std::runtime_error("Out of system resources");
+        throw UserError::outOfResources();
     }
     return QSize(int(pixelsWide), int(pixelsHigh));
 }
@@ -77,7 +69,7 @@ QImage drawGlyph(const QByteArray &record, qint32 width, qint32 height, qint32 z
     if (size.isEmpty())
         return picture;
     if (picture.isNull())
-        throw std::runtime_error("Out of system resources");
+        throw UserError::outOfResources();
     picture.fill(backgroundColor);
 
     // Written pixel by pixel rather than through QPainter: every cell edge
@@ -109,7 +101,7 @@ std::optional<QImage> displayGlyph(FontFile &fontFile, const DisplayRequest &req
     if (size.isEmpty())
         return QImage(size, QImage::Format_RGB32);
 
-    fontFile.setPosition(requestOffset(request));
+    fontFile.setPosition(recordOffset(request.address, request.width, request.height));
     const QByteArray record = fontFile.read(glyphSize(request.width, request.height));
     return drawGlyph(record, request.width, request.height, request.zoom);
 }

@@ -8,30 +8,20 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "glyphaddress.h"
+
 #include <optional>
 
 class FontFile;
 
-enum class AddressMode {
-    Code,   // a character picked by encoding and two code bytes
-    Index,  // a record picked by its number
-};
-
 // Everything one display needs, gathered from the window's controls.
 struct DisplayRequest
 {
-    AddressMode mode = AddressMode::Code;
-    qint32 glyphNumber = 0;
-    QString encoding;
-    qint32 lead = 0;
-    qint32 trail = 0;
-    qint32 width = 16;
-    qint32 height = 16;
-    qint32 zoom = 5;
+    GlyphAddress address;
+    qint32 width = 0;
+    qint32 height = 0;
+    qint32 zoom = 0;
 };
-
-// The side of the square view the picture is centred in.
-inline constexpr int viewSide = 300;
 
 // The largest picture a display will make: a typo in the zoom field must
 // not ask for gigabytes.
@@ -42,17 +32,14 @@ inline const QRgb backgroundColor = qRgb(255, 255, 255);
 inline const QRgb inkColor = qRgb(0, 0, 0);
 inline const QRgb blankColor = qRgb(0, 0, 255);
 
-// Byte offset of the requested glyph's record.
-qint32 requestOffset(const DisplayRequest &request);
-
 // Size of the picture of a width x height glyph at `zoom` pixels per dot;
-// empty when any of them is below 1. Throws std::runtime_error
-// "Out of system resources" when the picture would be too large to make.
+// empty when any of them is below 1. Throws UserError::outOfResources()
+// when the picture would be too large to make.
 QSize pictureSize(qint32 width, qint32 height, qint32 zoom);
 
 // Top-left corner that centres a picture in the view; negative when the
 // picture is larger than the view, which then clips it.
-QPoint placeInView(const QSize &picture, const QSize &view = QSize(viewSide, viewSide));
+QPoint placeInView(const QSize &picture, const QSize &view);
 
 // Draws a glyph record enlarged: every dot a (zoom - 1)-pixel square cell,
 // inked dots filled black, blank dots outlined in blue, on white with a

@@ -10,6 +10,7 @@
 #include "fuzzsupport.h"
 
 #include "fontfile.h"
+#include "usererror.h"
 #include "glyphdisplay.h"
 #include "glyphposition.h"
 #include "picturecheck.h"
@@ -55,9 +56,9 @@ void checkDrawing(Draw draw, qint32 width, qint32 height, qint32 zoom, const QBy
     std::optional<QImage> picture;
     try {
         picture = draw();
-    } catch (const std::runtime_error &error) {
+    } catch (const UserError &error) {
         FUZZ_CHECK(size == Size::TooLarge);
-        FUZZ_CHECK(QByteArray(error.what()) == "Out of system resources");
+        FUZZ_CHECK(error.message() == UserError::outOfResources().message());
         return;
     }
     FUZZ_CHECK(size != Size::TooLarge);
@@ -80,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzInput input(data, size);
     const quint8 flags = input.byte();
     DisplayRequest request;
-    request.mode = flags & IndexMode ? AddressMode::Index : AddressMode::Code;
-    request.encoding = QString::fromLatin1(encodings[(flags >> 4) & 7]);
+    GlyphAddress &address = request.address;
+    address.mode = flags & IndexMode ? AddressMode::Index : AddressMode::Code;
+    address.encoding = QString::fromLatin1(encodings[(flags >> 4) & 7]);
     if (flags & AnySize) {
         request.width = input.int32();
         request.height = input.int32();
@@ -91,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         request.height = input.inRange(-3, 24);
         request.zoom = input.inRange(-2, 7);
     }
-    request.glyphNumber = flags & NearGlyph ? input.inRange(0, 15) : input.int32();
-    request.lead = flags & AnyCode ? input.int32() : input.byte();
-    request.trail = flags & AnyCode ? input.int32() : input.byte();
+    address.glyphNumber = flags & NearGlyph ? input.inRange(0, 15) : input.int32();
+    address.lead = flags & AnyCode ? input.int32() : input.byte();
+    address.trail = flags & AnyCode ? input.int32() : input.byte();
     const QByteArray content = input.rest();
     const qint32 width = request.width;
     const qint32 height = request.height;
@@ -108,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(writeScratchFile(path, content));
     static FontFile font;
     FUZZ_CHECK(font.open(path));
-    const qint32 offset = requestOffset(request);
+    const qint32 offset = recordOffset(address, width, height);
     QByteArray record;
     if (offset >= 0 && expectedSize(width, height, zoom) == Size::Drawable)
         record = content.mid(offset, glyphSize(width, height));

@@ -29,6 +29,8 @@
 
 #include "settingsfile.h"
 
+#include "usererror.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -319,7 +321,7 @@ Opened openRegularFile(QFile &file, const QString &path)
 
 [[noreturn]] void throwUnableToWrite(const QString &path)
 {
-    throw std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toUtf8().toStdString());
+    throw UserError::unableToWrite(path);
 }
 
 // Copies count bytes, or everything up to the end of the file when count
@@ -453,11 +455,6 @@ std::optional<qint32> parseIniInteger(const QString &text)
             return std::nullopt;
     }
     return qint32(negative ? -value : value);
-}
-
-QString settingsFilePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/DSET.ini");
 }
 
 namespace {

@@ -27,9 +27,6 @@ struct Settings
 // nullopt when the text is not such an integer.
 std::optional<qint32> parseIniInteger(const QString &text);
 
-// DSET.ini in the directory of the executable (needs a QCoreApplication).
-QString settingsFilePath();
-
 // Loads the settings from the INI file at path. Never fails, never waits
 // and never creates the file: a missing or unreadable file, anything at
 // path that is not a regular file (a named pipe, a link to a device), a
@@ -44,7 +41,7 @@ Settings ReadIniText(const QByteArray &text);
 // rad, HW, BM; each key is a complete replacement of the file, so the file
 // on disk is never half written. Other sections, keys and lines of the
 // file are kept as they are. A write that cannot be made throws
-// std::runtime_error("Unable to write to <path>") (UTF-8) and the keys
+// UserError::unableToWrite(path) and the keys
 // after it are not written. Something at path that is not a regular file
 // counts as a write that cannot be made; it is left as it is.
 void SaveIni(const QString &path, const Settings &values);

@@ -5,6 +5,7 @@
 // far positions and drawing at sizes below 1 or too large are covered
 // case by case in tst_fontfile and tst_glyphdisplay.
 
+#include "usererror.h"
 #include "fontfile.h"
 #include "glyphdisplay.h"
 #include "picturecheck.h"
@@ -63,10 +64,7 @@ QByteArray records(int count)
 DisplayRequest byIndex(qint32 glyphNumber, qint32 width = 16, qint32 height = 16, qint32 zoom = 5)
 {
     DisplayRequest request;
-    request.mode = AddressMode::Index;
-    request.glyphNumber = glyphNumber;
-    request.encoding = QStringLiteral("GB2312");
-    request.lead = request.trail = 0xA1;
+    request.address = {AddressMode::Index, glyphNumber, QStringLiteral("GB2312"), 0xA1, 0xA1};
     request.width = width;
     request.height = height;
     request.zoom = zoom;
@@ -146,7 +144,7 @@ void TestFaultsDisplay::hostileFontFile_data()
     const QSize none(0, 0);
     const QByteArray blank;
     const QString fine;
-    const QString refused = QStringLiteral("Out of system resources");
+    const QString refused = UserError::outOfResources().message();
 
     // Files that are not what a font file should be.
     row("a socket", Source::Socket, {}, Change::None, byIndex(0),
@@ -224,8 +222,7 @@ void TestFaultsDisplay::hostileFontFile()
     const bool opened = font.open(path);
     if (!openError.isEmpty()) {
         QVERIFY(!opened);
-        QCOMPARE(font.errorString(),
-                 QStringLiteral("Cannot open font file \"%1\": %2").arg(path, openError));
+        QCOMPARE(font.errorString(), UserError::cannotOpenFontFile(path, openError).message());
         QVERIFY(!displayGlyph(font, request).has_value());
         return;
     }
@@ -236,8 +233,8 @@ void TestFaultsDisplay::hostileFontFile()
     QString error;
     try {
         picture = displayGlyph(font, request);
-    } catch (const std::runtime_error &e) {
-        error = QString::fromUtf8(e.what());
+    } catch (const UserError &e) {
+        error = e.message();
     }
     QCOMPARE(error, displayError);
     if (displayError.isEmpty()) {

@@ -3,6 +3,7 @@
 // garbage, oversized and duplicated content, a directory at the path and a
 // write that fails partway are covered case by case in tst_settings.
 
+#include "usererror.h"
 #include "settingsfile.h"
 
 #include <QDir>
@@ -216,12 +217,12 @@ void TestFaultsSettings::hostileSettingsPath()
     QVERIFY2(returnsInTime([&] {
                  try {
                      SaveIni(path, values);
-                 } catch (const std::runtime_error &error) {
-                     message = QString::fromUtf8(error.what());
+                 } catch (const UserError &error) {
+                     message = error.message();
                  }
              }, unblock),
              "saving did not return");
-    QCOMPARE(message, QStringLiteral("Unable to write to ") + path);
+    QCOMPARE(message, UserError::unableToWrite(path).message());
     QCOMPARE(stateOf(path), before);
     QCOMPARE(stateOf(folder), folderBefore);
 }

@@ -1,3 +1,4 @@
+#include "usererror.h"
 #include "fontfile.h"
 #include "testfiles.h"
 
@@ -127,8 +128,7 @@ void TestFontFile::failedOpenLeavesNothingOpen()
     const QString target = name.isEmpty() ? QString() : path(name);
     QVERIFY(!font.open(target));  // must return, not wait for a writer
     QVERIFY(!font.isOpen());
-    QCOMPARE(font.errorString(),
-             QStringLiteral("Cannot open font file \"%1\": %2").arg(target, reason));
+    QCOMPARE(font.errorString(), UserError::cannotOpenFontFile(target, reason).message());
 
     // Reads after a failed open deliver nothing; they do not reach the old file.
     font.setPosition(0);

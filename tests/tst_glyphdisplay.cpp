@@ -1,3 +1,4 @@
+#include "usererror.h"
 #include "fontfile.h"
 #include "glyphdisplay.h"
 #include "picturecheck.h"
@@ -16,6 +17,15 @@ QByteArray checkerRecord(int bytes)
     for (int i = 0; i < bytes; ++i)
         record[i] = char(i % 2 ? 0xA5 : 0x3C);
     return record;
+}
+
+// A 16 x 16 glyph at zoom 5, the viewer's first display.
+DisplayRequest defaultRequest()
+{
+    DisplayRequest request;
+    request.width = request.height = 16;
+    request.zoom = 5;
+    return request;
 }
 
 } // namespace
@@ -133,7 +143,7 @@ void TestGlyphDisplay::placement()
 {
     QFETCH(QSize, picture);
     QFETCH(QPoint, topLeft);
-    QCOMPARE(placeInView(picture), topLeft);
+    QCOMPARE(placeInView(picture, QSize(300, 300)), topLeft);
 }
 
 void TestGlyphDisplay::sizeBelowOneGivesEmptyPicture_data()
@@ -178,8 +188,8 @@ void TestGlyphDisplay::oversizePictureIsRefused()
     try {
         drawGlyph(QByteArray(), width, height, zoom);
         QFAIL("an oversize picture was made");
-    } catch (const std::runtime_error &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Out of system resources"));
+    } catch (const UserError &error) {
+        QCOMPARE(error.message(), UserError::outOfResources().message());
     }
 }
 
@@ -226,16 +236,12 @@ void TestGlyphDisplay::displayReadsTheRequestedRecord()
     FontFile font;
     QVERIFY(font.open(file.fileName()));
     // A display first, so that a position left over from it would show.
-    DisplayRequest request;
-    request.mode = AddressMode::Index;
-    request.glyphNumber = 3;
+    DisplayRequest request = defaultRequest();
+    request.address.mode = AddressMode::Index;
+    request.address.glyphNumber = 3;
     QVERIFY(displayGlyph(font, request).has_value());
 
-    request.mode = AddressMode(mode);
-    request.glyphNumber = glyphNumber;
-    request.encoding = encoding;
-    request.lead = lead;
-    request.trail = trail;
+    request.address = {AddressMode(mode), glyphNumber, encoding, lead, trail};
     const std::optional<QImage> picture = displayGlyph(font, request);
     QVERIFY(picture.has_value());
     const QByteArray record = expectedRecord < 0 ? QByteArray(32, '\0')
@@ -247,9 +253,9 @@ void TestGlyphDisplay::displayReadsTheRequestedRecord()
 void TestGlyphDisplay::displayWithoutFontDoesNothing()
 {
     FontFile font;
-    QVERIFY(!displayGlyph(font, DisplayRequest()).has_value());
+    QVERIFY(!displayGlyph(font, defaultRequest()).has_value());
     QVERIFY(!font.open(QStringLiteral("/nonexistent/font.bin")));
-    QVERIFY(!displayGlyph(font, DisplayRequest()).has_value());
+    QVERIFY(!displayGlyph(font, defaultRequest()).has_value());
 }
 
 void TestGlyphDisplay::displayShowsRewrittenFile()
@@ -264,9 +270,8 @@ void TestGlyphDisplay::displayShowsRewrittenFile()
     writeRecord('\xFF');
     FontFile font;
     QVERIFY(font.open(path));
-    DisplayRequest request;
-    request.encoding = QStringLiteral("GB2312");
-    request.lead = request.trail = 0xA1;
+    DisplayRequest request = defaultRequest();
+    request.address = {AddressMode::Code, 0, QStringLiteral("GB2312"), 0xA1, 0xA1};
     const QImage before = *displayGlyph(font, request);
     QCOMPARE(pixelAt(before, 0, 0), black);
 

@@ -1,4 +1,6 @@
+#include "usererror.h"
 #include "settingsfile.h"
+#include "settingspath.h"
 #include "testfiles.h"
 
 #include <QCoreApplication>
@@ -435,10 +437,10 @@ void TestSettings::pathIsADirectory()
     QString message;
     try {
         SaveIni(path, makeSettings(20, 24, 8, false, 1));
-    } catch (const std::runtime_error &error) {
-        message = QString::fromUtf8(error.what());
+    } catch (const UserError &error) {
+        message = error.message();
     }
-    QCOMPARE(message, QStringLiteral("Unable to write to ") + path);
+    QCOMPARE(message, UserError::unableToWrite(path).message());
 
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(entriesOf(path), QStringList());
@@ -492,13 +494,13 @@ void TestSettings::failedWriteStopsTheSaveAndKeepsTheLastFile()
     QString message;
     try {
         SaveIni(path, values);
-    } catch (const std::runtime_error &error) {
-        message = QString::fromUtf8(error.what());
+    } catch (const UserError &error) {
+        message = error.message();
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    QCOMPARE(message, QStringLiteral("Unable to write to ") + path);
+    QCOMPARE(message, UserError::unableToWrite(path).message());
     // width and height were stored; rad failed; HW, which would have fit,
     // was not tried.
     QCOMPARE(readFile(path), QByteArray("[Set]\nwidth=100000\nheight=200000\nrad=3\nHW=0\nBM=4\n"));

@@ -1,3 +1,4 @@
+#include "usererror.h"
 #include "codelists.h"
 #include "errorbox.h"
 #include "glyphposition.h"
@@ -455,7 +456,7 @@ void TestWindow::failedOpenShowsOneErrorBox()
     const ErrorBoxSeen box = m_modals->errorBoxes.first();
     QCOMPARE(box.title, applicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, QStringLiteral("Cannot open font file \"%1\": it is a named pipe, not a file.").arg(pipe));
+    QCOMPARE(box.text, errorBoxText(UserError::cannotOpenFontFile(pipe, QStringLiteral("it is a named pipe, not a file")).message()));
     // The font that was open has been closed, and displays now do nothing.
     QVERIFY(!form->fontFile().isOpen());
     form->Button2->click();
@@ -472,7 +473,7 @@ void TestWindow::refusedSaveShowsOneErrorBox()
     typeInto(form.SpinEdit1, QStringLiteral("9"));
     QCOMPARE(m_modals->errorBoxes.size(), 1);
     QCOMPARE(m_modals->errorBoxes.first().text,
-             QStringLiteral("Unable to write to %1.").arg(settingsPath()));
+             errorBoxText(UserError::unableToWrite(settingsPath()).message()));
     QCOMPARE(m_modals->errorBoxes.first().icon, QMessageBox::Critical);
     // The change that caused the save stays in effect, the lock included.
     QCOMPARE(form.SpinEdit1->value(), 9);
@@ -490,7 +491,7 @@ void TestWindow::oversizePictureShowsErrorAndKeepsPicture()
     m_modals->errorBoxes.clear();
     form->Button2->click();
     QCOMPARE(m_modals->errorBoxes.size(), 1);
-    QCOMPARE(m_modals->errorBoxes.first().text, QStringLiteral("Out of system resources."));
+    QCOMPARE(m_modals->errorBoxes.first().text, errorBoxText(UserError::outOfResources().message()));
     QCOMPARE(form->Image1->geometry(), shown);
 }
 

@@ -1,6 +1,7 @@
 #include "fontbuilder.h"
 
 #include "codelists.h"
+#include "encodings.h"
 #include "glyphposition.h"
 
 #include <QIODevice>
@@ -103,26 +104,14 @@ UnifontFile readUnifont(QIODevice &device)
 
 QString canonicalEncoding(const QString &name)
 {
-    for (const QString &known : encodingNames()) {
-        if (known.compare(name, Qt::CaseInsensitive) == 0)
-            return known;
-    }
-    return {};
+    const Encoding *encoding = findEncodingIgnoringCase(name);
+    return encoding ? QString(encoding->displayName()) : QString();
 }
 
 QByteArray defaultCharset(const QString &encoding)
 {
-    // glibc's names. Its GB2312 is EUC-CN; SHIFT_JIS is JIS X 0208 without
-    // the Windows code page 932 additions (pass CP932 for those).
-    if (encoding == QLatin1String("GB2312"))
-        return "GB2312";
-    if (encoding == QLatin1String("GBK"))
-        return "GBK";
-    if (encoding == QLatin1String("BIG5"))
-        return "BIG5";
-    if (encoding == QLatin1String("SJIS"))
-        return "SHIFT_JIS";
-    return {};
+    const Encoding *known = findEncoding(encoding);
+    return known && known->charset ? QByteArray(known->charset) : QByteArray();
 }
 
 CodeConverter::CodeConverter(const QByteArray &charset)

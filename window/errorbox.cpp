@@ -18,6 +18,12 @@ QString errorBoxText(const QString &message)
     return message;
 }
 
+QString internalErrorText(const QString &detail)
+{
+    const QString text = QStringLiteral("Internal error, please report it");
+    return detail.isEmpty() ? text : text + QStringLiteral(": ") + detail;
+}
+
 void showErrorBox(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical,

@@ -14,6 +14,10 @@ QString applicationTitle(const QString &executablePath);
 // is empty or already ends in punctuation at or below ".".
 QString errorBoxText(const QString &message);
 
+// The box's text for a failure that is a fault of the program, not of
+// anything the user did; `detail` is what the failure says of itself.
+QString internalErrorText(const QString &detail);
+
 // Shows an error in a modal box with an OK button and the stop icon, and
 // returns once the user has closed it.
 void showErrorBox(QWidget *parent, const QString &message);

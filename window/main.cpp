@@ -1,4 +1,4 @@
-#include "settingsfile.h"
+#include "settingspath.h"
 #include "tform1.h"
 
 #include <QApplication>

@@ -1,9 +1,11 @@
 #include "tform1.h"
 
 #include "codelists.h"
+#include "settingsfile.h"
 #include "errorbox.h"
 #include "settingsfile.h"
 #include "spinedit.h"
+#include "usererror.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 #include <exception>
@@ -20,7 +23,14 @@
 
 namespace {
 
-const QString initialEncoding = QStringLiteral("GB2312");
+// The side of the square view the glyph is centred in.
+constexpr int viewSide = 300;
+
+// The encoding the window starts with, before the settings are loaded.
+QString initialEncoding()
+{
+    return encodingNames().at(Settings().bm);
+}
 
 // The window is designed around these three faces. Where they are missing,
 // as on any Linux desktop, Qt takes the first substitute that exists; the
@@ -134,7 +144,7 @@ void TForm1::createControls()
     setFont(defaultFont());
 
     GroupBox1 = new QGroupBox(this);
-    GroupBox1->setGeometry(7, 4, 300, 300);
+    GroupBox1->setGeometry(7, 4, viewSide, viewSide);
     Image1 = new QLabel(GroupBox1);
     Image1->setGeometry(64, 64, 145, 121);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -146,16 +156,17 @@ void TForm1::createControls()
     Label1 = createLabel(GroupBox2, QRect(88, 25, 32, 16), QStringLiteral("高："));
     Label2 = createLabel(GroupBox2, QRect(4, 25, 32, 16), QStringLiteral("宽："));
     Label3 = createLabel(GroupBox2, QRect(8, 84, 48, 16), QStringLiteral("编码："));
-    SpinEdit1 = createNumberField(GroupBox2, QRect(26, 19, 57, 26), 16);
-    SpinEdit2 = createNumberField(GroupBox2, QRect(111, 19, 57, 26), 16);
+    const Settings initial;
+    SpinEdit1 = createNumberField(GroupBox2, QRect(26, 19, 57, 26), initial.width);
+    SpinEdit2 = createNumberField(GroupBox2, QRect(111, 19, 57, 26), initial.height);
     ComboBox1 = createDropDownList(GroupBox2, QRect(48, 80, 121, 22));
     ComboBox1->addItems(encodingNames());
-    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setCurrentIndex(initial.bm);
     CheckBox1 = new QCheckBox(QStringLiteral("锁定高宽"), GroupBox2);
     CheckBox1->setGeometry(8, 53, 97, 17);
     CheckBox1->setFont(songFont());
-    CheckBox1->setChecked(true);
-    SpinEdit3 = createNumberField(GroupBox2, QRect(112, 48, 57, 26), 5);
+    CheckBox1->setChecked(initial.hw);
+    SpinEdit3 = createNumberField(GroupBox2, QRect(112, 48, 57, 26), initial.rad);
     SpinEdit3->setMaxLength(20);
 
     ComboBox2 = createDropDownList(this, QRect(368, 122, 56, 22));
@@ -220,8 +231,12 @@ void TForm1::handle(const std::function<void()> &handler)
     // No exception may leave a handler into Qt's event loop.
     try {
         handler();
+    } catch (const UserError &error) {
+        showErrorBox(this, error.message());
     } catch (const std::exception &error) {
-        showErrorBox(this, QString::fromUtf8(error.what()));
+        showErrorBox(this, internalErrorText(QString::fromUtf8(error.what())));
+    } catch (...) {
+        showErrorBox(this, internalErrorText(QString()));
     }
 }
 
@@ -253,19 +268,25 @@ void TForm1::ReadIni()
     // Applying the loaded values must not run the controls' handlers: each
     // would save the controls half-loaded, over keys not yet read, and the
     // lock would copy one loaded size over the other.
-    m_handlersHeldBack = true;
+    {
+        const QScopedValueRollback holdBack(m_handlersHeldBack, true);
+        applySettings(settings);
+    }
+
+    // The code lists were filled for the initial encoding; keep them
+    // matching the encoding shown.
+    if (ComboBox1->currentText() != initialEncoding())
+        InitCombo(ComboBox1->currentText());
+}
+
+void TForm1::applySettings(const Settings &settings)
+{
     SpinEdit1->setValue(settings.width);
     SpinEdit2->setValue(settings.height);
     SpinEdit3->setValue(settings.rad);
     CheckBox1->setChecked(settings.hw);
     // A stored position outside the list selects nothing.
     ComboBox1->setCurrentIndex(settings.bm >= 0 && settings.bm < ComboBox1->count() ? settings.bm : -1);
-    m_handlersHeldBack = false;
-
-    // The code lists were filled for the initial encoding; keep them
-    // matching the encoding shown.
-    if (ComboBox1->currentText() != initialEncoding)
-        InitCombo(ComboBox1->currentText());
 }
 
 void TForm1::SaveIni()
@@ -291,9 +312,8 @@ void TForm1::copyToLockedPartner(SpinEdit *source, SpinEdit *partner)
         return;
     // The partner's own handler would only save what the caller is about
     // to save anyway; holding it back keeps it to one save and one error.
-    m_handlersHeldBack = true;
+    const QScopedValueRollback holdBack(m_handlersHeldBack, true);
     partner->setValue(source->value());
-    m_handlersHeldBack = false;
 }
 
 void TForm1::SpinEdit1Change()
@@ -333,18 +353,18 @@ void TForm1::Button1Click()
 void TForm1::openFontFile(const QString &path)
 {
     if (!m_fontFile.open(path))
-        throw std::runtime_error(m_fontFile.errorString().toStdString());
+        throw UserError(m_fontFile.errorString());
     GroupBox3->show();
 }
 
 DisplayRequest TForm1::displayRequest() const
 {
     DisplayRequest request;
-    request.mode = RadioButton2->isChecked() ? AddressMode::Index : AddressMode::Code;
-    request.glyphNumber = SpinEdit4->value();
-    request.encoding = ComboBox1->currentText();
-    request.lead = entryValue(ComboBox2->currentText());
-    request.trail = entryValue(ComboBox3->currentText());
+    request.address.mode = RadioButton2->isChecked() ? AddressMode::Index : AddressMode::Code;
+    request.address.glyphNumber = SpinEdit4->value();
+    request.address.encoding = ComboBox1->currentText();
+    request.address.lead = entryValue(ComboBox2->currentText());
+    request.address.trail = entryValue(ComboBox3->currentText());
     request.width = SpinEdit1->value();
     request.height = SpinEdit2->value();
     request.zoom = SpinEdit3->value();

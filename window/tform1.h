@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class SpinEdit;
+struct Settings;
 
 // The main window: the enlarged glyph on the left, the glyph size, zoom and
 // encoding on the right, below them the code or record to show and the
@@ -38,7 +39,7 @@ public:
     void InitCombo(const QString &encoding);
 
     // Opens the font file at `path` in place of the one that was open and
-    // shows the display buttons. Throws std::runtime_error if it can't.
+    // shows the display buttons. Throws UserError if it can't.
     void openFontFile(const QString &path);
 
     // The glyph request the controls describe as they stand.
@@ -87,6 +88,7 @@ private:
     void Button4Click();
 
     void ReadIni();
+    void applySettings(const Settings &settings);
     void SaveIni();
     void copyToLockedPartner(SpinEdit *source, SpinEdit *partner);
     void showGlyph();

@@ -1,0 +1,55 @@
+#include "encodings.h"
+
+#include "wrapping.h"
+
+namespace {
+
+// GB2312 counts one band of trail bytes; GBK, BIG5 and SJIS skip a gap
+// after 0x7E whose bytes are numbered with the band above it; SJIS also
+// skips lead bytes 0xA0-0xDF, numbered with the band below until 0xE0.
+constexpr Encoding kEncodings[] = {
+    {"GB2312", {{0x00, 0xA1, 0xF7}}, {{0x00, 0xA1, 0xFE}}, "GB2312"},
+    {"GBK", {{0x00, 0x81, 0xFE}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFE}}, "GBK"},
+    {"BIG5", {{0x00, 0xA1, 0xF9}}, {{0x00, 0x40, 0x7E}, {0x7F, 0xA1, 0xFE}}, "BIG5"},
+    // glibc's SHIFT_JIS is JIS X 0208 without the Windows additions (CP932).
+    {"SJIS", {{0x00, 0x81, 0x9F}, {0xE0, 0xE0, 0xFC}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFC}}, "SHIFT_JIS"},
+    {"UNICODE", {{0x00, 0x00, 0xFF}}, {{0x00, 0x00, 0xFF}}, nullptr},
+};
+
+const Encoding *find(QStringView name, Qt::CaseSensitivity sensitivity)
+{
+    for (const Encoding &encoding : kEncodings) {
+        if (name.compare(encoding.displayName(), sensitivity) == 0)
+            return &encoding;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+qint32 CodeBands::ordinal(qint32 byte) const
+{
+    const std::span<const CodeBand> all = bands();
+    size_t band = 0;
+    qint32 before = 0;
+    while (band + 1 < all.size() && byte >= all[band + 1].from) {
+        before += all[band].last - all[band].first + 1;
+        ++band;
+    }
+    return wrappingAdd(wrappingSub(byte, all[band].first), before);
+}
+
+std::span<const Encoding> encodings()
+{
+    return kEncodings;
+}
+
+const Encoding *findEncoding(QStringView name)
+{
+    return find(name, Qt::CaseSensitive);
+}
+
+const Encoding *findEncodingIgnoringCase(QStringView name)
+{
+    return find(name, Qt::CaseInsensitive);
+}

@@ -1,0 +1,80 @@
+#ifndef QUORVANE_ENCODINGS_H
+#define QUORVANE_ENCODINGS_H
+
+#include <QLatin1StringView>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <array>
+#include <span>
+
+// The character encodings whose code order a font file can follow: one
+// row per encoding holds every fact about it that the program uses, so
+// that adding an encoding means adding one row.
+
+// A run of valid code bytes, first to last. Every byte from `from` up to
+// the next band's `from` is numbered by this band, valid or not, so a byte
+// outside the lists still has a record number: the count of valid bytes
+// in the bands before, plus byte - first.
+struct CodeBand
+{
+    int from;
+    int first;
+    int last;
+};
+
+// The valid lead or trail bytes of an encoding: one or two bands.
+class CodeBands
+{
+public:
+    constexpr CodeBands(CodeBand band) : m_bands{band, band}, m_count(1) {}
+    constexpr CodeBands(CodeBand low, CodeBand high) : m_bands{low, high}, m_count(2) {}
+
+    constexpr std::span<const CodeBand> bands() const { return {m_bands.data(), size_t(m_count)}; }
+
+    // How many bytes are valid.
+    constexpr int size() const
+    {
+        int count = 0;
+        for (const CodeBand &band : bands())
+            count += band.last - band.first + 1;
+        return count;
+    }
+
+    // Position of `byte` in the ascending list of valid bytes; for a byte
+    // outside the list, what its band's numbering gives (wrapping, never
+    // undefined).
+    qint32 ordinal(qint32 byte) const;
+
+private:
+    std::array<CodeBand, 2> m_bands;
+    int m_count;
+};
+
+struct Encoding
+{
+    const char *name;       // as the encoding list shows it
+    CodeBands lead;
+    CodeBands trail;
+    const char *charset;    // glibc iconv's name; nullptr: a code is a code point
+
+    QLatin1StringView displayName() const { return QLatin1StringView(name); }
+
+    // Records follow each other lead byte by lead byte, one record for
+    // every valid trail byte.
+    qint32 recordsPerLead() const { return trail.size(); }
+    qint32 recordCount() const { return lead.size() * trail.size(); }
+};
+
+// All encodings, in the order of the viewer's encoding list; a position in
+// it is what the settings file stores.
+std::span<const Encoding> encodings();
+
+// The encoding of that name, compared exactly (case-sensitively); nullptr
+// for any other name, an empty one included.
+const Encoding *findEncoding(QStringView name);
+
+// The same, ignoring case: for names typed on a command line.
+const Encoding *findEncodingIgnoringCase(QStringView name);
+
+#endif
