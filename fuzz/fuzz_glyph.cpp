@@ -8,12 +8,13 @@
 // nothing throws but "Out of system resources" for a picture too large.
 
 #include "fuzzsupport.h"
+#include "testfiles.h"
 
 #include "fontfile.h"
-#include "usererror.h"
 #include "glyphdisplay.h"
 #include "glyphposition.h"
 #include "picturecheck.h"
+#include "usererror.h"
 
 #include <stdexcept>
 
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The bytes as a font file, read through the request.
     static const QString path = scratchDirectory() + QStringLiteral("/font.bin");
-    FUZZ_CHECK(writeScratchFile(path, content));
+    FUZZ_CHECK(writeFile(path, content));
     static FontFile font;
     FUZZ_CHECK(font.open(path));
     const qint32 offset = recordOffset(address, width, height);

@@ -8,6 +8,7 @@
 
 #include "fuzzsupport.h"
 #include "settingsfile.h"
+#include "testfiles.h"
 
 #include <QFile>
 
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray content = input.rest();
 
     static const QString path = scratchDirectory() + QStringLiteral("/DSET.ini");
-    FUZZ_CHECK(writeScratchFile(path, content));
+    FUZZ_CHECK(writeFile(path, content));
 
     FUZZ_CHECK(same(ReadIni(path), ReadIniText(content)));
 

@@ -13,9 +13,3 @@ QString scratchDirectory()
     FUZZ_CHECK(directory->isValid());
     return directory->path();
 }
-
-bool writeScratchFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}

@@ -70,7 +70,4 @@ private:
 // settings file does not wait for a disk, and removes it afterwards.
 QString scratchDirectory();
 
-// Writes bytes to a file, replacing what it held.
-bool writeScratchFile(const QString &path, const QByteArray &bytes);
-
 #endif

@@ -5,11 +5,11 @@
 // far positions and drawing at sizes below 1 or too large are covered
 // case by case in tst_fontfile and tst_glyphdisplay.
 
-#include "usererror.h"
 #include "fontfile.h"
 #include "glyphdisplay.h"
 #include "picturecheck.h"
 #include "testfiles.h"
+#include "usererror.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,21 +44,15 @@ enum class Change {
 
 constexpr int recordBytes = 32;  // 16 x 16 dots
 
+QByteArray records(int count)
+{
+    return patternedRecords(count, recordBytes);
+}
+
 // Record r of a test font: bytes that differ from record to record.
 QByteArray record(int r)
 {
-    QByteArray bytes(recordBytes, '\0');
-    for (int i = 0; i < recordBytes; ++i)
-        bytes[i] = char((r + 1) * 0x11 ^ i);
-    return bytes;
-}
-
-QByteArray records(int count)
-{
-    QByteArray bytes;
-    for (int r = 0; r < count; ++r)
-        bytes += record(r);
-    return bytes;
+    return records(r + 1).mid(r * recordBytes);
 }
 
 DisplayRequest byIndex(qint32 glyphNumber, qint32 width = 16, qint32 height = 16, qint32 zoom = 5)

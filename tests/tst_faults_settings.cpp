@@ -3,8 +3,8 @@
 // garbage, oversized and duplicated content, a directory at the path and a
 // write that fails partway are covered case by case in tst_settings.
 
-#include "usererror.h"
 #include "settingsfile.h"
+#include "usererror.h"
 
 #include <QDir>
 #include <QElapsedTimer>

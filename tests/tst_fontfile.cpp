@@ -1,6 +1,6 @@
-#include "usererror.h"
 #include "fontfile.h"
 #include "testfiles.h"
+#include "usererror.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,8 @@
-#include "usererror.h"
 #include "fontfile.h"
 #include "glyphdisplay.h"
 #include "picturecheck.h"
+#include "testfiles.h"
+#include "usererror.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -223,18 +224,12 @@ void TestGlyphDisplay::displayReadsTheRequestedRecord()
 
     // Four 16 x 16 records, each with its own pattern.
     QTemporaryDir dir;
-    QByteArray content;
-    for (int record = 0; record < 4; ++record) {
-        for (int i = 0; i < 32; ++i)
-            content.append(char((record + 1) * 0x11 ^ i));
-    }
-    QFile file(dir.filePath("font.bin"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    const QByteArray content = patternedRecords(4, 32);
+    const QString path = dir.filePath("font.bin");
+    QVERIFY(writeFile(path, content));
 
     FontFile font;
-    QVERIFY(font.open(file.fileName()));
+    QVERIFY(font.open(path));
     // A display first, so that a position left over from it would show.
     DisplayRequest request = defaultRequest();
     request.address.mode = AddressMode::Index;

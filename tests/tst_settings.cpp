@@ -1,7 +1,7 @@
-#include "usererror.h"
 #include "settingsfile.h"
 #include "settingspath.h"
 #include "testfiles.h"
+#include "usererror.h"
 
 #include <QCoreApplication>
 #include <QDir>

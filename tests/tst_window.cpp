@@ -1,11 +1,11 @@
-#include "usererror.h"
 #include "codelists.h"
 #include "errorbox.h"
 #include "glyphposition.h"
 #include "picturecheck.h"
 #include "spinedit.h"
-#include "tform1.h"
 #include "testfiles.h"
+#include "tform1.h"
+#include "usererror.h"
 
 #include <QApplication>
 #include <QCheckBox>

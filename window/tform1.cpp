@@ -1,8 +1,8 @@
 #include "tform1.h"
 
 #include "codelists.h"
-#include "settingsfile.h"
 #include "errorbox.h"
+#include "settingsfile.h"
 #include "settingsfile.h"
 #include "spinedit.h"
 #include "usererror.h"
