@@ -3,7 +3,6 @@
 #include "codelists.h"
 #include "errorbox.h"
 #include "settingsfile.h"
-#include "settingsfile.h"
 #include "spinedit.h"
 #include "usererror.h"
 
