@@ -5,43 +5,53 @@
 // user's line "path=C:\dir\x" comes back as "path=C:ir". When reading it
 // unquotes values and turns "1,2" into a list, so the integer rule would
 // not see the text as stored, and of duplicate keys the last one wins.
-// The code below changes only the one line it writes and keeps every
-// other byte of the file; each write replaces the whole file through
-// QSaveFile (temporary file, then rename), so a failed or interrupted
-// write leaves the previous file complete.
 //
-// How the file is read, as by the Windows private-profile service:
+// The file is read whole into memory, with one read, and its lines are
+// found in place. A save writes the bytes before, between and after the
+// lines it changes unchanged, around the five new key lines, through one
+// QSaveFile: the file is replaced once (temporary file, then rename), so
+// a failed or interrupted save leaves the previous file as it was, and
+// two programs saving at once leave the whole save of one of them.
+//
+// How the text is read, as by the Windows private-profile service:
+// - a file starting with the byte order mark FF FE or FE FF is UTF-16
+//   (little- or big-endian) and is read and written in UTF-16 code units,
+//   its BOM kept; any other file is 8-bit, its values UTF-8, and a UTF-8
+//   BOM (EF BB BF) at its start is kept and not part of the first line;
 // - a line ends at "\n"; a "\r" before it belongs to the line ending;
 // - a line whose first non-blank character is '[' and that holds a ']'
 //   starts a section, named by the text between them, trimmed;
 // - other lines are "key=value", split at the first '='; key and value
-//   are trimmed of blanks (space, tab, CR, VT, FF); lines without '='
-//   are kept and ignored;
+//   are trimmed of blanks (space, tab, CR, VT, FF); values are not
+//   unquoted, and only their first 2047 characters count; lines without
+//   '=' are kept and ignored;
 // - section and key names compare case-insensitively (ASCII);
 // - the settings are the keys of the first [Set] section, and of a key
 //   given twice the first line counts. Later [Set] sections and the
-//   later duplicates are kept and ignored. A write changes the line that
-//   a read takes, or adds the key after the last non-blank line of the
-//   section, or adds a [Set] section at the end of the file;
-// - only the first 64 KiB of a line are looked at (the rest is skipped,
-//   and kept when writing), so reading needs little memory whatever the
-//   file holds.
+//   later duplicates are kept and ignored. A save changes the lines that
+//   a read takes, adds the missing keys after the last non-blank line of
+//   the section, or adds a [Set] section at the end of the file.
+//
+// Only a regular file of at most kMaxSettingsFileBytes is read. A real
+// settings file is under 1 KiB; the cap keeps a huge or sparse file at
+// the settings path (16 GiB of holes reads for many seconds) from
+// stalling start-up or making a save allocate and copy all of it. Such a
+// file reads as the defaults and is not saved over.
 
 #include "settingsfile.h"
 
 #include "usererror.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QByteArrayView>
-#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringView>
+#include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
-#include <stdexcept>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,347 +60,368 @@
 namespace {
 
 constexpr qsizetype kMaxValueChars = 2047;
-constexpr qsizetype kLineHeadBytes = 64 * 1024;
-constexpr qint64 kChunkBytes = 64 * 1024;
 
 constexpr char kSectionName[] = "Set";
 // In the order they are read and written.
 constexpr std::array<const char *, 5> kKeys = {"width", "height", "rad", "HW", "BM"};
 enum KeyIndex { WidthKey, HeightKey, RadKey, HwKey, BmKey };
 
-bool isBlank(char c)
+// ---- The line rules, over the code units of an 8-bit file
+// (QByteArrayView) or of a UTF-16 one (QStringView).
+
+char16_t unitOf(char c) { return uchar(c); }
+char16_t unitOf(QChar c) { return c.unicode(); }
+
+bool isBlank(char16_t c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-QByteArrayView trimmedLeft(QByteArrayView text)
+template <typename View>
+View trimmed(View text)
 {
-    while (!text.isEmpty() && isBlank(text.front()))
+    while (!text.isEmpty() && isBlank(unitOf(text.front())))
         text = text.sliced(1);
-    return text;
-}
-
-QByteArrayView trimmedRight(QByteArrayView text)
-{
-    while (!text.isEmpty() && isBlank(text.back()))
+    while (!text.isEmpty() && isBlank(unitOf(text.back())))
         text.chop(1);
     return text;
 }
 
-char asciiLower(char c)
+template <typename View>
+qsizetype indexOfUnit(View text, char16_t unit, qsizetype from = 0)
 {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (unitOf(text[i]) == unit)
+            return i;
+    }
+    return -1;
 }
 
-bool sameName(QByteArrayView a, QByteArrayView b)
+qsizetype indexOfUnit(QByteArrayView text, char16_t unit, qsizetype from = 0)
 {
-    if (a.size() != b.size())
+    return text.indexOf(char(unit), from);  // memchr
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+}
+
+template <typename View>
+bool sameName(View name, QByteArrayView wanted)
+{
+    if (name.size() != wanted.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (asciiLower(unitOf(name[i])) != asciiLower(unitOf(wanted[i])))
             return false;
     }
     return true;
 }
 
-// One line of the file: where it lies, and the start of its text.
-struct Line
+// A value as the integer rule sees it: its first kMaxValueChars UTF-16
+// code units. Of an 8-bit file's UTF-8 bytes only the first 4 per unit
+// are decoded: a unit takes at most 3, so a character cut short by that
+// lies past the units kept.
+QString valueText(QByteArrayView value)
 {
-    qint64 begin = 0;         // offset of its first byte
-    qint64 contentEnd = 0;    // offset of its line ending, or of the end of the file
-    qint64 end = 0;           // offset after its line ending
-    QByteArray head;          // the first kLineHeadBytes bytes of its text
-    bool cut = false;         // the text is longer than head
-    bool tailBlank = true;    // what lies beyond head is all blanks
-    bool terminated = false;  // ends with "\n"
-    bool crlf = false;        // ends with "\r\n"
-};
-
-// Splits a file into lines, reading it in chunks.
-class LineReader
-{
-public:
-    explicit LineReader(QIODevice &device) : m_device(device) {}
-
-    // False at the end of the file or when reading fails (see failed()).
-    bool next(Line &line);
-    bool failed() const { return m_failed; }
-
-private:
-    bool fill();
-
-    QIODevice &m_device;
-    QByteArray m_buffer;
-    qsizetype m_pos = 0;
-    qint64 m_offset = 0;  // file offset of m_buffer[0]
-    bool m_failed = false;
-};
-
-bool LineReader::fill()
-{
-    m_offset += m_buffer.size();
-    m_pos = 0;
-    m_buffer.resize(kChunkBytes);
-    qint64 got = m_device.read(m_buffer.data(), kChunkBytes);
-    if (got < 0) {
-        m_failed = true;
-        got = 0;
-    }
-    m_buffer.resize(got);
-    return got > 0;
+    return QString::fromUtf8(value.first(qMin(value.size(), 4 * kMaxValueChars))).left(kMaxValueChars);
 }
 
-bool LineReader::next(Line &line)
+QString valueText(QStringView value)
 {
-    line.begin = m_offset + m_pos;
-    line.head.clear();
-    line.cut = false;
-    line.tailBlank = true;
-    line.terminated = false;
-    line.crlf = false;
-    qint64 length = 0;
-    bool lastWasCr = false;
-    for (;;) {
-        if (m_pos == m_buffer.size() && !fill()) {
-            if (m_failed || length == 0)
-                return false;
-            line.contentEnd = line.end = line.begin + length;
-            return true;
-        }
-        const char *data = m_buffer.constData() + m_pos;
-        const qsizetype available = m_buffer.size() - m_pos;
-        const auto *newline = static_cast<const char *>(std::memchr(data, '\n', size_t(available)));
-        const qsizetype take = newline ? qsizetype(newline - data) : available;
-        const qsizetype keep = qMin(take, kLineHeadBytes - line.head.size());
-        line.head.append(data, keep);
-        if (keep < take) {
-            line.cut = true;
-            for (qsizetype i = keep; line.tailBlank && i < take; ++i)
-                line.tailBlank = isBlank(data[i]);
-        }
-        if (take > 0)
-            lastWasCr = data[take - 1] == '\r';
-        length += take;
-        m_pos += take;
-        if (newline) {
-            ++m_pos;
-            line.terminated = true;
-            line.crlf = lastWasCr;
-            line.contentEnd = line.begin + length - (lastWasCr ? 1 : 0);
-            line.end = line.begin + length + 1;
-            return true;
-        }
-    }
-}
-
-struct Entry
-{
-    enum Kind { Blank, Section, Key, Other };
-    Kind kind = Other;
-    QByteArrayView name;   // of the section or key
-    QByteArrayView value;  // of the key, trimmed
-};
-
-// Classifies a line; the views point into line.head.
-Entry parseLine(const Line &line, bool firstLine)
-{
-    QByteArrayView text(line.head);
-    if (firstLine && text.startsWith("\xEF\xBB\xBF"))  // UTF-8 byte order mark
-        text = text.sliced(3);
-    // Whether head holds the end of the line's text, blanks aside.
-    const bool headEndsText = !line.cut || line.tailBlank;
-    text = trimmedLeft(text);
-    if (text.isEmpty())
-        return {headEndsText ? Entry::Blank : Entry::Other, {}, {}};
-    if (text.front() == '[') {
-        const qsizetype close = text.indexOf(']');
-        if (close < 0)
-            return {};
-        return {Entry::Section, trimmedRight(trimmedLeft(text.sliced(1, close - 1))), {}};
-    }
-    const qsizetype equals = text.indexOf('=');
-    if (equals < 0)
-        return {};
-    QByteArrayView value = trimmedLeft(text.sliced(equals + 1));
-    if (headEndsText)
-        value = trimmedRight(value);
-    return {Entry::Key, trimmedRight(text.first(equals)), value};
+    return value.first(qMin(value.size(), kMaxValueChars)).toString();
 }
 
 struct KeyLine
 {
     bool found = false;
-    qint64 begin = 0;      // the text of its line, line ending excluded
-    qint64 end = 0;
-    QString value;         // at most kMaxValueChars characters
+    qsizetype begin = 0;  // its text, line ending excluded, in code units
+    qsizetype end = 0;
+    QString value;
 };
 
-// Where the settings lie in a file, from one pass over it.
+// Where the settings lie in a text, from one pass over it.
 struct SettingsLayout
 {
     bool sectionFound = false;
     std::array<KeyLine, kKeys.size()> keys;
-    // Where a missing key goes: after the section's last non-blank line,
-    // or at the end of the file when there is no section.
-    qint64 insertAt = 0;
+    // Where missing keys go: after the section's last non-blank line, or
+    // at the end of the text when there is no section.
+    qsizetype insertAt = 0;
     bool insertAfterUnterminated = false;  // the line before has no line ending
-    QByteArray eol = "\n";                 // the file's own line ending
+    QByteArray eol = "\n";                 // the text's own line ending
 };
 
-// False when the file cannot be read to the end of the settings section.
-bool scanSettings(QIODevice &file, SettingsLayout &layout)
+template <typename View>
+void noteKey(SettingsLayout &layout, View name, View value, qsizetype begin, qsizetype end)
 {
-    LineReader reader(file);
-    Line line;
-    bool firstLine = true;
+    for (size_t i = 0; i < kKeys.size(); ++i) {
+        KeyLine &key = layout.keys[i];
+        if (!key.found && sameName(name, kKeys[i])) {
+            key = {true, begin, end, valueText(value)};
+            return;
+        }
+    }
+}
+
+template <typename View>
+SettingsLayout findSettings(View text)
+{
+    SettingsLayout layout;
     bool eolKnown = false;
     bool inside = false;
-    qint64 lastEnd = 0;
-    bool lastTerminated = true;
-    while (reader.next(line)) {
-        if (!eolKnown && line.terminated) {
-            layout.eol = line.crlf ? "\r\n" : "\n";
+    for (qsizetype begin = 0; begin < text.size();) {
+        const qsizetype newline = indexOfUnit(text, u'\n', begin);
+        const bool terminated = newline >= 0;
+        const qsizetype end = terminated ? newline + 1 : text.size();
+        qsizetype contentEnd = terminated ? newline : end;
+        const bool crlf = terminated && contentEnd > begin && unitOf(text[contentEnd - 1]) == u'\r';
+        contentEnd -= crlf ? 1 : 0;
+        if (!eolKnown && terminated) {
+            layout.eol = crlf ? "\r\n" : "\n";
             eolKnown = true;
         }
-        const Entry entry = parseLine(line, firstLine);
-        firstLine = false;
-        lastEnd = line.end;
-        lastTerminated = line.terminated;
+        const View line = trimmed(text.sliced(begin, contentEnd - begin));
+        const qsizetype lineBegin = begin;
+        begin = end;
 
-        if (entry.kind == Entry::Section) {
+        const qsizetype close = line.isEmpty() || unitOf(line.front()) != u'[' ? -1 : indexOfUnit(line, u']');
+        if (close >= 0) {
             if (inside)
-                return true;  // the end of the settings section
-            if (!layout.sectionFound && sameName(entry.name, kSectionName)) {
-                layout.sectionFound = true;
-                inside = true;
-                layout.insertAt = line.end;
-                layout.insertAfterUnterminated = !line.terminated;
+                return layout;  // the end of the settings section
+            if (!layout.sectionFound && sameName(trimmed(line.sliced(1, close - 1)), kSectionName)) {
+                layout.sectionFound = inside = true;
+                layout.insertAt = end;
+                layout.insertAfterUnterminated = !terminated;
             }
             continue;
         }
-        if (!inside || entry.kind == Entry::Blank)
+        if (!inside || line.isEmpty())
             continue;
-        layout.insertAt = line.end;
-        layout.insertAfterUnterminated = !line.terminated;
-        if (entry.kind != Entry::Key)
-            continue;
-        for (size_t i = 0; i < kKeys.size(); ++i) {
-            KeyLine &key = layout.keys[i];
-            if (!key.found && sameName(entry.name, kKeys[i])) {
-                key.found = true;
-                key.begin = line.begin;
-                key.end = line.contentEnd;
-                key.value = QString::fromUtf8(entry.value).left(kMaxValueChars);
-                break;
-            }
-        }
+        layout.insertAt = end;
+        layout.insertAfterUnterminated = !terminated;
+        const qsizetype equals = indexOfUnit(line, u'=');
+        if (equals >= 0)
+            noteKey(layout, trimmed(line.first(equals)), trimmed(line.sliced(equals + 1)), lineBegin, contentEnd);
     }
-    if (reader.failed())
-        return false;
     if (!layout.sectionFound) {
-        layout.insertAt = lastEnd;
-        layout.insertAfterUnterminated = !lastTerminated;
+        layout.insertAt = text.size();
+        layout.insertAfterUnterminated = !text.isEmpty() && unitOf(text.back()) != u'\n';
     }
+    return layout;
+}
+
+Settings settingsFrom(const SettingsLayout &layout)
+{
+    const auto value = [&layout](KeyIndex index, qint32 fallback) {
+        const KeyLine &key = layout.keys[index];
+        return key.found ? parseIniInteger(key.value).value_or(fallback) : fallback;
+    };
+    Settings settings;
+    settings.width = value(WidthKey, settings.width);
+    settings.height = value(HeightKey, settings.height);
+    settings.rad = value(RadKey, settings.rad);
+    settings.hw = value(HwKey, 1) != 0;
+    settings.bm = value(BmKey, settings.bm);
+    return settings;
+}
+
+// ---- The bytes of a file, as text.
+
+enum class Encoding { EightBit, Utf16LE, Utf16BE };
+
+// How a file's bytes hold its text: the byte order mark and the size of a
+// code unit.
+struct TextForm
+{
+    Encoding encoding = Encoding::EightBit;
+    qsizetype bomBytes = 0;
+    qsizetype unitBytes = 1;
+
+    qsizetype byteOffset(qsizetype unit) const { return bomBytes + unit * unitBytes; }
+};
+
+TextForm textFormOf(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return {Encoding::Utf16LE, 2, 2};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {Encoding::Utf16BE, 2, 2};
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {Encoding::EightBit, 3, 1};
+    return {};
+}
+
+// The UTF-16 code units of a UTF-16 file, lone surrogates and all; an odd
+// last byte is no code unit and is left out.
+QString utf16Units(QByteArrayView bytes, const TextForm &form)
+{
+    const qsizetype count = (bytes.size() - form.bomBytes) / 2;
+    QString units(count, Qt::Uninitialized);
+    const char *source = bytes.constData() + form.bomBytes;
+    if (form.encoding == Encoding::Utf16LE)
+        qFromLittleEndian<char16_t>(source, count, units.data());
+    else
+        qFromBigEndian<char16_t>(source, count, units.data());
+    return units;
+}
+
+SettingsLayout findSettings(QByteArrayView bytes, const TextForm &form)
+{
+    if (form.encoding == Encoding::EightBit)
+        return findSettings(bytes.sliced(form.bomBytes));
+    return findSettings(QStringView(utf16Units(bytes, form)));
+}
+
+// ASCII text in the file's encoding.
+QByteArray encoded(const QByteArray &ascii, const TextForm &form)
+{
+    if (form.encoding == Encoding::EightBit)
+        return ascii;
+    const QString text = QString::fromLatin1(ascii);
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    if (form.encoding == Encoding::Utf16LE)
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    else
+        qToBigEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    return bytes;
+}
+
+// ---- Reading and replacing the file.
+
+// A file descriptor, closed when it goes out of scope.
+struct Descriptor
+{
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+enum class Found { File, Missing, Refused };
+
+struct SettingsFile
+{
+    Found found = Found::Missing;
+    QByteArray bytes;
+    struct stat status = {};
+};
+
+// Reads all of fd, expecting `size` bytes; false when reading fails or
+// the file holds more than the cap.
+bool readAll(int fd, qint64 size, QByteArray &bytes)
+{
+    // One byte more than expected, so that the first read sees the end.
+    bytes.resize(qsizetype(size) + 1);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {  // the file has grown since fstat()
+            if (got > kMaxSettingsFileBytes)
+                return false;
+            bytes.resize(qMin<qsizetype>(2 * got, kMaxSettingsFileBytes + 1));
+        }
+        const ssize_t count = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (count == 0)
+            break;
+        if (count < 0 && errno != EINTR)
+            return false;
+        got += qMax<ssize_t>(count, 0);
+    }
+    bytes.resize(got);
     return true;
 }
 
-enum class Opened { Yes, Missing, NotAFile, Failed };
-
-// Opens the settings file for reading, if it is a regular file. Anything
-// else under that name, a named pipe or a link to a device, is refused
-// without being read: opening a pipe would wait for a writer and reading
-// /dev/zero would never end, and either would hang the program.
-Opened openRegularFile(QFile &file, const QString &path)
+// The settings file, if path names a regular file that can be read whole.
+// Anything else under that name, a named pipe or a link to a device, is
+// refused without being read: opening a pipe would wait for a writer and
+// reading /dev/zero would never end, and either would hang the program.
+SettingsFile readSettingsFile(const QString &path)
 {
+    SettingsFile file;
     // Non-blocking, so that opening a pipe returns at once; a regular file
     // ignores the flag.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT ? Opened::Missing : Opened::Failed;
+    const Descriptor in{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (in.fd < 0) {
+        file.found = errno == ENOENT ? Found::Missing : Found::Refused;
+        return file;
+    }
+    const bool whole = ::fstat(in.fd, &file.status) == 0 && S_ISREG(file.status.st_mode)
+        && file.status.st_size <= kMaxSettingsFileBytes && readAll(in.fd, file.status.st_size, file.bytes);
+    file.found = whole ? Found::File : Found::Refused;
+    return file;
+}
+
+// Gives the new file the old one's mode and, where the process may, its
+// owner; false when the mode cannot be set.
+bool keepModeAndOwner(int fd, const struct stat &old)
+{
     struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return Opened::NotAFile;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Opened::Failed;
-    }
-    return Opened::Yes;
+    if (::fstat(fd, &status) != 0)
+        return false;
+    // A change of owner clears set-user-ID bits, so the mode comes after.
+    if (status.st_uid != old.st_uid || status.st_gid != old.st_gid)
+        (void)::fchown(fd, old.st_uid, old.st_gid);  // refused to others than root
+    const mode_t mode = old.st_mode & 07777;
+    return (status.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0;
 }
 
-[[noreturn]] void throwUnableToWrite(const QString &path)
+// A line the save writes: [begin, end) of the text, in code units, is
+// replaced by `text`.
+struct Edit
 {
-    throw UserError::unableToWrite(path);
-}
+    qsizetype begin;
+    qsizetype end;
+    QByteArray text;
+};
 
-// Copies count bytes, or everything up to the end of the file when count
-// is negative. False when a read or write fails or the file is short.
-bool copyBytes(QIODevice &from, QIODevice &to, qint64 count)
+std::vector<Edit> editsFor(const SettingsLayout &layout, const Settings &values)
 {
-    QByteArray buffer(kChunkBytes, Qt::Uninitialized);
-    while (count != 0) {
-        const qint64 want = count < 0 ? kChunkBytes : qMin(count, kChunkBytes);
-        const qint64 got = from.read(buffer.data(), want);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return count < 0;
-        if (to.write(buffer.constData(), got) != got)
-            return false;
-        if (count > 0)
-            count -= got;
-    }
-    return true;
-}
-
-// Writes one key: the file is replaced by a copy in which only that key's
-// line is new.
-void writeKey(const QString &path, KeyIndex index, const QByteArray &value)
-{
-    // Whatever is there and is not a regular file is left alone: the save
-    // would replace a pipe, or through a link a device, with a file.
-    QFile in;
-    const Opened opened = openRegularFile(in, path);
-    if (opened != Opened::Yes && opened != Opened::Missing)
-        throwUnableToWrite(path);
-    const bool exists = opened == Opened::Yes;
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        throwUnableToWrite(path);
-
-    SettingsLayout layout;
-    if (exists && !scanSettings(in, layout))
-        throwUnableToWrite(path);
-
-    const KeyLine &key = layout.keys[index];
-    QByteArray text = QByteArray(kKeys[index]) + '=' + value;
-    qint64 replaceBegin = key.begin;
-    qint64 replaceEnd = key.end;
-    if (!key.found) {
-        QByteArray before;
-        if (layout.insertAfterUnterminated)
-            before += layout.eol;
-        if (!layout.sectionFound)
-            before += QByteArray("[") + kSectionName + "]" + layout.eol;
-        text = before + text + layout.eol;
-        replaceBegin = replaceEnd = layout.insertAt;
-    }
-
-    if (exists) {
-        if (!in.seek(0) || !copyBytes(in, out, replaceBegin) || out.write(text) != text.size()
-            || !in.seek(replaceEnd) || !copyBytes(in, out, -1)) {
-            throwUnableToWrite(path);
+    const std::array<QByteArray, kKeys.size()> written = {
+        QByteArray::number(values.width), QByteArray::number(values.height),
+        QByteArray::number(values.rad), values.hw ? "1" : "0", QByteArray::number(values.bm)};
+    std::vector<Edit> edits;
+    QByteArray added;
+    if (layout.insertAfterUnterminated)
+        added += layout.eol;
+    if (!layout.sectionFound)
+        added += QByteArray("[") + kSectionName + "]" + layout.eol;
+    bool adding = false;
+    for (size_t i = 0; i < kKeys.size(); ++i) {
+        const KeyLine &key = layout.keys[i];
+        const QByteArray line = kKeys[i] + ('=' + written[i]);
+        if (key.found) {
+            edits.push_back({key.begin, key.end, line});
+        } else {
+            added += line + layout.eol;
+            adding = true;
         }
-    } else if (out.write(text) != text.size()) {
-        throwUnableToWrite(path);
     }
-    in.close();
-    // commit() ignores a failure of its own final flush and would put a
-    // truncated file in place (QTBUG-75077), so flush first and check.
-    if (!out.flush() || !out.commit())
-        throwUnableToWrite(path);
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.begin < b.begin; });
+    // The keys found all lie before the end of their section.
+    if (adding)
+        edits.push_back({layout.insertAt, layout.insertAt, added});
+    return edits;
+}
+
+// The old bytes with the edits made, written to out.
+bool writeEdited(QIODevice &out, QByteArrayView bytes, const TextForm &form, const std::vector<Edit> &edits)
+{
+    qsizetype kept = 0;  // bytes written of the old file
+    const auto keep = [&](qsizetype upTo) {
+        const bool ok = out.write(bytes.constData() + kept, upTo - kept) == upTo - kept;
+        kept = upTo;
+        return ok;
+    };
+    for (const Edit &edit : edits) {
+        const QByteArray text = encoded(edit.text, form);
+        if (!keep(form.byteOffset(edit.begin)) || out.write(text) != text.size())
+            return false;
+        kept = form.byteOffset(edit.end);
+    }
+    return keep(bytes.size());
 }
 
 } // namespace
@@ -457,53 +488,36 @@ std::optional<qint32> parseIniInteger(const QString &text)
     return qint32(negative ? -value : value);
 }
 
-namespace {
-
-// The settings in a file's text; nullptr stands for no file at all.
-Settings readSettings(QIODevice *file)
-{
-    Settings settings;
-    SettingsLayout layout;
-    // A read that fails partway keeps the keys read before it.
-    if (file)
-        scanSettings(*file, layout);
-
-    const auto value = [&layout](KeyIndex index, qint32 fallback) {
-        const KeyLine &key = layout.keys[index];
-        if (!key.found)
-            return fallback;
-        return parseIniInteger(key.value).value_or(fallback);
-    };
-    settings.width = value(WidthKey, settings.width);
-    settings.height = value(HeightKey, settings.height);
-    settings.rad = value(RadKey, settings.rad);
-    settings.hw = value(HwKey, 1) != 0;
-    settings.bm = value(BmKey, settings.bm);
-    return settings;
-}
-
-} // namespace
-
 Settings ReadIni(const QString &path)
 {
-    // A file that cannot be opened gives the defaults.
-    QFile file;
-    return readSettings(openRegularFile(file, path) == Opened::Yes ? &file : nullptr);
+    const SettingsFile file = readSettingsFile(path);
+    return file.found == Found::File ? ReadIniText(file.bytes) : Settings();
 }
 
 Settings ReadIniText(const QByteArray &text)
 {
-    QBuffer buffer;
-    buffer.setData(text);
-    buffer.open(QIODevice::ReadOnly);
-    return readSettings(&buffer);
+    return settingsFrom(findSettings(text, textFormOf(text)));
 }
 
 void SaveIni(const QString &path, const Settings &values)
 {
-    writeKey(path, WidthKey, QByteArray::number(values.width));
-    writeKey(path, HeightKey, QByteArray::number(values.height));
-    writeKey(path, RadKey, QByteArray::number(values.rad));
-    writeKey(path, HwKey, values.hw ? "1" : "0");
-    writeKey(path, BmKey, QByteArray::number(values.bm));
+    const SettingsFile file = readSettingsFile(path);
+    const bool exists = file.found == Found::File;
+    // Whatever is there and is not a regular file is left alone: the save
+    // would replace a pipe, or through a link a device, with a file. A
+    // file whose owner may not write it is kept as it is, even by root.
+    if (file.found == Found::Refused || (exists && !(file.status.st_mode & S_IWUSR)))
+        throw UserError::unableToWrite(path);
+
+    const TextForm form = textFormOf(file.bytes);
+    const std::vector<Edit> edits = editsFor(findSettings(file.bytes, form), values);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || (exists && !keepModeAndOwner(out.handle(), file.status))
+        || !writeEdited(out, file.bytes, form, edits)) {
+        throw UserError::unableToWrite(path);
+    }
+    // commit() ignores a failure of its own final flush and would put a
+    // truncated file in place (QTBUG-75077), so flush first and check.
+    if (!out.flush() || !out.commit())
+        throw UserError::unableToWrite(path);
 }
