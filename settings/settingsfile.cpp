@@ -314,21 +314,22 @@ struct SettingsFile
 // the file holds more than the cap.
 bool readAll(int fd, qint64 size, QByteArray &bytes)
 {
-    // One byte more than expected, so that the first read sees the end.
+    // One byte more than expected: a regular file gives fewer bytes than
+    // asked for only at its end, so one read usually sees the end.
     bytes.resize(qsizetype(size) + 1);
     qsizetype got = 0;
     for (;;) {
-        if (got == bytes.size()) {  // the file has grown since fstat()
-            if (got > kMaxSettingsFileBytes)
-                return false;
-            bytes.resize(qMin<qsizetype>(2 * got, kMaxSettingsFileBytes + 1));
-        }
         const ssize_t count = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (count == 0)
-            break;
-        if (count < 0 && errno != EINTR)
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
             return false;
-        got += qMax<ssize_t>(count, 0);
+        got += count;
+        if (count == 0 || got < bytes.size())
+            break;
+        if (got > kMaxSettingsFileBytes)  // it has grown since fstat()
+            return false;
+        bytes.resize(qMin<qsizetype>(2 * got, kMaxSettingsFileBytes + 1));
     }
     bytes.resize(got);
     return true;
@@ -354,18 +355,16 @@ SettingsFile readSettingsFile(const QString &path)
     return file;
 }
 
-// Gives the new file the old one's mode and, where the process may, its
-// owner; false when the mode cannot be set.
-bool keepModeAndOwner(int fd, const struct stat &old)
+// Gives the new file the old one's owner, where the process may. QSaveFile
+// has given it the old file's permissions already.
+void keepOwner(int fd, const struct stat &old)
 {
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0)
-        return false;
-    // A change of owner clears set-user-ID bits, so the mode comes after.
-    if (status.st_uid != old.st_uid || status.st_gid != old.st_gid)
+    // The new file belongs to the process (these do not change while it
+    // runs), or to the group of a set-group-ID folder.
+    static const uid_t user = ::geteuid();
+    static const gid_t group = ::getegid();
+    if (old.st_uid != user || old.st_gid != group)
         (void)::fchown(fd, old.st_uid, old.st_gid);  // refused to others than root
-    const mode_t mode = old.st_mode & 07777;
-    return (status.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0;
 }
 
 // A line the save writes: [begin, end) of the text, in code units, is
@@ -512,10 +511,12 @@ void SaveIni(const QString &path, const Settings &values)
     const TextForm form = textFormOf(file.bytes);
     const std::vector<Edit> edits = editsFor(findSettings(file.bytes, form), values);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || (exists && !keepModeAndOwner(out.handle(), file.status))
-        || !writeEdited(out, file.bytes, form, edits)) {
+    if (!out.open(QIODevice::WriteOnly))
         throw UserError::unableToWrite(path);
-    }
+    if (exists)
+        keepOwner(out.handle(), file.status);
+    if (!writeEdited(out, file.bytes, form, edits))
+        throw UserError::unableToWrite(path);
     // commit() ignores a failure of its own final flush and would put a
     // truncated file in place (QTBUG-75077), so flush first and check.
     if (!out.flush() || !out.commit())
