@@ -1,11 +1,11 @@
 #ifndef QUORVANE_SETTINGSFILE_H
 #define QUORVANE_SETTINGSFILE_H
 
+#include "iniinteger.h"  // parseIniInteger(), the rule the values are read by
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-
-#include <optional>
 
 // The five settings kept between runs, with their defaults. They are
 // stored in section [Set] of DSET.ini under the keys width, height, rad,
@@ -18,14 +18,6 @@ struct Settings
     bool hw = true;
     qint32 bm = 0;
 };
-
-// Converts a stored value to an integer. After any leading spaces the text
-// must be either an optional '+' or '-' and decimal digits within the
-// signed 32-bit range, or one of the prefixes "$", "x", "X", "0x", "0X" and
-// hexadecimal digits that fit 32 bits, taken as a two's-complement pattern
-// ("$FFFFFFFF" is -1). Nothing may follow the digits, not even a space.
-// nullopt when the text is not such an integer.
-std::optional<qint32> parseIniInteger(const QString &text);
 
 // The largest settings file that is read; a real one is under 1 KiB.
 // Anything larger reads as the defaults and is not saved over, so that a
