@@ -152,17 +152,6 @@ struct ChildKiller
     }
 };
 
-Settings makeSettings(qint32 width, qint32 height, qint32 rad, bool hw, qint32 bm)
-{
-    Settings s;
-    s.width = width;
-    s.height = height;
-    s.rad = rad;
-    s.hw = hw;
-    s.bm = bm;
-    return s;
-}
-
 QByteArray canonicalFile(const Settings &s)
 {
     return QStringLiteral("[Set]\nwidth=%1\nheight=%2\nrad=%3\nHW=%4\nBM=%5\n")
@@ -317,8 +306,8 @@ void TestFaultsSettings::twoProgramsSavingAtOnceLeaveOneWholeSave()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("DSET.ini");
-    const std::array<Settings, 2> sets = {makeSettings(1, 2, 3, false, 4),
-                                          makeSettings(123456, -7654321, 99999, true, -1)};
+    // width, height, rad, HW, BM
+    const std::array<Settings, 2> sets = {Settings{1, 2, 3, false, 4}, Settings{123456, -7654321, 99999, true, -1}};
     QVERIFY(QFile(path).open(QIODevice::WriteOnly));  // an empty file to start from
 
     std::array<ChildKiller, 2> children = {ChildKiller{-1}, ChildKiller{-1}};
