@@ -328,7 +328,6 @@ void TestSettings::fileIsNextToTheExecutable()
 
 void TestSettings::noFileGivesDefaultsAndCreatesNothing()
 {
-
     QCOMPARE(describe(ReadIni(m_path)), describe(makeSettings(16, 16, 5, true, 0)));
     QCOMPARE(entriesOf(m_dir->path()), QStringList());
 }
@@ -413,7 +412,6 @@ void TestSettings::readValues()
 
 void TestSettings::savingZoomFromDefaults()
 {
-
     Settings settings = ReadIni(m_path);
     settings.rad = 8;
     SaveIni(m_path, settings);
@@ -450,7 +448,6 @@ void TestSettings::roundTrip_data()
 void TestSettings::roundTrip()
 {
     QFETCH(Settings, values);
-
 
     SaveIni(m_path, values);
     QCOMPARE(describe(ReadIni(m_path)), describe(values));
