@@ -1,11 +1,11 @@
 #ifndef QUORVANE_SETTINGSFILE_H
 #define QUORVANE_SETTINGSFILE_H
 
+#include "iniinteger.h"  // parseIniInteger(), the rule the values are read by
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-
-#include <optional>
 
 // The five settings kept between runs, with their defaults. They are
 // stored in section [Set] of DSET.ini under the keys width, height, rad,
@@ -19,31 +19,31 @@ struct Settings
     qint32 bm = 0;
 };
 
-// Converts a stored value to an integer. After any leading spaces the text
-// must be either an optional '+' or '-' and decimal digits within the
-// signed 32-bit range, or one of the prefixes "$", "x", "X", "0x", "0X" and
-// hexadecimal digits that fit 32 bits, taken as a two's-complement pattern
-// ("$FFFFFFFF" is -1). Nothing may follow the digits, not even a space.
-// nullopt when the text is not such an integer.
-std::optional<qint32> parseIniInteger(const QString &text);
+// The largest settings file that is read; a real one is under 1 KiB.
+// Anything larger reads as the defaults and is not saved over, so that a
+// huge or sparse file cannot stall start-up or a save.
+constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 
-// Loads the settings from the INI file at path. Never fails, never waits
-// and never creates the file: a missing or unreadable file, anything at
-// path that is not a regular file (a named pipe, a link to a device), a
-// missing section or key, an empty value or a value that is not an
-// integer gives that key's default.
+// Loads the settings from the INI file at path, 8-bit (UTF-8) or UTF-16
+// with a byte order mark. Never fails, never waits and never creates the
+// file: a missing or unreadable file, anything at path that is not a
+// regular file (a named pipe, a link to a device), a file larger than
+// kMaxSettingsFileBytes, a missing section or key, an empty value or a
+// value that is not an integer gives that key's default.
 Settings ReadIni(const QString &path);
 
 // The settings that ReadIni() finds in a file holding `text`.
 Settings ReadIniText(const QByteArray &text);
 
-// Stores the five settings, one key at a time in the order width, height,
-// rad, HW, BM; each key is a complete replacement of the file, so the file
-// on disk is never half written. Other sections, keys and lines of the
-// file are kept as they are. A write that cannot be made throws
-// UserError::unableToWrite(path) and the keys
-// after it are not written. Something at path that is not a regular file
-// counts as a write that cannot be made; it is left as it is.
+// Stores the five settings, keys width, height, rad, HW and BM, with one
+// replacement of the file: either all five are written or the file stays
+// as it was, never half written. Other sections, keys and lines of the
+// file are kept byte for byte, its encoding too, and the new file gets
+// the old one's mode (and owner, where the process may set it). Throws
+// UserError::unableToWrite(path), leaving the path as it was, when the
+// write cannot be made, when something at path is not a regular file or
+// is larger than kMaxSettingsFileBytes, and when the file's owner has no
+// write permission on it (even when running as root).
 void SaveIni(const QString &path, const Settings &values);
 
 #endif

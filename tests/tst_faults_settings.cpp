@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -169,6 +170,7 @@ private slots:
     void hostileSettingsPath_data();
     void hostileSettingsPath();
     void killedSaveLeavesAWholeFile();
+    void twoProgramsSavingAtOnceLeaveOneWholeSave();
 };
 
 void TestFaultsSettings::hostileSettingsPath_data()
@@ -231,8 +233,8 @@ void TestFaultsSettings::killedSaveLeavesAWholeFile()
 {
     // A child process saves two sets of values in turn until it is killed,
     // at a different moment each round. Whenever that is, the file must be
-    // complete: every key present once, each with a value of one of the
-    // two sets (keys are stored one at a time, so they may mix).
+    // complete and hold one whole save: a save replaces the file once with
+    // all five keys, so the values of the two sets never mix.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("DSET.ini");
@@ -287,11 +289,62 @@ void TestFaultsSettings::killedSaveLeavesAWholeFile()
         QVERIFY(s.bm == first.bm || s.bm == second.bm);
         last = fileContent(path);
         QCOMPARE(last, canonicalFile(s));
+        QVERIFY2(last == canonicalFile(first) || last == canonicalFile(second), last.constData());
     }
 
     // Temporary files that the killed saves left do not get in the way.
     SaveIni(path, first);
     QCOMPARE(describe(ReadIni(path)), describe(first));
+}
+
+void TestFaultsSettings::twoProgramsSavingAtOnceLeaveOneWholeSave()
+{
+    // Two copies of the program save different values at the same time,
+    // over and over, while a third reads. What it reads, and what is left,
+    // is always the whole save of one of them, never width from one and
+    // height from the other.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("DSET.ini");
+    // width, height, rad, HW, BM
+    const std::array<Settings, 2> sets = {Settings{1, 2, 3, false, 4}, Settings{123456, -7654321, 99999, true, -1}};
+    QVERIFY(QFile(path).open(QIODevice::WriteOnly));  // an empty file to start from
+
+    std::array<ChildKiller, 2> children = {ChildKiller{-1}, ChildKiller{-1}};
+    for (size_t i = 0; i < sets.size(); ++i) {
+        children[i].pid = ::fork();
+        QVERIFY(children[i].pid >= 0);
+        if (children[i].pid == 0) {
+            for (int round = 0; round < 300; ++round) {
+                try {
+                    SaveIni(path, sets[i]);
+                } catch (...) {
+                    ::_exit(2);
+                }
+            }
+            ::_exit(0);
+        }
+    }
+
+    const auto isOneWholeSave = [&](const QByteArray &content) {
+        return content == canonicalFile(sets[0]) || content == canonicalFile(sets[1]);
+    };
+    int reads = 0;
+    for (ChildKiller &child : children) {
+        int status = 0;
+        while (::waitpid(child.pid, &status, WNOHANG) == 0) {
+            const QByteArray content = fileContent(path);
+            if (!content.isEmpty()) {
+                QVERIFY2(isOneWholeSave(content), content.constData());
+                ++reads;
+            }
+        }
+        child.pid = -1;
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    QVERIFY(isOneWholeSave(fileContent(path)));
+    QVERIFY2(reads > 0, "the reader saw no save");
 }
 
 QTEST_GUILESS_MAIN(TestFaultsSettings)

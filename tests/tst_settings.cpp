@@ -8,16 +8,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <climits>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
 #endif
 
 Q_DECLARE_METATYPE(Settings)
@@ -80,6 +87,107 @@ QByteArray garbage(int size)
 
 const QByteArray tenMegabytes = QByteArray(10 * 1024 * 1024, 'x');
 
+// The message of the error that a save throws; empty when it succeeds.
+QString saveMessage(const QString &path, const Settings &values)
+{
+    try {
+        SaveIni(path, values);
+    } catch (const UserError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+// Text as a file in that encoding holds it.
+QByteArray inEncoding(QStringConverter::Encoding encoding, bool byteOrderMark, const QString &text)
+{
+    QStringEncoder encoder(encoding, byteOrderMark ? QStringConverter::Flag::WriteBom
+                                                   : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+QByteArray utf16LE(const QString &text)
+{
+    return inEncoding(QStringConverter::Utf16LE, false, text);
+}
+
+#ifdef Q_OS_UNIX
+// What a replacement of a file could change besides its bytes.
+struct FileStatus
+{
+    ino_t inode = 0;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+
+    bool operator==(const FileStatus &other) const
+    {
+        return std::tie(inode, mode, owner, group) == std::tie(other.inode, other.mode, other.owner, other.group);
+    }
+};
+
+FileStatus statusOf(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {status.st_ino, mode_t(status.st_mode & 07777), status.st_uid, status.st_gid};
+}
+
+char *toString(const FileStatus &status)
+{
+    return QTest::toString(QStringLiteral("inode %1, mode %2, owner %3:%4")
+                               .arg(status.inode).arg(status.mode, 4, 8, QLatin1Char('0'))
+                               .arg(status.owner).arg(status.group));
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// Counts, from its construction on, the files put in place in a directory:
+// created there, or moved or renamed into it.
+class PlacementCounter
+{
+public:
+    explicit PlacementCounter(const QString &dir)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(dir).constData(), IN_CREATE | IN_MOVED_TO) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~PlacementCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PlacementCounter(const PlacementCounter &) = delete;
+    PlacementCounter &operator=(const PlacementCounter &) = delete;
+
+    bool isValid() const { return m_fd >= 0; }
+
+    // How many times a file called name was put in place so far.
+    int timesPlaced(const QString &name)
+    {
+        alignas(inotify_event) char buffer[16 * 1024];
+        ssize_t length;
+        while ((length = ::read(m_fd, buffer, sizeof(buffer))) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && QFile::decodeName(event->name) == name)
+                    ++m_count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd;
+    int m_count = 0;
+};
+#endif
+
 } // namespace
 
 class TestSettings : public QObject
@@ -87,6 +195,10 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private slots:
+    // Each test function gets an empty folder for the settings file.
+    void init();
+    void cleanup();
+
     void integerRule_data();
     void integerRule();
     void fileIsNextToTheExecutable();
@@ -102,8 +214,36 @@ private slots:
     void saveChangesTheValuesThatAreRead();
     void pathIsADirectory();
     void saveReplacesTheFileInsteadOfRewritingIt();
-    void failedWriteStopsTheSaveAndKeepsTheLastFile();
+    void saveReplacesTheFileOnce_data();
+    void saveReplacesTheFileOnce();
+    void failedWriteLeavesTheOldFile_data();
+    void failedWriteLeavesTheOldFile();
+    void saveKeepsTheEncoding_data();
+    void saveKeepsTheEncoding();
+    void readOnlyFileIsNotSavedOver_data();
+    void readOnlyFileIsNotSavedOver();
+    void saveKeepsModeAndOwner_data();
+    void saveKeepsModeAndOwner();
+    void fileOverTheCap_data();
+    void fileOverTheCap();
+
+private:
+    std::optional<QTemporaryDir> m_dir;
+    QString m_path;  // DSET.ini in m_dir, not there at first
 };
+
+void TestSettings::init()
+{
+    m_dir.emplace();
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath(QStringLiteral("DSET.ini"));
+}
+
+void TestSettings::cleanup()
+{
+    m_dir.reset();
+    m_path.clear();
+}
 
 void TestSettings::integerRule_data()
 {
@@ -188,12 +328,8 @@ void TestSettings::fileIsNextToTheExecutable()
 
 void TestSettings::noFileGivesDefaultsAndCreatesNothing()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("DSET.ini");
-
-    QCOMPARE(describe(ReadIni(path)), describe(makeSettings(16, 16, 5, true, 0)));
-    QCOMPARE(entriesOf(dir.path()), QStringList());
+    QCOMPARE(describe(ReadIni(m_path)), describe(makeSettings(16, 16, 5, true, 0)));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList());
 }
 
 void TestSettings::readValues_data()
@@ -227,6 +363,13 @@ void TestSettings::readValues_data()
     QTest::newRow("comma is part of the value") << QByteArray("[Set]\nrad=1,2\n") << defaults;
     QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[Set]\nrad=9\n")
                                      << makeSettings(16, 16, 9, true, 0);
+    const QString wide = QStringLiteral("; \u5B57\u4F53\r\n[\u5176\u4ED6]\r\nrad=3\r\n[Set]\r\nwidth=24\r\nrad=0x0A\r\nBM=-1\r\n");
+    QTest::newRow("UTF-16 little-endian") << inEncoding(QStringConverter::Utf16LE, true, wide)
+                                          << makeSettings(24, 16, 10, true, -1);
+    QTest::newRow("UTF-16 big-endian") << inEncoding(QStringConverter::Utf16BE, true, wide)
+                                       << makeSettings(24, 16, 10, true, -1);
+    // Without a byte order mark a file is 8-bit: "[\0S\0e\0t\0]\0" names no [Set].
+    QTest::newRow("UTF-16 without byte order mark") << utf16LE(wide) << defaults;
     QTest::newRow("keys outside the section")
         << QByteArray("width=3\n[Other]\nrad=9\nheight=2\n[Set]\nBM=1\n") << makeSettings(16, 16, 5, true, 1);
     QTest::newRow("section ends at the next one")
@@ -261,45 +404,35 @@ void TestSettings::readValues()
     QFETCH(QByteArray, content);
     QFETCH(Settings, expected);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("DSET.ini");
-    QVERIFY(writeFile(path, content));
+    QVERIFY(writeFile(m_path, content));
 
-    QCOMPARE(describe(ReadIni(path)), describe(expected));
-    QCOMPARE(readFile(path), content);
+    QCOMPARE(describe(ReadIni(m_path)), describe(expected));
+    QCOMPARE(readFile(m_path), content);
 }
 
 void TestSettings::savingZoomFromDefaults()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("DSET.ini");
-
-    Settings settings = ReadIni(path);
+    Settings settings = ReadIni(m_path);
     settings.rad = 8;
-    SaveIni(path, settings);
+    SaveIni(m_path, settings);
 
     const QList<QByteArray> expected = {"width=16", "height=16", "rad=8", "HW=1", "BM=0"};
-    QCOMPARE(setSectionLines(readFile(path)), expected);
+    QCOMPARE(setSectionLines(readFile(m_path)), expected);
     // No temporary or lock file is left next to it.
-    QCOMPARE(entriesOf(dir.path()), QStringList{"DSET.ini"});
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"DSET.ini"});
 }
 
 void TestSettings::noEncodingIsStoredAsMinusOne()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("DSET.ini");
-    QVERIFY(writeFile(path, "[Set]\nwidth=16\nheight=16\nrad=5\nHW=1\nBM=7\n"));
+    QVERIFY(writeFile(m_path, "[Set]\nwidth=16\nheight=16\nrad=5\nHW=1\nBM=7\n"));
 
-    Settings settings = ReadIni(path);
+    Settings settings = ReadIni(m_path);
     QCOMPARE(settings.bm, 7);
     settings.bm = -1;  // what the window holds when no entry is selected
-    SaveIni(path, settings);
+    SaveIni(m_path, settings);
 
-    QVERIFY(setSectionLines(readFile(path)).contains("BM=-1"));
-    QCOMPARE(ReadIni(path).bm, -1);
+    QVERIFY(setSectionLines(readFile(m_path)).contains("BM=-1"));
+    QCOMPARE(ReadIni(m_path).bm, -1);
 }
 
 void TestSettings::roundTrip_data()
@@ -316,27 +449,20 @@ void TestSettings::roundTrip()
 {
     QFETCH(Settings, values);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("DSET.ini");
-
-    SaveIni(path, values);
-    QCOMPARE(describe(ReadIni(path)), describe(values));
+    SaveIni(m_path, values);
+    QCOMPARE(describe(ReadIni(m_path)), describe(values));
 
     // Saving over a file that already holds values replaces them.
     const Settings other = makeSettings(values.width ^ 1, values.height ^ 1, values.rad ^ 1,
                                         !values.hw, values.bm ^ 1);
-    SaveIni(path, other);
-    QCOMPARE(describe(ReadIni(path)), describe(other));
-    QCOMPARE(setSectionLines(readFile(path)).size(), 5);
+    SaveIni(m_path, other);
+    QCOMPARE(describe(ReadIni(m_path)), describe(other));
+    QCOMPARE(setSectionLines(readFile(m_path)).size(), 5);
 }
 
 void TestSettings::foreignContentSurvivesASave()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("DSET.ini");
-    QVERIFY(writeFile(path,
+    QVERIFY(writeFile(m_path,
               "; settings of the viewer\r\n"
               "[Other]\r\n"
               "path=C:\\dir\\x\r\n"
@@ -351,9 +477,9 @@ void TestSettings::foreignContentSurvivesASave()
               "[Tail]\r\n"
               "k=v"));
 
-    SaveIni(path, makeSettings(16, 24, 8, true, 0));
+    SaveIni(m_path, makeSettings(16, 24, 8, true, 0));
 
-    QCOMPARE(readFile(path),
+    QCOMPARE(readFile(m_path),
              QByteArray("; settings of the viewer\r\n"
                         "[Other]\r\n"
                         "path=C:\\dir\\x\r\n"
@@ -393,6 +519,11 @@ void TestSettings::saveChangesTheValuesThatAreRead_data()
     QTest::newRow("section header with blanks") << QByteArray(" [ set ] \nwidth=1\n") << QByteArray(" [ set ] \n");
     QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[Set]\nrad=7\n")
                                      << QByteArray("\xEF\xBB\xBF[Set]\n");
+    // Code units that are no text and a byte that is no code unit stay.
+    const QByteArray loneSurrogate("\x00\xD8", 2);
+    QTest::newRow("UTF-16, lone surrogate and odd last byte")
+        << ("\xFF\xFE" + utf16LE("[Other]\n") + loneSurrogate + utf16LE("\n[Set]\nrad=7\n") + "\x01")
+        << ("\xFF\xFE" + utf16LE("[Other]\n") + loneSurrogate + utf16LE("\n[Set]\n"));
     QTest::newRow("garbage before the section") << (noise + "\n[Set]\nrad=7\n") << noise;
     QTest::newRow("garbage only") << noise << noise;
     QTest::newRow("10 MB line in the section") << ("[Set]\nnote=" + tenMegabytes + "\nrad=7\n")
@@ -406,41 +537,29 @@ void TestSettings::saveChangesTheValuesThatAreRead()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, kept);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("DSET.ini");
-    QVERIFY(writeFile(path, before));
+    QVERIFY(writeFile(m_path, before));
 
     const Settings values = makeSettings(20, 24, 8, false, -1);
-    SaveIni(path, values);
-    QCOMPARE(describe(ReadIni(path)), describe(values));
-    const QByteArray after = readFile(path);
+    SaveIni(m_path, values);
+    QCOMPARE(describe(ReadIni(m_path)), describe(values));
+    const QByteArray after = readFile(m_path);
     QVERIFY(after.contains(kept));
 
     // A second save of the same values finds every key where the first
     // one put it and changes nothing.
-    SaveIni(path, values);
-    QVERIFY(readFile(path) == after);
+    SaveIni(m_path, values);
+    QVERIFY(readFile(m_path) == after);
 }
 
 void TestSettings::pathIsADirectory()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
     // A non-ASCII directory name shows that the message is UTF-8.
-    const QString folder = dir.filePath(QStringLiteral("Schrift\u00E4nderung"));
+    const QString folder = m_dir->filePath(QStringLiteral("Schrift\u00E4nderung"));
     const QString path = folder + QStringLiteral("/DSET.ini");
     QVERIFY(QDir().mkpath(path));
 
     QCOMPARE(describe(ReadIni(path)), describe(Settings()));
-
-    QString message;
-    try {
-        SaveIni(path, makeSettings(20, 24, 8, false, 1));
-    } catch (const UserError &error) {
-        message = error.message();
-    }
-    QCOMPARE(message, UserError::unableToWrite(path).message());
+    QCOMPARE(saveMessage(path, makeSettings(20, 24, 8, false, 1)), UserError::unableToWrite(path).message());
 
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(entriesOf(path), QStringList());
@@ -453,61 +572,236 @@ void TestSettings::saveReplacesTheFileInsteadOfRewritingIt()
     // A second name for the old file keeps seeing the old bytes only if
     // the save puts a new file in place rather than writing into the old
     // one, where a crash or a full disk would leave it half written.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("DSET.ini");
-    const QString oldName = dir.filePath("old.ini");
+    const QString oldName = m_dir->filePath("old.ini");
     const QByteArray original("[Set]\nwidth=1\nheight=2\nrad=3\nHW=0\nBM=4\n");
-    QVERIFY(writeFile(path, original));
-    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(oldName).constData()), 0);
+    QVERIFY(writeFile(m_path, original));
+    QCOMPARE(::link(QFile::encodeName(m_path).constData(), QFile::encodeName(oldName).constData()), 0);
 
-    SaveIni(path, makeSettings(16, 16, 5, true, 0));
+    SaveIni(m_path, makeSettings(16, 16, 5, true, 0));
 
     QCOMPARE(readFile(oldName), original);
-    QCOMPARE(describe(ReadIni(path)), describe(Settings()));
+    QCOMPARE(describe(ReadIni(m_path)), describe(Settings()));
 #else
     QSKIP("needs hard links");
 #endif
 }
 
-void TestSettings::failedWriteStopsTheSaveAndKeepsTheLastFile()
+void TestSettings::saveReplacesTheFileOnce_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("before");
+
+    QTest::newRow("every key there") << true << QByteArray("[Set]\nwidth=1\nheight=2\nrad=3\nHW=0\nBM=4\n");
+    QTest::newRow("every key missing") << true << QByteArray("; nothing yet\n");
+    QTest::newRow("no file yet") << false << QByteArray();
+}
+
+void TestSettings::saveReplacesTheFileOnce()
+{
+#ifdef Q_OS_LINUX
+    // Each time a file is put in place costs a flush to disk, and between
+    // two of them another program could slip in its own save.
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, before);
+    if (exists)
+        QVERIFY(writeFile(m_path, before));
+
+    PlacementCounter counter(m_dir->path());
+    QVERIFY(counter.isValid());
+    const Settings values = makeSettings(20, 24, 8, false, 1);
+    SaveIni(m_path, values);
+
+    QCOMPARE(counter.timesPlaced(QStringLiteral("DSET.ini")), 1);
+    QCOMPARE(describe(ReadIni(m_path)), describe(values));
+#else
+    QSKIP("needs inotify");
+#endif
+}
+
+void TestSettings::failedWriteLeavesTheOldFile_data()
+{
+    // The largest file the save may write; the new one has 54 bytes.
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("no byte may be written") << qint64(0) << false;
+    QTest::newRow("no more than the old file") << qint64(39) << false;
+    QTest::newRow("one byte short") << qint64(53) << false;
+    QTest::newRow("just enough") << qint64(54) << true;
+}
+
+void TestSettings::failedWriteLeavesTheOldFile()
 {
 #ifdef Q_OS_UNIX
     // A file size limit makes the writes fail once the file would grow
-    // past it, like a full disk.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("DSET.ini");
+    // past it, like a full disk. The five keys are one replacement of the
+    // file: either all of them are written or the old file stays as it
+    // was, whichever byte the failure hits.
+    QFETCH(qint64, limit);
+    QFETCH(bool, saved);
     const QByteArray original("[Set]\nwidth=1\nheight=2\nrad=3\nHW=0\nBM=4\n");  // 39 bytes
-    QVERIFY(writeFile(path, original));
-
-    // Each of width, height and rad adds five bytes; HW=1 adds none.
+    QVERIFY(writeFile(m_path, original));
     const Settings values = makeSettings(100000, 200000, 300000, true, 4);
-    const qint64 limit = original.size() + 2 * 5 + 1;
 
-    rlimit saved {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit previous {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved;
+    rlimit lowered = previous;
     lowered.rlim_cur = rlim_t(limit);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &lowered), 0);
-    QString message;
-    try {
-        SaveIni(path, values);
-    } catch (const UserError &error) {
-        message = error.message();
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
+    const QString message = saveMessage(m_path, values);
+    setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
-    QCOMPARE(message, UserError::unableToWrite(path).message());
-    // width and height were stored; rad failed; HW, which would have fit,
-    // was not tried.
-    QCOMPARE(readFile(path), QByteArray("[Set]\nwidth=100000\nheight=200000\nrad=3\nHW=0\nBM=4\n"));
-    QCOMPARE(entriesOf(dir.path()), QStringList{"DSET.ini"});
+    if (saved) {
+        QCOMPARE(message, QString());
+        QCOMPARE(readFile(m_path), QByteArray("[Set]\nwidth=100000\nheight=200000\nrad=300000\nHW=1\nBM=4\n"));
+    } else {
+        QCOMPARE(message, UserError::unableToWrite(m_path).message());
+        QCOMPARE(readFile(m_path), original);
+    }
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"DSET.ini"});
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+void TestSettings::saveKeepsTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QString before = QStringLiteral(
+        "; \u5B57\u4F53\u8BBE\u7F6E\r\n[Set]\r\nWidth=20\r\nnote=\u4E2D\u6587 \u00FC\r\n\r\n[Tail]\r\nk=v");
+    const QString expected = QStringLiteral(
+        "; \u5B57\u4F53\u8BBE\u7F6E\r\n[Set]\r\nwidth=16\r\nnote=\u4E2D\u6587 \u00FC\r\n"
+        "height=24\r\nrad=8\r\nHW=1\r\nBM=0\r\n\r\n[Tail]\r\nk=v");
+    const auto row = [&](const char *name, QStringConverter::Encoding encoding, bool byteOrderMark) {
+        QTest::newRow(name) << inEncoding(encoding, byteOrderMark, before)
+                            << inEncoding(encoding, byteOrderMark, expected);
+    };
+    row("UTF-8", QStringConverter::Utf8, false);
+    row("UTF-8 with byte order mark", QStringConverter::Utf8, true);
+    row("UTF-16 little-endian", QStringConverter::Utf16LE, true);
+    row("UTF-16 big-endian", QStringConverter::Utf16BE, true);
+}
+
+void TestSettings::saveKeepsTheEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, expected);
+    QVERIFY(writeFile(m_path, before));
+
+    const Settings values = makeSettings(16, 24, 8, true, 0);
+    SaveIni(m_path, values);
+    QCOMPARE(readFile(m_path), expected);
+    QCOMPARE(describe(ReadIni(m_path)), describe(values));
+
+    SaveIni(m_path, values);
+    QCOMPARE(readFile(m_path), expected);
+}
+
+void TestSettings::readOnlyFileIsNotSavedOver_data()
+{
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("0444") << 0444;
+    QTest::newRow("0400") << 0400;
+    QTest::newRow("0500") << 0500;
+    QTest::newRow("others may write, its owner not") << 0466;
+}
+
+void TestSettings::readOnlyFileIsNotSavedOver()
+{
+#ifdef Q_OS_UNIX
+    // Root may replace any file, but a settings file that its owner made
+    // read-only is read-only for this program, whoever runs it.
+    QFETCH(int, mode);
+    const QByteArray original("[Set]\nwidth=20\nrad=7\n");
+    QVERIFY(writeFile(m_path, original));
+    QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), mode_t(mode)), 0);
+    const FileStatus before = statusOf(m_path);
+
+    QCOMPARE(saveMessage(m_path, makeSettings(16, 16, 5, true, 0)), UserError::unableToWrite(m_path).message());
+
+    QCOMPARE(readFile(m_path), original);
+    QCOMPARE(statusOf(m_path), before);
+    QCOMPARE(describe(ReadIni(m_path)), describe(makeSettings(20, 16, 7, true, 0)));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"DSET.ini"});
+#else
+    QSKIP("needs POSIX file modes");
+#endif
+}
+
+void TestSettings::saveKeepsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner");
+
+    QTest::newRow("0600") << 0600 << false;
+    QTest::newRow("0640") << 0640 << false;
+    QTest::newRow("0664, wider than the umask") << 0664 << false;
+    QTest::newRow("0606") << 0606 << false;
+    QTest::newRow("owned by nobody") << 0644 << true;
+}
+
+void TestSettings::saveKeepsModeAndOwner()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    if (otherOwner && ::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    QVERIFY(writeFile(m_path, "[Set]\nwidth=20\n"));
+    QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), mode_t(mode)), 0);
+    if (otherOwner)
+        QCOMPARE(::chown(QFile::encodeName(m_path).constData(), 65534, 65534), 0);
+    const FileStatus before = statusOf(m_path);
+
+    const Settings values = makeSettings(16, 24, 8, true, 0);
+    SaveIni(m_path, values);
+
+    QCOMPARE(describe(ReadIni(m_path)), describe(values));
+    const FileStatus after = statusOf(m_path);
+    QVERIFY(after.inode != before.inode);  // a new file, ...
+    QCOMPARE(after.mode, before.mode);     // ... as open as the old one
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.group, before.group);
+#else
+    QSKIP("needs POSIX file modes");
+#endif
+}
+
+void TestSettings::fileOverTheCap_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("at the cap") << kMaxSettingsFileBytes << true;
+    QTest::newRow("one byte over") << kMaxSettingsFileBytes + 1 << false;
+    QTest::newRow("1 GiB") << (qint64(1) << 30) << false;
+}
+
+void TestSettings::fileOverTheCap()
+{
+    // Zero bytes follow the section, most of them a hole in the file: a
+    // sparse file at the settings path costs no disk space but would
+    // be read and copied in full.
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    const QByteArray head("[Set]\nrad=9\n");
+    QVERIFY(writeFile(m_path, head));
+    QVERIFY(QFile::resize(m_path, size));
+
+    QCOMPARE(ReadIni(m_path).rad, read ? 9 : Settings().rad);
+    if (read)
+        return;
+    QCOMPARE(saveMessage(m_path, makeSettings(16, 16, 7, true, 0)), UserError::unableToWrite(m_path).message());
+    QCOMPARE(QFileInfo(m_path).size(), size);
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(head.size()), head);
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"DSET.ini"});
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
