@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cstring>
 
 QSize pictureSize(qint32 width, qint32 height, qint32 zoom)
 {
@@ -33,31 +34,71 @@ QPoint placeInView(const QSize &picture, const QSize &view)
 
 namespace {
 
-bool dotInked(const QByteArray &record, qint64 byteIndex, int bit)
+// Cells are copied from templates in chunks of this many pixels, a size
+// the compiler copies with a few plain moves instead of a call.
+constexpr int chunkPixels = 4;
+
+// What one dot's zoom x zoom square looks like, row by row. A cell covers
+// zoom - 1 pixels each way from the square's corner, so its last pixel
+// column and row stay background. An inked cell is solid ink; a blank cell
+// is a one-pixel outline along its inside edges: solid on its edge rows
+// (first and last), two pixels on its inner rows. Each template is one
+// pixel row of a square, padded to whole chunks.
+struct CellTemplates
 {
-    if (byteIndex >= record.size())
-        return false;
-    return (static_cast<quint8>(record.at(byteIndex)) & (0x80 >> bit)) != 0;
+    explicit CellTemplates(int zoom)
+        : ink(paddedRow(zoom))
+        , blankEdge(paddedRow(zoom))
+        , blankInner(paddedRow(zoom))
+    {
+        const int cellSide = zoom - 1;
+        std::fill_n(ink.begin(), cellSide, inkColor);
+        std::fill_n(blankEdge.begin(), cellSide, blankColor);
+        blankInner[0] = blankColor;
+        blankInner[cellSide - 1] = blankColor;
+    }
+
+    static QList<QRgb> paddedRow(int zoom)
+    {
+        return QList<QRgb>((zoom + chunkPixels - 1) / chunkPixels * chunkPixels, backgroundColor);
+    }
+
+    QList<QRgb> ink;
+    QList<QRgb> blankEdge;
+    QList<QRgb> blankInner;
+};
+
+// Writes one pixel row through a glyph row's cells: for each dot, the
+// inked or the blank template. Dots run left to right through the bits of
+// `bits`, most significant bit first. Every cell but the last is copied in
+// whole chunks, spilling into the next cell, which then overwrites it; the
+// last is copied exactly so nothing is written past the row.
+void writeCellRow(QRgb *line, const uchar *bits, qint32 width, int zoom,
+                  const QList<QRgb> &inked, const QList<QRgb> &blank)
+{
+    const QRgb *templates[2] = {blank.constData(), inked.constData()};
+    for (qint32 column = 0; column + 1 < width; ++column) {
+        const QRgb *cell = templates[(bits[column >> 3] >> (7 - (column & 7))) & 1];
+        QRgb *out = line + qsizetype(column) * zoom;
+        for (int pixel = 0; pixel < zoom; pixel += chunkPixels)
+            std::memcpy(out + pixel, cell + pixel, chunkPixels * sizeof(QRgb));
+    }
+    const qint32 last = width - 1;
+    const QRgb *cell = templates[(bits[last >> 3] >> (7 - (last & 7))) & 1];
+    std::copy_n(cell, zoom, line + qsizetype(last) * zoom);
 }
 
-// One pixel row through the cells of a glyph row. A cell covers zoom - 1
-// pixels each way from the corner of its dot's zoom x zoom square, so the
-// square's last pixel column and row stay background. An inked cell is
-// solid ink; a blank cell is a one-pixel outline along its inside edges.
-void drawCellRow(QRgb *line, const QList<bool> &inked, int zoom, bool outlineEdge)
+// The bytes of glyph row `row`: in place when the record holds them all,
+// otherwise copied into `spare` with the missing bytes blank.
+const uchar *rowBits(const QByteArray &record, qint32 row, qint32 bytesPerRow, QByteArray &spare)
 {
-    const int cellSide = zoom - 1;
-    for (qsizetype column = 0; column < inked.size(); ++column) {
-        QRgb *cell = line + column * zoom;
-        if (inked[column]) {
-            std::fill(cell, cell + cellSide, inkColor);
-        } else if (outlineEdge) {
-            std::fill(cell, cell + cellSide, blankColor);
-        } else {
-            cell[0] = blankColor;
-            cell[cellSide - 1] = blankColor;
-        }
-    }
+    const qint64 start = qint64(row) * bytesPerRow;
+    if (start + bytesPerRow <= record.size())
+        return reinterpret_cast<const uchar *>(record.constData() + start);
+    spare.fill('\0', bytesPerRow);
+    if (start < record.size())
+        std::memcpy(spare.data(), record.constData() + start, size_t(record.size() - start));
+    return reinterpret_cast<const uchar *>(spare.constData());
 }
 
 } // namespace
@@ -70,24 +111,37 @@ QImage drawGlyph(const QByteArray &record, qint32 width, qint32 height, qint32 z
         return picture;
     if (picture.isNull())
         throw UserError::outOfResources();
-    picture.fill(backgroundColor);
 
-    // Written pixel by pixel rather than through QPainter: every cell edge
-    // must land on an exact pixel, and a large picture must stay quick.
     const int cellSide = zoom - 1;
-    const qint32 bytesPerRow = rowBytes(width);
-    QList<bool> inked(width);
-    for (qint32 row = 0; row < height && cellSide > 0; ++row) {
-        // Dots run left to right through the bits of the row's bytes, most
-        // significant bit first; bits past the width are not used.
-        const qint64 rowStart = qint64(row) * bytesPerRow;
-        for (qint32 column = 0; column < width; ++column)
-            inked[column] = dotInked(record, rowStart + column / 8, column % 8);
+    if (cellSide == 0) {
+        picture.fill(backgroundColor);  // cells of no pixels: all background
+        return picture;
+    }
 
-        for (int y = 0; y < cellSide; ++y) {
-            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(row * zoom + y));
-            drawCellRow(line, inked, zoom, y == 0 || y == cellSide - 1);
-        }
+    // Written row by row rather than through QPainter: every cell edge must
+    // land on an exact pixel, and a large picture must stay quick. Of each
+    // glyph row's zoom pixel rows only the first edge row and the first
+    // inner row are put together cell by cell; the others are copies.
+    const CellTemplates templates(zoom);
+    const qsizetype pixelsWide = size.width();
+    const size_t lineBytes = size_t(pixelsWide) * sizeof(QRgb);
+    uchar *const pixels = picture.bits();  // once: scanLine() checks for sharing on every call
+    const qsizetype stride = picture.bytesPerLine();
+    const auto line = [&](qint64 y) { return reinterpret_cast<QRgb *>(pixels + y * stride); };
+
+    const qint32 bytesPerRow = rowBytes(width);
+    QByteArray spare;
+    for (qint32 row = 0; row < height; ++row) {
+        const uchar *bits = rowBits(record, row, bytesPerRow, spare);
+        const qint64 top = qint64(row) * zoom;
+        writeCellRow(line(top), bits, width, zoom, templates.ink, templates.blankEdge);
+        if (cellSide > 2)
+            writeCellRow(line(top + 1), bits, width, zoom, templates.ink, templates.blankInner);
+        for (int y = 2; y < cellSide - 1; ++y)
+            std::memcpy(line(top + y), line(top + 1), lineBytes);
+        if (cellSide > 1)
+            std::memcpy(line(top + cellSide - 1), line(top), lineBytes);
+        std::fill_n(line(top + cellSide), pixelsWide, backgroundColor);
     }
     return picture;
 }
