@@ -68,24 +68,30 @@ struct CellTemplates
     QList<QRgb> blankInner;
 };
 
-// Writes one pixel row through a glyph row's cells: for each dot, the
-// inked or the blank template. Dots run left to right through the bits of
-// `bits`, most significant bit first. Every cell but the last is copied in
-// whole chunks, spilling into the next cell, which then overwrites it; the
-// last is copied exactly so nothing is written past the row.
-void writeCellRow(QRgb *line, const uchar *bits, qint32 width, int zoom,
-                  const QList<QRgb> &inked, const QList<QRgb> &blank)
+// Writes a glyph row's first edge row and first inner row of pixels: for
+// each dot, the inked or the blank templates. Dots run left to right through
+// the bits of `bits`, most significant bit first. Every cell but the last
+// is copied in whole chunks, spilling into the next cell, which then
+// overwrites it; the last is copied exactly so nothing is written past the
+// row.
+void writeCellRows(QRgb *edgeLine, QRgb *innerLine, const uchar *bits, qint32 width, int zoom,
+                   const CellTemplates &templates)
 {
-    const QRgb *templates[2] = {blank.constData(), inked.constData()};
+    const QRgb *const edgeTemplates[2] = {templates.blankEdge.constData(), templates.ink.constData()};
+    const QRgb *const innerTemplates[2] = {templates.blankInner.constData(), templates.ink.constData()};
+    const auto dot = [bits](qint32 column) { return (bits[column >> 3] >> (7 - (column & 7))) & 1; };
     for (qint32 column = 0; column + 1 < width; ++column) {
-        const QRgb *cell = templates[(bits[column >> 3] >> (7 - (column & 7))) & 1];
-        QRgb *out = line + qsizetype(column) * zoom;
-        for (int pixel = 0; pixel < zoom; pixel += chunkPixels)
-            std::memcpy(out + pixel, cell + pixel, chunkPixels * sizeof(QRgb));
+        const int inked = dot(column);
+        const qsizetype start = qsizetype(column) * zoom;
+        for (int pixel = 0; pixel < zoom; pixel += chunkPixels) {
+            std::memcpy(edgeLine + start + pixel, edgeTemplates[inked] + pixel, chunkPixels * sizeof(QRgb));
+            std::memcpy(innerLine + start + pixel, innerTemplates[inked] + pixel, chunkPixels * sizeof(QRgb));
+        }
     }
     const qint32 last = width - 1;
-    const QRgb *cell = templates[(bits[last >> 3] >> (7 - (last & 7))) & 1];
-    std::copy_n(cell, zoom, line + qsizetype(last) * zoom);
+    const qsizetype start = qsizetype(last) * zoom;
+    std::copy_n(edgeTemplates[dot(last)], zoom, edgeLine + start);
+    std::copy_n(innerTemplates[dot(last)], zoom, innerLine + start);
 }
 
 // The bytes of glyph row `row`: in place when the record holds them all,
@@ -134,9 +140,10 @@ QImage drawGlyph(const QByteArray &record, qint32 width, qint32 height, qint32 z
     for (qint32 row = 0; row < height; ++row) {
         const uchar *bits = rowBits(record, row, bytesPerRow, spare);
         const qint64 top = qint64(row) * zoom;
-        writeCellRow(line(top), bits, width, zoom, templates.ink, templates.blankEdge);
-        if (cellSide > 2)
-            writeCellRow(line(top + 1), bits, width, zoom, templates.ink, templates.blankInner);
+        // With cells of one or two pixels a side there are no inner rows:
+        // the row below the edge row, which every zoom of 2 or more has, is
+        // then written over by a copy of the edge row or by background.
+        writeCellRows(line(top), line(top + 1), bits, width, zoom, templates);
         for (int y = 2; y < cellSide - 1; ++y)
             std::memcpy(line(top + y), line(top + 1), lineBytes);
         if (cellSide > 1)
