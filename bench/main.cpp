@@ -34,7 +34,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption processes(QStringLiteral("processes"),
                                        QStringLiteral("Processes started per program for start-up lines."),
                                        QStringLiteral("n"), QString::number(context.options.processRuns));
-    parser.addOptions({runs, count, processes});
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Measure only the lines whose text contains <text>."),
+                                  QStringLiteral("text"));
+    parser.addOptions({runs, count, processes, only});
     parser.process(app);
     context.options = {intOption(parser, runs), intOption(parser, count), intOption(parser, processes)};
 
@@ -47,5 +49,9 @@ int main(int argc, char *argv[])
     context.programDir = QCoreApplication::applicationDirPath();
 
     QTextStream out(stdout);
-    return printBenchTable(benchLines(), context, out) == 0 ? 0 : 1;
+    QList<BenchLine> lines = benchLines();
+    if (parser.isSet(only)) {
+        lines.removeIf([&](const BenchLine &line) { return !line.what.contains(parser.value(only)); });
+    }
+    return printBenchTable(lines, context, out) == 0 ? 0 : 1;
 }

@@ -7,7 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -56,6 +60,36 @@ Measurement compareTimes(const BenchOptions &options, const TimedCall &figure, c
     return {median(figures), median(floors)};
 }
 
+namespace {
+
+// The child's peak resident set, from the "VmHWM:" line it copies from
+// its /proc/self/status to its output when it exits. ru_maxrss cannot
+// tell it: a child started with posix_spawn (vfork) inherits the parent's
+// peak at exec, and this parent is a Qt program larger than an empty window.
+double peakMebibytes(const QByteArray &output)
+{
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    throw std::runtime_error("the child did not report its peak memory (VmHWM)");
+}
+
+QByteArray readAll(int fd)
+{
+    QByteArray bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            bytes.append(buffer, got);
+        else if (got == 0 || errno != EINTR)
+            return bytes;
+    }
+}
+
+} // namespace
+
 ProcessUsage runProcess(const QString &program, const QStringList &arguments)
 {
     std::vector<QByteArray> storage{QFile::encodeName(program)};
@@ -66,16 +100,29 @@ ProcessUsage runProcess(const QString &program, const QStringList &arguments)
         argv.push_back(text.data());
     argv.push_back(nullptr);
 
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe for " + program.toStdString());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    if (spawned != 0) {
+        ::close(output[0]);
         throw std::runtime_error("cannot start " + program.toStdString());
+    }
+    const QByteArray printed = readAll(output[0]);
+    ::close(output[0]);
 
     // wait4 gives this one child's usage, untouched by any other child.
     int status = 0;
     rusage usage = {};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(program.toStdString() + " did not exit normally");
-    return {(seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1000, usage.ru_maxrss / 1024.0};
+    return {(seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1000, peakMebibytes(printed)};
 }
 
 Measurement compareProcesses(const BenchOptions &options, const QStringList &figureCommand,

@@ -10,8 +10,8 @@
 // quick; scripts/bench.sh asks for larger ones.
 struct BenchOptions
 {
-    int runs = 7;          // medians are taken over this many runs
-    int count = 2000;      // repetitions timed within one run
+    int runs = 21;         // medians are taken over this many runs
+    int count = 500;       // repetitions timed within one run
     int processRuns = 7;   // processes started per program, for start-up lines
 };
 

@@ -1,15 +1,18 @@
 // quorvane-startup: the viewer's window as the program starts it, or with
 // --floor an empty window of the same size showing one caption in each of
 // the same three fonts; either is shown until its first paint, then the
-// program exits. quorvane-bench measures its start-up from outside.
+// program exits, printing its peak memory (the VmHWM line of its
+// /proc/self/status). quorvane-bench measures its CPU time from outside.
 #include "settingspath.h"
 #include "tform1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -62,6 +65,18 @@ std::unique_ptr<QWidget> floorWindow()
     return window;
 }
 
+// The kernel's own figure for this process's peak resident set.
+void printPeakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            std::printf("%s\n", line.constData());
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,5 +87,7 @@ int main(int argc, char *argv[])
     QuitAfterFirstPaint quitter;
     window->installEventFilter(&quitter);
     window->show();
-    return app.exec();
+    const int status = app.exec();
+    printPeakMemory();
+    return status;
 }
