@@ -36,9 +36,17 @@ int main(int argc, char *argv[])
                                        QStringLiteral("n"), QString::number(context.options.processRuns));
     const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Measure only the lines whose text contains <text>."),
                                   QStringLiteral("text"));
-    parser.addOptions({runs, count, processes, only});
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Print the lines' texts, one a line, and measure nothing."));
+    parser.addOptions({runs, count, processes, only, list});
     parser.process(app);
     context.options = {intOption(parser, runs), intOption(parser, count), intOption(parser, processes)};
+
+    QTextStream out(stdout);
+    if (parser.isSet(list)) {
+        for (const BenchLine &line : benchLines())
+            out << line.what << '\n';
+        return 0;
+    }
 
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
@@ -48,7 +56,6 @@ int main(int argc, char *argv[])
     context.scratchDir = scratch.path();
     context.programDir = QCoreApplication::applicationDirPath();
 
-    QTextStream out(stdout);
     QList<BenchLine> lines = benchLines();
     if (parser.isSet(only)) {
         lines.removeIf([&](const BenchLine &line) { return !line.what.contains(parser.value(only)); });
