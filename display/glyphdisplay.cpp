@@ -34,64 +34,95 @@ QPoint placeInView(const QSize &picture, const QSize &view)
 
 namespace {
 
-// Cells are copied from templates in chunks of this many pixels, a size
-// the compiler copies with a few plain moves instead of a call.
-constexpr int chunkPixels = 4;
-
 // What one dot's zoom x zoom square looks like, row by row. A cell covers
 // zoom - 1 pixels each way from the square's corner, so its last pixel
 // column and row stay background. An inked cell is solid ink; a blank cell
 // is a one-pixel outline along its inside edges: solid on its edge rows
-// (first and last), two pixels on its inner rows. Each template is one
-// pixel row of a square, padded to whole chunks.
-struct CellTemplates
+// (first and last), two pixels on its inner rows.
+//
+// Dots are drawn four at a time, a half byte of the record: for each of
+// the 16 ways four dots can be, the picture's edge row and inner row of
+// those four cells is put together once per glyph, and copied from then
+// on. Four cells are 4 x zoom pixels, a whole number of chunks.
+class CellRowPieces
 {
-    explicit CellTemplates(int zoom)
-        : ink(paddedRow(zoom))
-        , blankEdge(paddedRow(zoom))
-        , blankInner(paddedRow(zoom))
+public:
+    CellRowPieces(int zoom, bool withGroups)
+        : m_zoom(zoom)
+        , m_ink(zoom, backgroundColor)
+        , m_blankEdge(zoom, backgroundColor)
+        , m_blankInner(zoom, backgroundColor)
     {
         const int cellSide = zoom - 1;
-        std::fill_n(ink.begin(), cellSide, inkColor);
-        std::fill_n(blankEdge.begin(), cellSide, blankColor);
-        blankInner[0] = blankColor;
-        blankInner[cellSide - 1] = blankColor;
+        std::fill_n(m_ink.begin(), cellSide, inkColor);
+        std::fill_n(m_blankEdge.begin(), cellSide, blankColor);
+        m_blankInner[0] = blankColor;
+        m_blankInner[cellSide - 1] = blankColor;
+        if (withGroups)
+            buildGroups();
     }
 
-    static QList<QRgb> paddedRow(int zoom)
+    // One cell, zoom pixels.
+    const QRgb *edgeCell(bool inked) const { return (inked ? m_ink : m_blankEdge).constData(); }
+    const QRgb *innerCell(bool inked) const { return (inked ? m_ink : m_blankInner).constData(); }
+
+    // Four cells for the dots in the low four bits of `dots`, the leftmost
+    // in bit 3; groupPixels() pixels.
+    const QRgb *edgeGroup(int dots) const { return m_edgeGroups.constData() + dots * groupPixels(); }
+    const QRgb *innerGroup(int dots) const { return m_innerGroups.constData() + dots * groupPixels(); }
+    qsizetype groupPixels() const { return qsizetype(4) * m_zoom; }
+
+private:
+    void buildGroups()
     {
-        return QList<QRgb>((zoom + chunkPixels - 1) / chunkPixels * chunkPixels, backgroundColor);
-    }
-
-    QList<QRgb> ink;
-    QList<QRgb> blankEdge;
-    QList<QRgb> blankInner;
-};
-
-// Writes a glyph row's first edge row and first inner row of pixels: for
-// each dot, the inked or the blank templates. Dots run left to right through
-// the bits of `bits`, most significant bit first. Every cell but the last
-// is copied in whole chunks, spilling into the next cell, which then
-// overwrites it; the last is copied exactly so nothing is written past the
-// row.
-void writeCellRows(QRgb *edgeLine, QRgb *innerLine, const uchar *bits, qint32 width, int zoom,
-                   const CellTemplates &templates)
-{
-    const QRgb *const edgeTemplates[2] = {templates.blankEdge.constData(), templates.ink.constData()};
-    const QRgb *const innerTemplates[2] = {templates.blankInner.constData(), templates.ink.constData()};
-    const auto dot = [bits](qint32 column) { return (bits[column >> 3] >> (7 - (column & 7))) & 1; };
-    for (qint32 column = 0; column + 1 < width; ++column) {
-        const int inked = dot(column);
-        const qsizetype start = qsizetype(column) * zoom;
-        for (int pixel = 0; pixel < zoom; pixel += chunkPixels) {
-            std::memcpy(edgeLine + start + pixel, edgeTemplates[inked] + pixel, chunkPixels * sizeof(QRgb));
-            std::memcpy(innerLine + start + pixel, innerTemplates[inked] + pixel, chunkPixels * sizeof(QRgb));
+        m_edgeGroups.resize(16 * groupPixels());
+        m_innerGroups.resize(16 * groupPixels());
+        for (int dots = 0; dots < 16; ++dots) {
+            for (int cell = 0; cell < 4; ++cell) {
+                const bool inked = dots & (8 >> cell);
+                const qsizetype start = dots * groupPixels() + cell * m_zoom;
+                std::copy_n(edgeCell(inked), m_zoom, m_edgeGroups.begin() + start);
+                std::copy_n(innerCell(inked), m_zoom, m_innerGroups.begin() + start);
+            }
         }
     }
-    const qint32 last = width - 1;
-    const qsizetype start = qsizetype(last) * zoom;
-    std::copy_n(edgeTemplates[dot(last)], zoom, edgeLine + start);
-    std::copy_n(innerTemplates[dot(last)], zoom, innerLine + start);
+
+    int m_zoom;
+    QList<QRgb> m_ink;
+    QList<QRgb> m_blankEdge;
+    QList<QRgb> m_blankInner;
+    QList<QRgb> m_edgeGroups;
+    QList<QRgb> m_innerGroups;
+};
+
+// Copies 4 x `zoom` pixels in chunks of four, a size the compiler copies
+// with a plain move instead of a call to memcpy.
+void copyGroup(QRgb *to, const QRgb *from, int zoom)
+{
+    for (int chunk = 0; chunk < zoom; ++chunk)
+        std::memcpy(to + 4 * chunk, from + 4 * chunk, 4 * sizeof(QRgb));
+}
+
+// Writes a glyph row's first edge row and first inner row of pixels. Dots
+// run left to right through the bits of `bits`, most significant bit
+// first: whole half bytes as groups of four cells, the dots left over past
+// the last whole half byte cell by cell.
+void writeCellRows(QRgb *edgeLine, QRgb *innerLine, const uchar *bits, qint32 width, int zoom,
+                   const CellRowPieces &pieces)
+{
+    qint32 column = 0;
+    for (; column + 4 <= width; column += 4) {
+        const int dots = (bits[column >> 3] >> (column & 4 ? 0 : 4)) & 0xF;
+        const qsizetype start = qsizetype(column) * zoom;
+        copyGroup(edgeLine + start, pieces.edgeGroup(dots), zoom);
+        copyGroup(innerLine + start, pieces.innerGroup(dots), zoom);
+    }
+    for (; column < width; ++column) {
+        const bool inked = (bits[column >> 3] >> (7 - (column & 7))) & 1;
+        const qsizetype start = qsizetype(column) * zoom;
+        std::copy_n(pieces.edgeCell(inked), zoom, edgeLine + start);
+        std::copy_n(pieces.innerCell(inked), zoom, innerLine + start);
+    }
 }
 
 // The bytes of glyph row `row`: in place when the record holds them all,
@@ -127,8 +158,10 @@ QImage drawGlyph(const QByteArray &record, qint32 width, qint32 height, qint32 z
     // Written row by row rather than through QPainter: every cell edge must
     // land on an exact pixel, and a large picture must stay quick. Of each
     // glyph row's zoom pixel rows only the first edge row and the first
-    // inner row are put together cell by cell; the others are copies.
-    const CellTemplates templates(zoom);
+    // inner row are put together from pieces; the others are copies.
+    // Groups only for glyphs a group wide: a glyph one dot wide may be
+    // thousands of pixels wide, and its groups would go unused.
+    const CellRowPieces pieces(zoom, width >= 4);
     const qsizetype pixelsWide = size.width();
     const size_t lineBytes = size_t(pixelsWide) * sizeof(QRgb);
     uchar *const pixels = picture.bits();  // once: scanLine() checks for sharing on every call
@@ -143,7 +176,7 @@ QImage drawGlyph(const QByteArray &record, qint32 width, qint32 height, qint32 z
         // With cells of one or two pixels a side there are no inner rows:
         // the row below the edge row, which every zoom of 2 or more has, is
         // then written over by a copy of the edge row or by background.
-        writeCellRows(line(top), line(top + 1), bits, width, zoom, templates);
+        writeCellRows(line(top), line(top + 1), bits, width, zoom, pieces);
         for (int y = 2; y < cellSide - 1; ++y)
             std::memcpy(line(top + y), line(top + 1), lineBytes);
         if (cellSide > 1)
