@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <vector>
 
@@ -28,13 +28,22 @@ double median(QList<double> values)
 
 namespace {
 
+// The CPU time this thread has used, in microseconds. Not the wall clock:
+// on a shared machine a run is often switched out for other processes,
+// and that time is not the code's.
+double threadMicroseconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
 double microsecondsPerCall(const TimedCall &call, int count)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadMicroseconds();
     for (int i = 0; i < count; ++i)
         call(i);
-    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / count;
+    return (threadMicroseconds() - start) / count;
 }
 
 double seconds(const timeval &time)

@@ -27,8 +27,8 @@ double median(QList<double> values);
 
 // Times `count` calls of `figure` and of `floor` in each of `runs` runs,
 // the two taking turns so that a noisy moment hits both; each run gives
-// the mean time per call. Returns the medians in microseconds. The
-// argument is the call's number within its run.
+// the mean CPU time of this thread per call. Returns the medians in
+// microseconds. The argument is the call's number within its run.
 using TimedCall = std::function<void(int)>;
 Measurement compareTimes(const BenchOptions &options, const TimedCall &figure, const TimedCall &floor);
 

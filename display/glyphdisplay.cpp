@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 QSize pictureSize(qint32 width, qint32 height, qint32 zoom)
 {
@@ -62,6 +63,9 @@ public:
             buildGroups();
     }
 
+    int zoom() const { return m_zoom; }
+    bool hasGroups() const { return !m_edgeGroups.isEmpty(); }
+
     // One cell, zoom pixels.
     const QRgb *edgeCell(bool inked) const { return (inked ? m_ink : m_blankEdge).constData(); }
     const QRgb *innerCell(bool inked) const { return (inked ? m_ink : m_blankInner).constData(); }
@@ -95,12 +99,29 @@ private:
     QList<QRgb> m_innerGroups;
 };
 
-// Copies 4 x `zoom` pixels in chunks of four, a size the compiler copies
-// with a plain move instead of a call to memcpy.
-void copyGroup(QRgb *to, const QRgb *from, int zoom)
+// The pieces for `zoom`, kept from one glyph to the next: the viewer draws
+// glyph after glyph at one zoom, and at zoom 20 putting the groups together
+// costs a quarter of drawing a 16 x 16 glyph. Groups only for glyphs a group
+// wide: a glyph one dot wide may be thousands of pixels wide, and its
+// groups would go unused.
+const CellRowPieces &piecesFor(int zoom, qint32 width)
 {
-    for (int chunk = 0; chunk < zoom; ++chunk)
-        std::memcpy(to + 4 * chunk, from + 4 * chunk, 4 * sizeof(QRgb));
+    thread_local std::unique_ptr<CellRowPieces> kept;
+    const bool withGroups = width >= 4;
+    if (!kept || kept->zoom() != zoom || kept->hasGroups() != withGroups)
+        kept = std::make_unique<CellRowPieces>(zoom, withGroups);
+    return *kept;
+}
+
+// Copies the 4 x `zoom` pixels of a group to the edge row and to the inner
+// row, in chunks of four: a size the compiler copies with a plain move,
+// where memcpy of a size known only at run time would be a call.
+void copyGroup(QRgb *edge, const QRgb *edgeGroup, QRgb *inner, const QRgb *innerGroup, int zoom)
+{
+    for (int chunk = 0; chunk < 4 * zoom; chunk += 4) {
+        std::memcpy(edge + chunk, edgeGroup + chunk, 4 * sizeof(QRgb));
+        std::memcpy(inner + chunk, innerGroup + chunk, 4 * sizeof(QRgb));
+    }
 }
 
 // Writes a glyph row's first edge row and first inner row of pixels. Dots
@@ -114,8 +135,7 @@ void writeCellRows(QRgb *edgeLine, QRgb *innerLine, const uchar *bits, qint32 wi
     for (; column + 4 <= width; column += 4) {
         const int dots = (bits[column >> 3] >> (column & 4 ? 0 : 4)) & 0xF;
         const qsizetype start = qsizetype(column) * zoom;
-        copyGroup(edgeLine + start, pieces.edgeGroup(dots), zoom);
-        copyGroup(innerLine + start, pieces.innerGroup(dots), zoom);
+        copyGroup(edgeLine + start, pieces.edgeGroup(dots), innerLine + start, pieces.innerGroup(dots), zoom);
     }
     for (; column < width; ++column) {
         const bool inked = (bits[column >> 3] >> (7 - (column & 7))) & 1;
@@ -159,9 +179,7 @@ QImage drawGlyph(const QByteArray &record, qint32 width, qint32 height, qint32 z
     // land on an exact pixel, and a large picture must stay quick. Of each
     // glyph row's zoom pixel rows only the first edge row and the first
     // inner row are put together from pieces; the others are copies.
-    // Groups only for glyphs a group wide: a glyph one dot wide may be
-    // thousands of pixels wide, and its groups would go unused.
-    const CellRowPieces pieces(zoom, width >= 4);
+    const CellRowPieces &pieces = piecesFor(zoom, width);
     const qsizetype pixelsWide = size.width();
     const size_t lineBytes = size_t(pixelsWide) * sizeof(QRgb);
     uchar *const pixels = picture.bits();  // once: scanLine() checks for sharing on every call
