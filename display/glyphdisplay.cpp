@@ -42,9 +42,9 @@ namespace {
 // (first and last), two pixels on its inner rows.
 //
 // Dots are drawn four at a time, a half byte of the record: for each of
-// the 16 ways four dots can be, the picture's edge row and inner row of
-// those four cells is put together once per glyph, and copied from then
-// on. Four cells are 4 x zoom pixels, a whole number of chunks.
+// the 16 ways four dots can be, the edge row and the inner row of those
+// four cells are put together once for a zoom, and copied from then on.
+// Four cells are 4 x zoom pixels, a whole number of chunks of four.
 class CellRowPieces
 {
 public:
@@ -103,7 +103,8 @@ private:
 // glyph after glyph at one zoom, and at zoom 20 putting the groups together
 // costs a quarter of drawing a 16 x 16 glyph. Groups only for glyphs a group
 // wide: a glyph one dot wide may be thousands of pixels wide, and its
-// groups would go unused.
+// groups would go unused. What is kept is 128 x zoom pixels at most, 2 MiB
+// at the largest zoom a glyph four dots wide allows.
 const CellRowPieces &piecesFor(int zoom, qint32 width)
 {
     thread_local std::unique_ptr<CellRowPieces> kept;
