@@ -7,6 +7,8 @@
 #include <QList>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 QSize pictureSize(qint32 width, qint32 height, qint32 zoom)
 {
@@ -33,31 +35,128 @@ QPoint placeInView(const QSize &picture, const QSize &view)
 
 namespace {
 
-bool dotInked(const QByteArray &record, qint64 byteIndex, int bit)
+// What one dot's zoom x zoom square looks like, row by row. A cell covers
+// zoom - 1 pixels each way from the square's corner, so its last pixel
+// column and row stay background. An inked cell is solid ink; a blank cell
+// is a one-pixel outline along its inside edges: solid on its edge rows
+// (first and last), two pixels on its inner rows.
+//
+// Dots are drawn four at a time, a half byte of the record: for each of
+// the 16 ways four dots can be, the edge row and the inner row of those
+// four cells are put together once for a zoom, and copied from then on.
+// Four cells are 4 x zoom pixels, a whole number of chunks of four.
+class CellRowPieces
 {
-    if (byteIndex >= record.size())
-        return false;
-    return (static_cast<quint8>(record.at(byteIndex)) & (0x80 >> bit)) != 0;
-}
+public:
+    CellRowPieces(int zoom, bool withGroups)
+        : m_zoom(zoom)
+        , m_ink(zoom, backgroundColor)
+        , m_blankEdge(zoom, backgroundColor)
+        , m_blankInner(zoom, backgroundColor)
+    {
+        const int cellSide = zoom - 1;
+        std::fill_n(m_ink.begin(), cellSide, inkColor);
+        std::fill_n(m_blankEdge.begin(), cellSide, blankColor);
+        m_blankInner[0] = blankColor;
+        m_blankInner[cellSide - 1] = blankColor;
+        if (withGroups)
+            buildGroups();
+    }
 
-// One pixel row through the cells of a glyph row. A cell covers zoom - 1
-// pixels each way from the corner of its dot's zoom x zoom square, so the
-// square's last pixel column and row stay background. An inked cell is
-// solid ink; a blank cell is a one-pixel outline along its inside edges.
-void drawCellRow(QRgb *line, const QList<bool> &inked, int zoom, bool outlineEdge)
-{
-    const int cellSide = zoom - 1;
-    for (qsizetype column = 0; column < inked.size(); ++column) {
-        QRgb *cell = line + column * zoom;
-        if (inked[column]) {
-            std::fill(cell, cell + cellSide, inkColor);
-        } else if (outlineEdge) {
-            std::fill(cell, cell + cellSide, blankColor);
-        } else {
-            cell[0] = blankColor;
-            cell[cellSide - 1] = blankColor;
+    int zoom() const { return m_zoom; }
+    bool hasGroups() const { return !m_edgeGroups.isEmpty(); }
+
+    // One cell, zoom pixels.
+    const QRgb *edgeCell(bool inked) const { return (inked ? m_ink : m_blankEdge).constData(); }
+    const QRgb *innerCell(bool inked) const { return (inked ? m_ink : m_blankInner).constData(); }
+
+    // Four cells for the dots in the low four bits of `dots`, the leftmost
+    // in bit 3; groupPixels() pixels.
+    const QRgb *edgeGroup(int dots) const { return m_edgeGroups.constData() + dots * groupPixels(); }
+    const QRgb *innerGroup(int dots) const { return m_innerGroups.constData() + dots * groupPixels(); }
+    qsizetype groupPixels() const { return qsizetype(4) * m_zoom; }
+
+private:
+    void buildGroups()
+    {
+        m_edgeGroups.resize(16 * groupPixels());
+        m_innerGroups.resize(16 * groupPixels());
+        for (int dots = 0; dots < 16; ++dots) {
+            for (int cell = 0; cell < 4; ++cell) {
+                const bool inked = dots & (8 >> cell);
+                const qsizetype start = dots * groupPixels() + cell * m_zoom;
+                std::copy_n(edgeCell(inked), m_zoom, m_edgeGroups.begin() + start);
+                std::copy_n(innerCell(inked), m_zoom, m_innerGroups.begin() + start);
+            }
         }
     }
+
+    int m_zoom;
+    QList<QRgb> m_ink;
+    QList<QRgb> m_blankEdge;
+    QList<QRgb> m_blankInner;
+    QList<QRgb> m_edgeGroups;
+    QList<QRgb> m_innerGroups;
+};
+
+// The pieces for `zoom`, kept from one glyph to the next: the viewer draws
+// glyph after glyph at one zoom, and at zoom 20 putting the groups together
+// costs a quarter of drawing a 16 x 16 glyph. Groups only for glyphs a group
+// wide: a glyph one dot wide may be thousands of pixels wide, and its
+// groups would go unused. What is kept is 128 x zoom pixels at most, 2 MiB
+// at the largest zoom a glyph four dots wide allows.
+const CellRowPieces &piecesFor(int zoom, qint32 width)
+{
+    thread_local std::unique_ptr<CellRowPieces> kept;
+    const bool withGroups = width >= 4;
+    if (!kept || kept->zoom() != zoom || kept->hasGroups() != withGroups)
+        kept = std::make_unique<CellRowPieces>(zoom, withGroups);
+    return *kept;
+}
+
+// Copies the 4 x `zoom` pixels of a group to the edge row and to the inner
+// row, in chunks of four: a size the compiler copies with a plain move,
+// where memcpy of a size known only at run time would be a call.
+void copyGroup(QRgb *edge, const QRgb *edgeGroup, QRgb *inner, const QRgb *innerGroup, int zoom)
+{
+    for (int chunk = 0; chunk < 4 * zoom; chunk += 4) {
+        std::memcpy(edge + chunk, edgeGroup + chunk, 4 * sizeof(QRgb));
+        std::memcpy(inner + chunk, innerGroup + chunk, 4 * sizeof(QRgb));
+    }
+}
+
+// Writes a glyph row's first edge row and first inner row of pixels. Dots
+// run left to right through the bits of `bits`, most significant bit
+// first: whole half bytes as groups of four cells, the dots left over past
+// the last whole half byte cell by cell.
+void writeCellRows(QRgb *edgeLine, QRgb *innerLine, const uchar *bits, qint32 width, int zoom,
+                   const CellRowPieces &pieces)
+{
+    qint32 column = 0;
+    for (; column + 4 <= width; column += 4) {
+        const int dots = (bits[column >> 3] >> (column & 4 ? 0 : 4)) & 0xF;
+        const qsizetype start = qsizetype(column) * zoom;
+        copyGroup(edgeLine + start, pieces.edgeGroup(dots), innerLine + start, pieces.innerGroup(dots), zoom);
+    }
+    for (; column < width; ++column) {
+        const bool inked = (bits[column >> 3] >> (7 - (column & 7))) & 1;
+        const qsizetype start = qsizetype(column) * zoom;
+        std::copy_n(pieces.edgeCell(inked), zoom, edgeLine + start);
+        std::copy_n(pieces.innerCell(inked), zoom, innerLine + start);
+    }
+}
+
+// The bytes of glyph row `row`: in place when the record holds them all,
+// otherwise copied into `spare` with the missing bytes blank.
+const uchar *rowBits(const QByteArray &record, qint32 row, qint32 bytesPerRow, QByteArray &spare)
+{
+    const qint64 start = qint64(row) * bytesPerRow;
+    if (start + bytesPerRow <= record.size())
+        return reinterpret_cast<const uchar *>(record.constData() + start);
+    spare.fill('\0', bytesPerRow);
+    if (start < record.size())
+        std::memcpy(spare.data(), record.constData() + start, size_t(record.size() - start));
+    return reinterpret_cast<const uchar *>(spare.constData());
 }
 
 } // namespace
@@ -70,24 +169,38 @@ QImage drawGlyph(const QByteArray &record, qint32 width, qint32 height, qint32 z
         return picture;
     if (picture.isNull())
         throw UserError::outOfResources();
-    picture.fill(backgroundColor);
 
-    // Written pixel by pixel rather than through QPainter: every cell edge
-    // must land on an exact pixel, and a large picture must stay quick.
     const int cellSide = zoom - 1;
-    const qint32 bytesPerRow = rowBytes(width);
-    QList<bool> inked(width);
-    for (qint32 row = 0; row < height && cellSide > 0; ++row) {
-        // Dots run left to right through the bits of the row's bytes, most
-        // significant bit first; bits past the width are not used.
-        const qint64 rowStart = qint64(row) * bytesPerRow;
-        for (qint32 column = 0; column < width; ++column)
-            inked[column] = dotInked(record, rowStart + column / 8, column % 8);
+    if (cellSide == 0) {
+        picture.fill(backgroundColor);  // cells of no pixels: all background
+        return picture;
+    }
 
-        for (int y = 0; y < cellSide; ++y) {
-            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(row * zoom + y));
-            drawCellRow(line, inked, zoom, y == 0 || y == cellSide - 1);
-        }
+    // Written row by row rather than through QPainter: every cell edge must
+    // land on an exact pixel, and a large picture must stay quick. Of each
+    // glyph row's zoom pixel rows only the first edge row and the first
+    // inner row are put together from pieces; the others are copies.
+    const CellRowPieces &pieces = piecesFor(zoom, width);
+    const qsizetype pixelsWide = size.width();
+    const size_t lineBytes = size_t(pixelsWide) * sizeof(QRgb);
+    uchar *const pixels = picture.bits();  // once: scanLine() checks for sharing on every call
+    const qsizetype stride = picture.bytesPerLine();
+    const auto line = [&](qint64 y) { return reinterpret_cast<QRgb *>(pixels + y * stride); };
+
+    const qint32 bytesPerRow = rowBytes(width);
+    QByteArray spare;
+    for (qint32 row = 0; row < height; ++row) {
+        const uchar *bits = rowBits(record, row, bytesPerRow, spare);
+        const qint64 top = qint64(row) * zoom;
+        // With cells of one or two pixels a side there are no inner rows:
+        // the row below the edge row, which every zoom of 2 or more has, is
+        // then written over by a copy of the edge row or by background.
+        writeCellRows(line(top), line(top + 1), bits, width, zoom, pieces);
+        for (int y = 2; y < cellSide - 1; ++y)
+            std::memcpy(line(top + y), line(top + 1), lineBytes);
+        if (cellSide > 1)
+            std::memcpy(line(top + cellSide - 1), line(top), lineBytes);
+        std::fill_n(line(top + cellSide), pixelsWide, backgroundColor);
     }
     return picture;
 }

@@ -58,12 +58,21 @@ void TestGlyphDisplay::cellsArePixelExact_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("zoom");
-    QTest::newRow("16x16 zoom 2: one pixel a dot") << 16 << 16 << 2;
-    QTest::newRow("16x16 zoom 3") << 16 << 16 << 3;
-    QTest::newRow("16x16 zoom 5") << 16 << 16 << 5;
-    QTest::newRow("12x12 zoom 5") << 12 << 12 << 5;
-    QTest::newRow("24x24 zoom 7") << 24 << 24 << 7;
-    QTest::newRow("5x3 zoom 10") << 5 << 3 << 10;
+    QTest::addColumn<int>("recordBytes");  // -1: the whole record
+    QTest::newRow("16x16 zoom 2: one pixel a dot") << 16 << 16 << 2 << -1;
+    QTest::newRow("16x16 zoom 3") << 16 << 16 << 3 << -1;
+    QTest::newRow("16x16 zoom 5") << 16 << 16 << 5 << -1;
+    QTest::newRow("12x12 zoom 5") << 12 << 12 << 5 << -1;
+    QTest::newRow("24x24 zoom 7") << 24 << 24 << 7 << -1;
+    QTest::newRow("5x3 zoom 10") << 5 << 3 << 10 << -1;
+    // Cells are copied in chunks of four pixels that spill into the next
+    // cell; the last cell of a row must not spill past it.
+    QTest::newRow("1x1 zoom 9: one cell, the last of its row") << 1 << 1 << 9 << -1;
+    QTest::newRow("3x2 zoom 4: cells exactly one chunk") << 3 << 2 << 4 << -1;
+    QTest::newRow("20x3 zoom 6: cells one and a half chunks") << 20 << 3 << 6 << -1;
+    QTest::newRow("16x4 zoom 5, record ends inside row 2") << 16 << 4 << 5 << 5;
+    QTest::newRow("24x2 zoom 4, record ends inside row 0") << 24 << 2 << 4 << 2;
+    QTest::newRow("8x3 zoom 4, empty record") << 8 << 3 << 4 << 0;
 }
 
 void TestGlyphDisplay::cellsArePixelExact()
@@ -71,7 +80,10 @@ void TestGlyphDisplay::cellsArePixelExact()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, zoom);
-    const QByteArray record = checkerRecord((width + 7) / 8 * height);
+    QFETCH(int, recordBytes);
+    QByteArray record = checkerRecord((width + 7) / 8 * height);
+    if (recordBytes >= 0)
+        record.truncate(recordBytes);
     const QImage picture = drawGlyph(record, width, height, zoom);
     const QString wrong = firstWrongPixel(picture, width, height, zoom, recordDots(record, width));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

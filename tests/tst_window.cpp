@@ -137,6 +137,8 @@ private slots:
     void glyphNumberStaysInBounds();
     void errorBoxTextAndTitle_data();
     void errorBoxTextAndTitle();
+    void captionsDrawnInTheStandInFaces_data();
+    void captionsDrawnInTheStandInFaces();
 
 private:
     QString settingsPath() const { return m_dir.filePath(QStringLiteral("DSET.ini")); }
@@ -557,6 +559,38 @@ void TestWindow::errorBoxTextAndTitle()
     QCOMPARE(applicationTitle(QStringLiteral("/usr/bin/quorvane")), QStringLiteral("quorvane"));
     QCOMPARE(applicationTitle(QStringLiteral("/opt/QUORVANE.bin.old")), QStringLiteral("Quorvane"));
     QCOMPARE(applicationTitle(QStringLiteral("/opt/x.y/Tst_Window")), QStringLiteral("Tst_window"));
+}
+
+void TestWindow::captionsDrawnInTheStandInFaces_data()
+{
+    // The design faces (MS Sans Serif, Fixedsys, 宋体) are not installed;
+    // the captions must land on the stand-ins scripts/setup.sh installs,
+    // at the design's pixel sizes.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("window's font: 打开点阵字库文件") << "Button1" << "DejaVu Sans" << 11;
+    QTest::newRow("window's font: 区码") << "RadioButton1" << "DejaVu Sans" << 11;
+    QTest::newRow("Fixedsys: settings group") << "GroupBox2" << "WenQuanYi Zen Hei Mono" << 11;
+    QTest::newRow("Fixedsys from the group: 编码：") << "Label3" << "WenQuanYi Zen Hei Mono" << 11;
+    QTest::newRow("Fixedsys: lead list") << "ComboBox2" << "WenQuanYi Zen Hei Mono" << 11;
+    QTest::newRow("宋体: 锁定高宽") << "CheckBox1" << "AR PL UMing CN" << 12;
+}
+
+void TestWindow::captionsDrawnInTheStandInFaces()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, face);
+    QFETCH(int, pixelSize);
+    TForm1 form(settingsPath());
+    const QHash<QString, QWidget *> controls = {
+        {QStringLiteral("Button1"), form.Button1},     {QStringLiteral("RadioButton1"), form.RadioButton1},
+        {QStringLiteral("GroupBox2"), form.GroupBox2}, {QStringLiteral("Label3"), form.Label3},
+        {QStringLiteral("ComboBox2"), form.ComboBox2}, {QStringLiteral("CheckBox1"), form.CheckBox1},
+    };
+    const QFontInfo drawn(controls.value(control)->font());
+    QCOMPARE(drawn.family(), face);
+    QCOMPARE(drawn.pixelSize(), pixelSize);
 }
 
 QTEST_MAIN(TestWindow)

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QIcon>
@@ -31,30 +32,40 @@ QString initialEncoding()
     return encodingNames().at(Settings().bm);
 }
 
-// The window is designed around these three faces. Where they are missing,
-// as on any Linux desktop, Qt takes the first substitute that exists; the
-// CJK ones make the Chinese captions readable.
-QFont designFont(const QString &family, int pixelSize)
+// The window is designed around these three faces. Where one is missing,
+// as on any Linux desktop, its stand-ins are named in its place, the CJK
+// ones making the Chinese captions readable. Naming a missing face, even
+// with substitutes, has Qt ask fontconfig for fallbacks for it: 8 % of
+// the instructions of the window's start-up, for a face never drawn.
+QFont designFont(const QString &family, const QStringList &standIns, int pixelSize)
 {
-    static const bool substitutionsInstalled = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Zen Hei")});
-        QFont::insertSubstitutions(QStringLiteral("Fixedsys"),
-                                   {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("DejaVu Sans Mono")});
-        QFont::insertSubstitutions(QStringLiteral("宋体"),
-                                   {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")});
-        return true;
-    }();
-    Q_UNUSED(substitutionsInstalled);
-
-    QFont font(family);
+    // Looked up in the list of installed families, without the aliases
+    // that QFontDatabase::hasFamily() asks fontconfig for each time.
+    static const QStringList installed = QFontDatabase::families();
+    QFont font;
+    font.setFamilies(installed.contains(family, Qt::CaseInsensitive) ? QStringList{family} + standIns
+                                                                      : standIns);
     font.setPixelSize(pixelSize);
     return font;
 }
 
-QFont defaultFont() { return designFont(QStringLiteral("MS Sans Serif"), 11); }
-QFont fixedsysFont() { return designFont(QStringLiteral("Fixedsys"), 11); }
-QFont songFont() { return designFont(QStringLiteral("宋体"), 12); }
+QFont defaultFont()
+{
+    return designFont(QStringLiteral("MS Sans Serif"),
+                      {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Zen Hei")}, 11);
+}
+
+QFont fixedsysFont()
+{
+    return designFont(QStringLiteral("Fixedsys"),
+                      {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("DejaVu Sans Mono")}, 11);
+}
+
+QFont songFont()
+{
+    return designFont(QStringLiteral("宋体"),
+                      {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")}, 12);
+}
 
 // Drop-down entries are plain text rows of a fixed height.
 class FixedRowDelegate : public QStyledItemDelegate

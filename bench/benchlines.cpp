@@ -1,0 +1,26 @@
+#include "benchlines.h"
+
+#include "drawinglines.h"
+#include "settingslines.h"
+#include "startuplines.h"
+#include "steplines.h"
+
+QList<BenchLine> benchLines()
+{
+    return {
+        {QStringLiteral("read + draw one glyph, 8 × 8 at zoom 1"), QStringLiteral("µs"), 2.0,
+         [](const BenchContext &context) { return measureDrawing(context, 8, 1); }},
+        {QStringLiteral("read + draw one glyph, 16 × 16 at zoom 5"), QStringLiteral("µs"), 2.0,
+         [](const BenchContext &context) { return measureDrawing(context, 16, 5); }},
+        {QStringLiteral("read + draw one glyph, 16 × 16 at zoom 20"), QStringLiteral("µs"), 2.0,
+         [](const BenchContext &context) { return measureDrawing(context, 16, 20); }},
+        {QStringLiteral("read + draw one glyph, 64 × 64 at zoom 4"), QStringLiteral("µs"), 2.0,
+         [](const BenchContext &context) { return measureDrawing(context, 64, 4); }},
+        {QStringLiteral("one press of 下一个, click to picture set (16 × 16, zoom 5)"), QStringLiteral("µs"), 1.3,
+         measureNextStep},
+        {QStringLiteral("start-up: process start → first paint → exit, CPU"), QStringLiteral("ms"), 1.2,
+         measureStartupCpu},
+        {QStringLiteral("start-up: peak memory"), QStringLiteral("MiB"), 1.2, measureStartupMemory},
+        {QStringLiteral("one settings save"), QStringLiteral("ms"), 1.2, measureSettingsSave},
+    };
+}

@@ -1,0 +1,40 @@
+# cmake -DBENCH=<quorvane-bench> -P benchruns.cmake
+# Runs the benchmark with the smallest counts and checks that every line it
+# lists was measured: a figure, a floor and a ratio that are numbers, the
+# ratio above zero. What the numbers are is not judged.
+cmake_minimum_required(VERSION 3.21)
+execute_process(COMMAND ${BENCH} --list
+                RESULT_VARIABLE listed OUTPUT_VARIABLE names)
+if(NOT listed EQUAL 0)
+    message(FATAL_ERROR "quorvane-bench --list exited with ${listed}")
+endif()
+execute_process(COMMAND ${BENCH} --runs 1 --count 2 --processes 1
+                RESULT_VARIABLE measured OUTPUT_VARIABLE table ERROR_VARIABLE errors)
+message("${table}")
+if(NOT measured EQUAL 0)
+    message(FATAL_ERROR "quorvane-bench exited with ${measured}:\n${errors}")
+endif()
+
+string(REPLACE "\n" ";" names "${names}")
+set(number "[0-9][0-9.e+]*")
+list(LENGTH names count)
+if(count LESS 1)
+    message(FATAL_ERROR "quorvane-bench lists no lines")
+endif()
+foreach(name IN LISTS names)
+    if(name STREQUAL "")
+        continue()
+    endif()
+    string(FIND "${table}" "| ${name} |" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "no row for \"${name}\"")
+    endif()
+    string(SUBSTRING "${table}" ${at} -1 rest)
+    string(REGEX MATCH "^[^\n]*" row "${rest}")
+    if(NOT row MATCHES "\\| ${number} [^|]+ \\| ${number} [^|]+ \\| ${number}× \\|")
+        message(FATAL_ERROR "row without figures: ${row}")
+    endif()
+    if(row MATCHES "\\| 0\\.00× \\|")
+        message(FATAL_ERROR "row with a ratio of zero: ${row}")
+    endif()
+endforeach()
