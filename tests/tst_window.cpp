@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCompleter>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -134,6 +137,9 @@ private slots:
     void refusedSaveShowsOneErrorBox();
     void oversizePictureShowsErrorAndKeepsPicture();
     void numberFieldRefusesLetters();
+    void numberFieldTakesOnlyAsciiDigits_data();
+    void numberFieldTakesOnlyAsciiDigits();
+    void typedPathInDialogLeavesNoPopup();
     void glyphNumberStaysInBounds();
     void errorBoxTextAndTitle_data();
     void errorBoxTextAndTitle();
@@ -513,6 +519,99 @@ void TestWindow::numberFieldRefusesLetters()
 
     typeInto(zoom, QString(25, u'7'));
     QCOMPARE(zoom->text().size(), 20);
+}
+
+void TestWindow::numberFieldTakesOnlyAsciiDigits_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typed");   // the field's text after typing it, key by key
+    QTest::addColumn<QString>("pasted");  // and after pasting it whole
+    QTest::newRow("ASCII digits") << "24" << "24" << "24";
+    QTest::newRow("signed") << "-7" << "-7" << "-7";
+    QTest::newRow("plus sign") << "+3" << "+3" << "+3";
+    QTest::newRow("full-width digits") << "２４" << "16" << "16";
+    QTest::newRow("full-width after ASCII") << "2４" << "2" << "16";
+    QTest::newRow("Arabic-Indic digits") << "٢٤" << "16" << "16";
+    QTest::newRow("superscript two") << "²" << "16" << "16";
+    QTest::newRow("letter") << "x" << "16" << "16";
+}
+
+// Only ASCII digits and signs are taken, typed or pasted; anything else is
+// refused like a letter: the text stays, and the field beeps (inputRejected).
+void TestWindow::numberFieldTakesOnlyAsciiDigits()
+{
+    QFETCH(QString, input);
+
+    for (const bool paste : {false, true}) {
+        const QString how = paste ? QStringLiteral("pasted") : QStringLiteral("typed");
+        TForm1 form(settingsPath());
+        SpinEdit *width = form.SpinEdit1;
+        auto *edit = width->findChild<QLineEdit *>();
+        QSignalSpy refused(edit, &QLineEdit::inputRejected);
+        width->setFocus();
+        width->selectAll();
+        if (paste) {
+            QApplication::clipboard()->setText(input);
+            edit->paste();
+        } else {
+            // One key per character; QTest::keyClicks knows only Latin-1.
+            for (const QChar c : input)
+                QTest::sendKeyEvent(QTest::Click, width, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        const QString kept = paste ? pasted : typed;
+        QVERIFY2(refused.isEmpty() == (kept == input), qPrintable(how));
+        QCOMPARE(width->text(), kept);
+        // The lock copies only what was taken; 0 is never saved for a refused digit.
+        QCOMPARE(form.SpinEdit2->value(), kept.toInt());
+        QVERIFY2(!readFile(settingsPath()).contains("width=0"), qPrintable(how));
+        QFile::remove(settingsPath());
+    }
+}
+
+void TestWindow::typedPathInDialogLeavesNoPopup()
+{
+    // A folder no dialog has listed yet: its entries arrive after a while.
+    const QString folder = m_dir.filePath(QStringLiteral("typed"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString font = folder + QStringLiteral("/numbered.bin");
+    QVERIFY(writeFile(font, numberedGb2312Font()));
+
+    TForm1 form(settingsPath());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    bool answered = false;
+    bool popupSeen = false;
+    m_modals->answerFileDialog = [&](QFileDialog *dialog) {
+        if (std::exchange(answered, true))
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name && name->completer());
+        // The path in the field with its completion list down, as typing
+        // leaves them (typing itself races the dialog's folder reading
+        // thread, so the list is dropped down here the way typing does it).
+        name->setFocus();
+        name->setText(font);
+        name->completer()->setCompletionPrefix(font.chopped(4));
+        name->completer()->complete();
+        popupSeen = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();  // Enter did not open the file: fail below, don't hang
+    };
+    form.Button1->click();
+    QVERIFY(popupSeen);
+    QVERIFY(form.fontFile().isOpen());
+
+    // Nothing of the dialog is left on screen, and the first click reaches
+    // the button under where its completion list was.
+    QApplication::processEvents();
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(window == &form || !window->isVisible(), window->metaObject()->className());
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QCOMPARE(shownRecord(form), 0);
 }
 
 void TestWindow::glyphNumberStaysInBounds()

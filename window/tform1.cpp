@@ -1,7 +1,6 @@
 #include "tform1.h"
 
 #include "codelists.h"
-#include "settingsfile.h"
 #include "errorbox.h"
 #include "settingsfile.h"
 #include "spinedit.h"
@@ -9,10 +8,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -104,6 +106,17 @@ QPushButton *createButton(QWidget *parent, const QRect &geometry, const QString 
     return button;
 }
 
+// The first part of `path` that holds U+FFFD, the mark of bytes that were
+// not valid UTF-8; empty if there is none.
+QString unreadablePart(const QString &path)
+{
+    for (const QString &part : path.split(QLatin1Char('/'))) {
+        if (part.contains(QChar::ReplacementCharacter))
+            return part;
+    }
+    return QString();
+}
+
 // Moves a list's selection by `step` entries; false when it can't.
 bool stepSelection(QComboBox *list, int step)
 {
@@ -117,8 +130,13 @@ bool stepSelection(QComboBox *list, int step)
 } // namespace
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
+    : TForm1(SettingsLocation{settingsPath, settingsPath}, parent)
+{
+}
+
+TForm1::TForm1(const SettingsLocation &settings, QWidget *parent)
     : QWidget(parent)
-    , m_settingsPath(settingsPath)
+    , m_settings(settings)
 {
     createControls();
     setTabOrder();
@@ -191,10 +209,25 @@ void TForm1::createControls()
     SpinEdit4 = createNumberField(this, QRect(376, 160, 105, 26), 0);
     SpinEdit4->setFont(fixedsysFont());
     SpinEdit4->setBounds(0, 65535);
+}
 
+QFileDialog *TForm1::openDialog()
+{
+    if (OpenDialog1)
+        return OpenDialog1;
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    // The name field's completion list is a window of its own: when Enter
+    // closes the dialog while the list is down, or the list drops down
+    // after the typing (once the folder has been read), it would stay over
+    // this window and take the next click. Whatever way the dialog ends,
+    // its lists go with it.
+    connect(OpenDialog1, &QDialog::finished, OpenDialog1, [dialog = OpenDialog1] {
+        for (QCompleter *completer : dialog->findChildren<QCompleter *>())
+            completer->popup()->hide();
+    });
+    return OpenDialog1;
 }
 
 void TForm1::setTabOrder()
@@ -263,7 +296,8 @@ void TForm1::InitCombo(const QString &encoding)
 
 void TForm1::ReadIni()
 {
-    const Settings settings = ::ReadIni(m_settingsPath);
+    // A folder that cannot be named has no settings file to read.
+    const Settings settings = m_settings.path.isEmpty() ? Settings() : ::ReadIni(m_settings.path);
 
     // Applying the loaded values must not run the controls' handlers: each
     // would save the controls half-loaded, over keys not yet read, and the
@@ -297,7 +331,16 @@ void TForm1::SaveIni()
     settings.rad = SpinEdit3->value();
     settings.hw = CheckBox1->isChecked();
     settings.bm = ComboBox1->currentIndex();
-    ::SaveIni(m_settingsPath, settings);
+    if (m_settings.path.isEmpty())
+        throw UserError::unableToWrite(m_settings.shownPath);
+    try {
+        ::SaveIni(m_settings.path, settings);
+    } catch (const UserError &) {
+        // The path written may be a stand-in the user would not recognise.
+        if (m_settings.path == m_settings.shownPath)
+            throw;
+        throw UserError::unableToWrite(m_settings.shownPath);
+    }
 }
 
 void TForm1::ComboBox1Change()
@@ -340,11 +383,12 @@ void TForm1::CheckBox1Click()
 
 void TForm1::Button1Click()
 {
-    OpenDialog1->selectFile(QString());
-    OpenDialog1->setNameFilter(QStringLiteral("所有文件 (*)"));
-    if (OpenDialog1->exec() != QDialog::Accepted)
+    QFileDialog *dialog = openDialog();
+    dialog->selectFile(QString());
+    dialog->setNameFilter(QStringLiteral("所有文件 (*)"));
+    if (dialog->exec() != QDialog::Accepted)
         return;  // cancelled: the font file that was open stays open
-    const QStringList chosen = OpenDialog1->selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     openFontFile(chosen.first());
@@ -352,9 +396,28 @@ void TForm1::Button1Click()
 
 void TForm1::openFontFile(const QString &path)
 {
-    if (!m_fontFile.open(path))
+    if (!m_fontFile.open(path)) {
+        // Qt gives a name that is not valid UTF-8 with its bytes replaced by
+        // U+FFFD, a name no file has: say which name it could not read.
+        const QString unreadable = unreadablePart(path);
+        if (!unreadable.isEmpty() && !QFileInfo::exists(path))
+            throw UserError::unreadableFontFileName(path, unreadable);
+        throw UserError(m_fontFile.errorString());
+    }
+    GroupBox3->show();
+}
+
+void TForm1::openFontFile(const QByteArray &nativePath)
+{
+    if (!m_fontFile.openNative(nativePath))
         throw UserError(m_fontFile.errorString());
     GroupBox3->show();
+}
+
+void TForm1::openFontFileWhenShown(const QByteArray &nativePath)
+{
+    QMetaObject::invokeMethod(
+        this, [this, nativePath] { handle([&] { openFontFile(nativePath); }); }, Qt::QueuedConnection);
 }
 
 DisplayRequest TForm1::displayRequest() const
