@@ -1,5 +1,6 @@
 #include "usererror.h"
 #include "codelists.h"
+#include "settingspath.h"
 #include "errorbox.h"
 #include "glyphposition.h"
 #include "picturecheck.h"
@@ -21,10 +22,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -100,6 +105,29 @@ int shownRecord(const TForm1 &form)
     return record;
 }
 
+// A file by its bytes, for names that no QString holds.
+bool writeNativeFile(const QByteArray &path, const QByteArray &bytes)
+{
+    FILE *file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    return std::fclose(file) == 0 && written;
+}
+
+QByteArray readNativeFile(const QByteArray &path)
+{
+    FILE *file = std::fopen(path.constData(), "rb");
+    if (!file)
+        return QByteArray("<unreadable>");
+    QByteArray bytes;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, qsizetype(got));
+    std::fclose(file);
+    return bytes;
+}
+
 // Selects a whole field and types into it, as a user would.
 void typeInto(SpinEdit *field, const QString &text)
 {
@@ -140,6 +168,12 @@ private slots:
     void numberFieldTakesOnlyAsciiDigits_data();
     void numberFieldTakesOnlyAsciiDigits();
     void typedPathInDialogLeavesNoPopup();
+    void dialogIsBuiltOnFirstUse();
+    void fontNamedOnCommandLine_data();
+    void fontNamedOnCommandLine();
+    void unreadableNameInDialogIsNamed();
+    void settingsBesideNonUtf8Folder_data();
+    void settingsBesideNonUtf8Folder();
     void glyphNumberStaysInBounds();
     void errorBoxTextAndTitle_data();
     void errorBoxTextAndTitle();
@@ -612,6 +646,136 @@ void TestWindow::typedPathInDialogLeavesNoPopup()
         QVERIFY2(window == &form || !window->isVisible(), window->metaObject()->className());
     QTest::mouseClick(form.Button2, Qt::LeftButton);
     QCOMPARE(shownRecord(form), 0);
+}
+
+void TestWindow::dialogIsBuiltOnFirstUse()
+{
+    // Qt's file dialog keeps its own settings in QtProject.conf when it goes.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString qtSettings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                               + QStringLiteral("/QtProject.conf");
+    QFile::remove(qtSettings);
+
+    auto form = openForm();
+    QVERIFY(!form->OpenDialog1);
+    QVERIFY(form->findChildren<QFileDialog *>().isEmpty());
+    form.reset();
+    QVERIFY2(!QFile::exists(qtSettings), qPrintable(qtSettings));
+
+    // Built once, at the first press, and kept for the next ones.
+    form = openForm();
+    form->Button1->click();
+    QFileDialog *dialog = form->OpenDialog1;
+    QVERIFY(dialog);
+    form->Button1->click();
+    QCOMPARE(form->OpenDialog1, dialog);
+    QCOMPARE(form->findChildren<QFileDialog *>().size(), 1);
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+void TestWindow::fontNamedOnCommandLine_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("ASCII name") << QByteArray("hzk16.bin") << true;
+    // 汉字库.bin in GBK: no QString holds that name.
+    QTest::newRow("GBK name") << QByteArray("\xBA\xBA\xD7\xD6\xBF\xE2.bin") << true;
+    QTest::newRow("missing GBK name") << QByteArray("\xC8\xB1.bin") << false;
+}
+
+// As if chosen in the dialog, once the window is up: the display buttons
+// show, or the usual error box and no font.
+void TestWindow::fontNamedOnCommandLine()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, opens);
+
+    const QByteArray path = QFile::encodeName(m_dir.path()) + '/' + name;
+    if (opens)
+        QVERIFY(writeNativeFile(path, numberedGb2312Font()));
+
+    TForm1 form(settingsPath());
+    form.show();
+    form.openFontFileWhenShown(path);
+    QVERIFY(!form.fontFile().isOpen());  // not before the window is up
+    QTRY_VERIFY(form.fontFile().isOpen() || !m_modals->errorBoxes.isEmpty());
+
+    QCOMPARE(form.fontFile().isOpen(), opens);
+    QCOMPARE(form.GroupBox3->isHidden(), !opens);
+    if (opens) {
+        QVERIFY(m_modals->errorBoxes.isEmpty());
+        form.Button4->click();
+        QCOMPARE(shownRecord(form), 1);
+    } else {
+        QCOMPARE(m_modals->errorBoxes.size(), 1);
+        QCOMPARE(m_modals->errorBoxes.first().text,
+                 errorBoxText(UserError::cannotOpenFontFile(QFile::decodeName(path),
+                                                            QString::fromLocal8Bit(std::strerror(ENOENT)))
+                                  .message()));
+    }
+}
+
+void TestWindow::unreadableNameInDialogIsNamed()
+{
+    const QByteArray name("\xBA\xBA\xD7\xD6\xBF\xE2.bin");
+    const QByteArray path = QFile::encodeName(m_dir.path()) + '/' + name;
+    QVERIFY(writeNativeFile(path, numberedGb2312Font()));
+    // What the dialog hands back for it: the bytes replaced by U+FFFD.
+    const QString shown = QFile::decodeName(path);
+
+    TForm1 form(settingsPath());
+    bool answered = false;
+    m_modals->answerFileDialog = [&](QFileDialog *dialog) {
+        if (std::exchange(answered, true))
+            return dialog->reject();  // still open: Qt's own "not found" came instead
+        dialog->selectFile(shown);
+        static_cast<QDialog *>(dialog)->accept();  // as the Open button does
+    };
+    form.Button1->click();
+    QCOMPARE(m_modals->errorBoxes.size(), 1);
+    QCOMPARE(m_modals->errorBoxes.first().text,
+             errorBoxText(UserError::unreadableFontFileName(shown, QFile::decodeName(name)).message()));
+    QVERIFY(!form.fontFile().isOpen());
+}
+
+void TestWindow::settingsBesideNonUtf8Folder_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("GBK-named folder") << true;
+    QTest::newRow("GBK-named folder that is gone") << false;
+}
+
+// An executable in a folder whose name is not UTF-8 keeps its settings
+// there; when the folder can't be reached the defaults are used and each
+// save is refused, naming that folder, never another.
+void TestWindow::settingsBesideNonUtf8Folder()
+{
+    QFETCH(bool, folderExists);
+
+    // 汉字 and 缺失 in GBK.
+    const QByteArray folder = QFile::encodeName(m_dir.path())
+                              + (folderExists ? "/\xBA\xBA\xD7\xD6" : "/\xC8\xB1\xCA\xA7");
+    if (folderExists)
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray stored = folder + "/DSET.ini";
+    if (folderExists)
+        QVERIFY(writeNativeFile(stored, "[Set]\nwidth=24\nheight=24\n"));
+
+    const SettingsLocation location = settingsLocationBeside(folder + "/quorvane");
+    TForm1 form(location);
+    QCOMPARE(form.SpinEdit1->value(), folderExists ? 24 : 16);
+
+    typeInto(form.SpinEdit3, QStringLiteral("7"));
+    QCOMPARE(form.SpinEdit3->value(), 7);
+    if (folderExists) {
+        QVERIFY(m_modals->errorBoxes.isEmpty());
+        const QByteArray saved = readNativeFile(stored);
+        QVERIFY2(saved.contains("rad=7") && saved.contains("width=24"), saved.constData());
+    } else {
+        QCOMPARE(m_modals->errorBoxes.size(), 1);
+        QCOMPARE(m_modals->errorBoxes.first().text,
+                 errorBoxText(UserError::unableToWrite(QFile::decodeName(stored)).message()));
+    }
 }
 
 void TestWindow::glyphNumberStaysInBounds()

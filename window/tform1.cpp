@@ -117,6 +117,27 @@ QString unreadablePart(const QString &path)
     return QString();
 }
 
+// Qt's dialog answers a chosen name that leads nowhere with its own "file
+// not found", also when it leads nowhere only because it was not valid
+// UTF-8 and reads with U+FFFD in place of its bytes. Such a choice is let
+// through, so that the error can say which name could not be read.
+class FontFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && !unreadablePart(chosen.first()).isEmpty()
+            && !QFileInfo::exists(chosen.first())) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 // Moves a list's selection by `step` entries; false when it can't.
 bool stepSelection(QComboBox *list, int step)
 {
@@ -215,7 +236,7 @@ QFileDialog *TForm1::openDialog()
 {
     if (OpenDialog1)
         return OpenDialog1;
-    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1 = new FontFileDialog(this);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // The name field's completion list is a window of its own: when Enter
