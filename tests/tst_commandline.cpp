@@ -44,6 +44,9 @@ void TestCommandLine::parse_data()
                                << QByteArray();
     QTest::newRow("unknown option") << QList<QByteArray>{"quorvane", "--zoom=3"} << Answer::UsageError
                                     << QByteArray();
+    // Qt's own options are taken out by QApplication before the real reading.
+    QTest::newRow("Qt option, then --help") << QList<QByteArray>{"quorvane", "-platform", "xcb", "--help"}
+                                            << Answer::Help << QByteArray();
 }
 
 void TestCommandLine::parse()
@@ -56,6 +59,11 @@ void TestCommandLine::parse()
     QCOMPARE(commandLine.answer, answer);
     QCOMPARE(commandLine.fontPath, fontPath);
     QCOMPARE(commandLine.error.isEmpty(), answer != Answer::UsageError);
+    // Left for the second reading, after QApplication has taken its own out.
+    if (answer == Answer::UsageError && arguments.last().startsWith("--zoom"))
+        QCOMPARE(commandLine.unknownOptions, QStringList{QStringLiteral("zoom")});
+    else
+        QVERIFY(commandLine.unknownOptions.isEmpty() || answer == Answer::Help);
 }
 
 void TestCommandLine::answersOnTheTerminalWithoutDisplay_data()
@@ -65,6 +73,7 @@ void TestCommandLine::answersOnTheTerminalWithoutDisplay_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("--help") << "--help" << 0 << "[FONT]";
     QTest::newRow("--version") << "--version" << 0 << "quorvane " QUORVANE_VERSION;
+    QTest::newRow("two fonts") << "a.bin\nb.bin" << 2 << "";
 }
 
 // The real program, with no display at all: these answers need none.
@@ -79,12 +88,14 @@ void TestCommandLine::answersOnTheTerminalWithoutDisplay()
         environment.remove(QLatin1String(name));
     QProcess viewer;
     viewer.setProcessEnvironment(environment);
-    viewer.start(QStringLiteral(QUORVANE_VIEWER), {argument});
+    viewer.start(QStringLiteral(QUORVANE_VIEWER), argument.split(QLatin1Char('\n')));
     QVERIFY(viewer.waitForFinished(60000));
     QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.exitCode(), status);
     const QString output = QString::fromLocal8Bit(viewer.readAllStandardOutput());
     QVERIFY2(output.contains(shown), qPrintable(output));
+    if (status != 0)
+        QVERIFY(viewer.readAllStandardError().contains("Usage:"));
 }
 
 QTEST_MAIN(TestCommandLine)

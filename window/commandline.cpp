@@ -15,7 +15,9 @@ void describeArguments(QCommandLineParser &parser)
     parser.setApplicationDescription(
         QStringLiteral("Viewer for raw dot-matrix font files: headerless runs of fixed-size glyph "
                        "records, ordered by GB2312, GBK, BIG5, SJIS or UNICODE codes."));
-    parser.addHelpOption();
+    // Not addHelpOption(): its --help-all would need the parser's own exit.
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays this help.")));
     parser.addVersionOption();
     parser.addPositionalArgument(fontArgument,
                                  QStringLiteral("The font file to open at start, as if chosen with "
@@ -72,6 +74,7 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
     } else if (!parsed) {
         commandLine.answer = CommandLine::Answer::UsageError;
         commandLine.error = parser.errorText();
+        commandLine.unknownOptions = parser.unknownOptionNames();
     } else if (parser.positionalArguments().size() > 1) {
         commandLine.answer = CommandLine::Answer::UsageError;
         commandLine.error = QStringLiteral("Only one font file can be opened at a time.");

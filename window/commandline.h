@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What the command line `quorvane [--help | --version] [FONT]` asks for.
 struct CommandLine
@@ -19,6 +20,9 @@ struct CommandLine
     // valid UTF-8. Empty when none is given.
     QByteArray fontPath;
     QString error;
+    // Options the program does not know. Before QApplication has taken out
+    // its own (-platform, -style...), they may yet be Qt's.
+    QStringList unknownOptions;
 };
 
 // The program's arguments as raw bytes, the program's own name first.

@@ -6,10 +6,10 @@
 
 int main(int argc, char *argv[])
 {
-    // --help and --version need no display: answer them before Qt looks
-    // for one.
+    // Answers on the terminal need no display: give them before Qt looks
+    // for one, unless an unknown option may yet be one of Qt's own.
     const CommandLine early = parseCommandLine(rawArguments(argc, argv));
-    if (early.answer == CommandLine::Answer::Help || early.answer == CommandLine::Answer::Version) {
+    if (early.answer != CommandLine::Answer::OpenWindow && early.unknownOptions.isEmpty()) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
         return answerOnTerminal(early);
