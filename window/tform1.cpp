@@ -2,19 +2,18 @@
 
 #include "codelists.h"
 #include "errorbox.h"
+#include "fontfiledialog.h"
 #include "settingsfile.h"
 #include "spinedit.h"
 #include "usererror.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -105,38 +104,6 @@ QPushButton *createButton(QWidget *parent, const QRect &geometry, const QString 
     button->setGeometry(geometry);
     return button;
 }
-
-// The first part of `path` that holds U+FFFD, the mark of bytes that were
-// not valid UTF-8; empty if there is none.
-QString unreadablePart(const QString &path)
-{
-    for (const QString &part : path.split(QLatin1Char('/'))) {
-        if (part.contains(QChar::ReplacementCharacter))
-            return part;
-    }
-    return QString();
-}
-
-// Qt's dialog answers a chosen name that leads nowhere with its own "file
-// not found", also when it leads nowhere only because it was not valid
-// UTF-8 and reads with U+FFFD in place of its bytes. Such a choice is let
-// through, so that the error can say which name could not be read.
-class FontFileDialog : public QFileDialog
-{
-public:
-    using QFileDialog::QFileDialog;
-
-    void accept() override
-    {
-        const QStringList chosen = selectedFiles();
-        if (chosen.size() == 1 && !unreadablePart(chosen.first()).isEmpty()
-            && !QFileInfo::exists(chosen.first())) {
-            QDialog::accept();
-            return;
-        }
-        QFileDialog::accept();
-    }
-};
 
 // Moves a list's selection by `step` entries; false when it can't.
 bool stepSelection(QComboBox *list, int step)
@@ -234,20 +201,8 @@ void TForm1::createControls()
 
 QFileDialog *TForm1::openDialog()
 {
-    if (OpenDialog1)
-        return OpenDialog1;
-    OpenDialog1 = new FontFileDialog(this);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    // The name field's completion list is a window of its own: when Enter
-    // closes the dialog while the list is down, or the list drops down
-    // after the typing (once the folder has been read), it would stay over
-    // this window and take the next click. Whatever way the dialog ends,
-    // its lists go with it.
-    connect(OpenDialog1, &QDialog::finished, OpenDialog1, [dialog = OpenDialog1] {
-        for (QCompleter *completer : dialog->findChildren<QCompleter *>())
-            completer->popup()->hide();
-    });
+    if (!OpenDialog1)
+        OpenDialog1 = new FontFileDialog(this);
     return OpenDialog1;
 }
 
