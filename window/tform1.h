@@ -43,6 +43,7 @@ public:
     // Opens the font file at `path` in place of the one that was open and
     // shows the display buttons. Throws UserError if it can't.
     void openFontFile(const QString &path);
+    // The same for a path as the system's bytes, valid UTF-8 or not.
     void openFontFile(const QByteArray &nativePath);
 
     // Opens the font file named on the command line once the event loop
