@@ -43,6 +43,16 @@ FontFile::~FontFile()
 
 bool FontFile::open(const QString &path)
 {
+    return open(QFile::encodeName(path), path);
+}
+
+bool FontFile::openNative(const QByteArray &nativePath)
+{
+    return open(nativePath, QFile::decodeName(nativePath));
+}
+
+bool FontFile::open(const QByteArray &nativePath, const QString &path)
+{
     close();
     m_errorString.clear();
 
@@ -50,12 +60,11 @@ bool FontFile::open(const QString &path)
         m_errorString = UserError::cannotOpenFontFile(path, reason).message();
         return false;
     };
-    if (path.isEmpty())
+    if (nativePath.isEmpty())
         return fail(QStringLiteral("no file name given"));
 
     // O_NONBLOCK: opening a named pipe must not wait for a writer, and a
     // device must never stall a display. It has no effect on regular files.
-    const QByteArray nativePath = QFile::encodeName(path);
     const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return fail(systemReason(errno));

@@ -22,6 +22,9 @@ public:
     // Closes the file that was open, then opens `path`. On failure no file
     // is open and errorString() says why, naming the path.
     bool open(const QString &path);
+    // The same for a path given as the system's bytes, such as a name on
+    // the command line that is not valid UTF-8 and so has no QString form.
+    bool openNative(const QByteArray &nativePath);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     QString path() const { return m_path; }
@@ -36,6 +39,8 @@ public:
     QByteArray read(qint64 count);
 
 private:
+    bool open(const QByteArray &nativePath, const QString &shownPath);
+
     int m_fd = -1;
     qint64 m_position = 0;
     QString m_path;

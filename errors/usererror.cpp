@@ -19,3 +19,10 @@ UserError UserError::cannotOpenFontFile(const QString &path, const QString &reas
 {
     return UserError(QStringLiteral("Cannot open font file \"%1\": %2").arg(path, reason));
 }
+
+UserError UserError::unreadableFontFileName(const QString &path, const QString &name)
+{
+    return cannotOpenFontFile(path, QStringLiteral("the name \"%1\" is not valid UTF-8 and cannot be "
+                                                   "read here; rename it, or name the file on the "
+                                                   "command line: quorvane FILE").arg(name));
+}

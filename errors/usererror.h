@@ -21,6 +21,10 @@ public:
     static UserError unableToWrite(const QString &path);
     // A font file cannot be opened; `reason` says why.
     static UserError cannotOpenFontFile(const QString &path, const QString &reason);
+    // A font file chosen by a name that was not valid UTF-8: Qt shows its
+    // unreadable bytes as U+FFFD, so `path` leads nowhere. `name` is the
+    // part of the path that could not be read.
+    static UserError unreadableFontFileName(const QString &path, const QString &name);
 };
 
 #endif

@@ -20,14 +20,21 @@ if (($# > 0)); then
 fi
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(fuzz_ini_integer fuzz_ini_file fuzz_glyph)
+    # Every target is one fuzz/fuzz_<name>.cpp.
+    for source in "$repo"/fuzz/fuzz_*.cpp; do
+        targets+=("$(basename "$source" .cpp)")
+    done
 fi
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: scripts/fuzz.sh [SECONDS-PER-TARGET] [TARGET...]" >&2
     exit 2
 fi
 
-bash "$repo/scripts/setup.sh"  # clang and libclang-rt-14-dev, among the rest
+# scripts/test.sh has just set up (QUORVANE_SETUP_DONE=1); on its own,
+# this needs the test packages: clang and libclang-rt-14-dev among them.
+if [[ "${QUORVANE_SETUP_DONE:-}" != 1 ]]; then
+    bash "$repo/scripts/setup.sh" test
+fi
 
 build="$repo/build-fuzz"
 cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

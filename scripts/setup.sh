@@ -1,23 +1,43 @@
 #!/usr/bin/env bash
-# Installs whatever Quorvane needs that is missing on a Debian 12 machine,
-# then configures and builds it into build/ at the top of the repository.
-# Safe to run again: it installs nothing that is already there and the
-# build only redoes what changed. QUORVANE_BUILD_TYPE picks the CMake
-# build type (default RelWithDebInfo).
+# Installs whatever a Quorvane command needs that is missing on a Debian 12
+# machine, then configures and builds it into build/ at the top of the
+# repository.
+#
+#   scripts/setup.sh [run|test]
+#
+# "run" (the default) is what building and running the viewer needs;
+# "test" adds what the tests, the sanitizer and fuzz builds and the
+# screenshots need. Safe to run again: it installs nothing that is already
+# there and the build only redoes what changed. QUORVANE_BUILD_TYPE picks
+# the CMake build type (default RelWithDebInfo).
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$repo/build"
+purpose="${1:-run}"
 
-packages=(
-    cmake g++ make          # compiler and build system
-    qt6-base-dev            # Qt 6 Core, Gui, Widgets, Test
-    unifont                 # unifont.hex, source of the sample fonts
+run_packages=(
+    cmake g++ make pkg-config   # compiler and build system
+    qt6-base-dev                # Qt 6 Core, Gui, Widgets, Test
+    libfreetype-dev             # FreeType, for the font toolkit
+    unifont                     # unifont.hex, source of the sample fonts
     fonts-dejavu-core fonts-wqy-zenhei fonts-arphic-uming   # the window's faces, CJK included
-    xvfb x11-utils imagemagick            # headless window runs, screenshots
+)
+test_packages=(
+    xvfb x11-utils imagemagick            # window runs on a virtual display, screenshots
     clang libclang-rt-14-dev              # sanitizer builds, libFuzzer
     llvm                                  # llvm-symbolizer: source lines in sanitizer reports
+    xfonts-intl-chinese xfonts-intl-japanese xfonts-shinonome   # bitmap fonts the font toolkit's tests read
 )
+
+case "$purpose" in
+    run) packages=("${run_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: scripts/setup.sh [run|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -9,7 +9,9 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$repo/scripts/setup.sh"
+bash "$repo/scripts/setup.sh" test
+# What the passes below build on is installed now: fuzz.sh need not check again.
+export QUORVANE_SETUP_DONE=1
 
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"

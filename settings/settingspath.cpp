@@ -1,8 +1,61 @@
 #include "settingspath.h"
 
-#include <QCoreApplication>
+#include <QFile>
 
-QString settingsFilePath()
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString settingsFileName = QStringLiteral("DSET.ini");
+
+// The raw bytes of /proc/self/exe's target; empty if the system won't say.
+QByteArray executablePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/DSET.ini");
+    QByteArray buffer(4096, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), size_t(buffer.size()));
+        if (length < 0)
+            return QByteArray();
+        if (length < buffer.size())
+            return buffer.left(length);
+        buffer.resize(buffer.size() * 2);  // perhaps cut short: try again, larger
+    }
+}
+
+bool hasTextName(const QByteArray &nativePath)
+{
+    return QFile::encodeName(QFile::decodeName(nativePath)) == nativePath;
+}
+
+QString inFolder(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + settingsFileName
+                                             : folder + QLatin1Char('/') + settingsFileName;
+}
+
+} // namespace
+
+SettingsLocation settingsLocationBeside(const QByteArray &executable)
+{
+    const qsizetype slash = executable.lastIndexOf('/');
+    if (!executable.startsWith('/') || slash < 0)
+        return {QString(), settingsFileName};  // no folder to name
+    const QByteArray folder = executable.left(qMax<qsizetype>(slash, 1));
+    const QString shownPath = inFolder(QFile::decodeName(folder));
+    if (hasTextName(folder))
+        return {shownPath, shownPath};
+
+    // A QString holds only valid text, so the folder itself cannot be
+    // passed by name. Its descriptor's entry in /proc can: a name made of
+    // digits that leads to the very same folder. It stays open for good.
+    const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {QString(), shownPath};
+    return {inFolder(QStringLiteral("/proc/self/fd/%1").arg(fd)), shownPath};
+}
+
+SettingsLocation settingsLocation()
+{
+    return settingsLocationBeside(executablePath());
 }

@@ -317,8 +317,11 @@ void TestSettings::fileIsNextToTheExecutable()
     QVERIFY(elsewhere.isValid());
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(elsewhere.path()));
-    const QFileInfo info(settingsFilePath());
+    const SettingsLocation location = settingsLocation();
+    const QFileInfo info(location.path);
     QDir::setCurrent(previous);
+
+    QCOMPARE(location.shownPath, location.path);
 
     QVERIFY(info.isAbsolute());
     QCOMPARE(info.fileName(), QStringLiteral("DSET.ini"));

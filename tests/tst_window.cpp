@@ -1,4 +1,5 @@
 #include "codelists.h"
+#include "settingspath.h"
 #include "errorbox.h"
 #include "glyphposition.h"
 #include "picturecheck.h"
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCompleter>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -19,11 +22,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -97,6 +105,29 @@ int shownRecord(const TForm1 &form)
     return record;
 }
 
+// A file by its bytes, for names that no QString holds.
+bool writeNativeFile(const QByteArray &path, const QByteArray &bytes)
+{
+    FILE *file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    return std::fclose(file) == 0 && written;
+}
+
+QByteArray readNativeFile(const QByteArray &path)
+{
+    FILE *file = std::fopen(path.constData(), "rb");
+    if (!file)
+        return QByteArray("<unreadable>");
+    QByteArray bytes;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, qsizetype(got));
+    std::fclose(file);
+    return bytes;
+}
+
 // Selects a whole field and types into it, as a user would.
 void typeInto(SpinEdit *field, const QString &text)
 {
@@ -134,6 +165,15 @@ private slots:
     void refusedSaveShowsOneErrorBox();
     void oversizePictureShowsErrorAndKeepsPicture();
     void numberFieldRefusesLetters();
+    void numberFieldTakesOnlyAsciiDigits_data();
+    void numberFieldTakesOnlyAsciiDigits();
+    void typedPathInDialogLeavesNoPopup();
+    void dialogIsBuiltOnFirstUse();
+    void fontNamedOnCommandLine_data();
+    void fontNamedOnCommandLine();
+    void unreadableNameInDialogIsNamed();
+    void settingsBesideNonUtf8Folder_data();
+    void settingsBesideNonUtf8Folder();
     void glyphNumberStaysInBounds();
     void errorBoxTextAndTitle_data();
     void errorBoxTextAndTitle();
@@ -515,6 +555,229 @@ void TestWindow::numberFieldRefusesLetters()
 
     typeInto(zoom, QString(25, u'7'));
     QCOMPARE(zoom->text().size(), 20);
+}
+
+void TestWindow::numberFieldTakesOnlyAsciiDigits_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typed");   // the field's text after typing it, key by key
+    QTest::addColumn<QString>("pasted");  // and after pasting it whole
+    QTest::newRow("ASCII digits") << "24" << "24" << "24";
+    QTest::newRow("signed") << "-7" << "-7" << "-7";
+    QTest::newRow("plus sign") << "+3" << "+3" << "+3";
+    QTest::newRow("full-width digits") << "２４" << "16" << "16";
+    QTest::newRow("full-width after ASCII") << "2４" << "2" << "16";
+    QTest::newRow("Arabic-Indic digits") << "٢٤" << "16" << "16";
+    QTest::newRow("superscript two") << "²" << "16" << "16";
+    QTest::newRow("letter") << "x" << "16" << "16";
+}
+
+// Only ASCII digits and signs are taken, typed or pasted; anything else is
+// refused like a letter: the text stays, and the field beeps (inputRejected).
+void TestWindow::numberFieldTakesOnlyAsciiDigits()
+{
+    QFETCH(QString, input);
+
+    for (const bool paste : {false, true}) {
+        const QString how = paste ? QStringLiteral("pasted") : QStringLiteral("typed");
+        TForm1 form(settingsPath());
+        SpinEdit *width = form.SpinEdit1;
+        auto *edit = width->findChild<QLineEdit *>();
+        QSignalSpy refused(edit, &QLineEdit::inputRejected);
+        width->setFocus();
+        width->selectAll();
+        if (paste) {
+            QApplication::clipboard()->setText(input);
+            edit->paste();
+        } else {
+            // One key per character; QTest::keyClicks knows only Latin-1.
+            for (const QChar c : input)
+                QTest::sendKeyEvent(QTest::Click, width, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        const QString kept = paste ? pasted : typed;
+        QVERIFY2(refused.isEmpty() == (kept == input), qPrintable(how));
+        QCOMPARE(width->text(), kept);
+        // The lock copies only what was taken; 0 is never saved for a refused digit.
+        QCOMPARE(form.SpinEdit2->value(), kept.toInt());
+        QVERIFY2(!readFile(settingsPath()).contains("width=0"), qPrintable(how));
+        QFile::remove(settingsPath());
+    }
+}
+
+void TestWindow::typedPathInDialogLeavesNoPopup()
+{
+    // A folder no dialog has listed yet: its entries arrive after a while.
+    const QString folder = m_dir.filePath(QStringLiteral("typed"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString font = folder + QStringLiteral("/numbered.bin");
+    QVERIFY(writeFile(font, numberedGb2312Font()));
+
+    TForm1 form(settingsPath());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    bool answered = false;
+    bool popupSeen = false;
+    m_modals->answerFileDialog = [&](QFileDialog *dialog) {
+        if (std::exchange(answered, true))
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name && name->completer());
+        // The path in the field with its completion list down, as typing
+        // leaves them (typing itself races the dialog's folder reading
+        // thread, so the list is dropped down here the way typing does it).
+        name->setFocus();
+        name->setText(font);
+        name->completer()->setCompletionPrefix(font.chopped(4));
+        name->completer()->complete();
+        popupSeen = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();  // Enter did not open the file: fail below, don't hang
+    };
+    form.Button1->click();
+    QVERIFY(popupSeen);
+    QVERIFY(form.fontFile().isOpen());
+
+    // Nothing of the dialog is left on screen, and the first click reaches
+    // the button under where its completion list was.
+    QApplication::processEvents();
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(window == &form || !window->isVisible(), window->metaObject()->className());
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QCOMPARE(shownRecord(form), 0);
+}
+
+void TestWindow::dialogIsBuiltOnFirstUse()
+{
+    // Qt's file dialog keeps its own settings in QtProject.conf when it goes.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString qtSettings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                               + QStringLiteral("/QtProject.conf");
+    QFile::remove(qtSettings);
+
+    auto form = openForm();
+    QVERIFY(!form->OpenDialog1);
+    QVERIFY(form->findChildren<QFileDialog *>().isEmpty());
+    form.reset();
+    QVERIFY2(!QFile::exists(qtSettings), qPrintable(qtSettings));
+
+    // Built once, at the first press, and kept for the next ones.
+    form = openForm();
+    form->Button1->click();
+    QFileDialog *dialog = form->OpenDialog1;
+    QVERIFY(dialog);
+    form->Button1->click();
+    QCOMPARE(form->OpenDialog1, dialog);
+    QCOMPARE(form->findChildren<QFileDialog *>().size(), 1);
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+void TestWindow::fontNamedOnCommandLine_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("ASCII name") << QByteArray("hzk16.bin") << true;
+    // 汉字库.bin in GBK: no QString holds that name.
+    QTest::newRow("GBK name") << QByteArray("\xBA\xBA\xD7\xD6\xBF\xE2.bin") << true;
+    QTest::newRow("missing GBK name") << QByteArray("\xC8\xB1.bin") << false;
+}
+
+// As if chosen in the dialog, once the window is up: the display buttons
+// show, or the usual error box and no font.
+void TestWindow::fontNamedOnCommandLine()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, opens);
+
+    const QByteArray path = QFile::encodeName(m_dir.path()) + '/' + name;
+    if (opens)
+        QVERIFY(writeNativeFile(path, numberedGb2312Font()));
+
+    TForm1 form(settingsPath());
+    form.show();
+    form.openFontFileWhenShown(path);
+    QVERIFY(!form.fontFile().isOpen());  // not before the window is up
+    QTRY_VERIFY(form.fontFile().isOpen() || !m_modals->errorBoxes.isEmpty());
+
+    QCOMPARE(form.fontFile().isOpen(), opens);
+    QCOMPARE(form.GroupBox3->isHidden(), !opens);
+    if (opens) {
+        QVERIFY(m_modals->errorBoxes.isEmpty());
+        form.Button4->click();
+        QCOMPARE(shownRecord(form), 1);
+    } else {
+        QCOMPARE(m_modals->errorBoxes.size(), 1);
+        QCOMPARE(m_modals->errorBoxes.first().text,
+                 errorBoxText(UserError::cannotOpenFontFile(QFile::decodeName(path),
+                                                            QString::fromLocal8Bit(std::strerror(ENOENT)))
+                                  .message()));
+    }
+}
+
+void TestWindow::unreadableNameInDialogIsNamed()
+{
+    const QByteArray name("\xBA\xBA\xD7\xD6\xBF\xE2.bin");
+    const QByteArray path = QFile::encodeName(m_dir.path()) + '/' + name;
+    QVERIFY(writeNativeFile(path, numberedGb2312Font()));
+    // What the dialog hands back for it: the bytes replaced by U+FFFD.
+    const QString shown = QFile::decodeName(path);
+
+    TForm1 form(settingsPath());
+    bool answered = false;
+    m_modals->answerFileDialog = [&](QFileDialog *dialog) {
+        if (std::exchange(answered, true))
+            return dialog->reject();  // still open: Qt's own "not found" came instead
+        dialog->selectFile(shown);
+        static_cast<QDialog *>(dialog)->accept();  // as the Open button does
+    };
+    form.Button1->click();
+    QCOMPARE(m_modals->errorBoxes.size(), 1);
+    QCOMPARE(m_modals->errorBoxes.first().text,
+             errorBoxText(UserError::unreadableFontFileName(shown, QFile::decodeName(name)).message()));
+    QVERIFY(!form.fontFile().isOpen());
+}
+
+void TestWindow::settingsBesideNonUtf8Folder_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("GBK-named folder") << true;
+    QTest::newRow("GBK-named folder that is gone") << false;
+}
+
+// An executable in a folder whose name is not UTF-8 keeps its settings
+// there; when the folder can't be reached the defaults are used and each
+// save is refused, naming that folder, never another.
+void TestWindow::settingsBesideNonUtf8Folder()
+{
+    QFETCH(bool, folderExists);
+
+    // 汉字 and 缺失 in GBK.
+    const QByteArray folder = QFile::encodeName(m_dir.path())
+                              + (folderExists ? "/\xBA\xBA\xD7\xD6" : "/\xC8\xB1\xCA\xA7");
+    if (folderExists)
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray stored = folder + "/DSET.ini";
+    if (folderExists)
+        QVERIFY(writeNativeFile(stored, "[Set]\nwidth=24\nheight=24\n"));
+
+    const SettingsLocation location = settingsLocationBeside(folder + "/quorvane");
+    TForm1 form(location);
+    QCOMPARE(form.SpinEdit1->value(), folderExists ? 24 : 16);
+
+    typeInto(form.SpinEdit3, QStringLiteral("7"));
+    QCOMPARE(form.SpinEdit3->value(), 7);
+    if (folderExists) {
+        QVERIFY(m_modals->errorBoxes.isEmpty());
+        const QByteArray saved = readNativeFile(stored);
+        QVERIFY2(saved.contains("rad=7") && saved.contains("width=24"), saved.constData());
+    } else {
+        QCOMPARE(m_modals->errorBoxes.size(), 1);
+        QCOMPARE(m_modals->errorBoxes.first().text,
+                 errorBoxText(UserError::unableToWrite(QFile::decodeName(stored)).message()));
+    }
 }
 
 void TestWindow::glyphNumberStaysInBounds()

@@ -51,11 +51,14 @@ void SpinEdit::stepBy(int steps)
 
 QValidator::State SpinEdit::validate(QString &input, int &) const
 {
-    // Digits, signs and the decimal separator may be typed; what they form
-    // need not be an integer (it then reads as 0).
+    // ASCII digits, signs and the decimal separator may be typed; what they
+    // form need not be an integer (it then reads as 0). Other digits, such as
+    // the full-width ones of a Chinese input method, are refused: the value
+    // is read with ASCII digits only and would silently become 0.
     const QString decimalPoint = locale().decimalPoint();
     for (const QChar c : input) {
-        if (!c.isDigit() && c != u'+' && c != u'-' && !decimalPoint.contains(c))
+        const bool asciiDigit = c >= u'0' && c <= u'9';
+        if (!asciiDigit && c != u'+' && c != u'-' && !decimalPoint.contains(c))
             return QValidator::Invalid;
     }
     return QValidator::Acceptable;

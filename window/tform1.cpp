@@ -2,6 +2,7 @@
 
 #include "codelists.h"
 #include "errorbox.h"
+#include "fontfiledialog.h"
 #include "settingsfile.h"
 #include "spinedit.h"
 #include "usererror.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -127,8 +129,13 @@ bool stepSelection(QComboBox *list, int step)
 } // namespace
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
+    : TForm1(SettingsLocation{settingsPath, settingsPath}, parent)
+{
+}
+
+TForm1::TForm1(const SettingsLocation &settings, QWidget *parent)
     : QWidget(parent)
-    , m_settingsPath(settingsPath)
+    , m_settings(settings)
 {
     createControls();
     setTabOrder();
@@ -201,10 +208,13 @@ void TForm1::createControls()
     SpinEdit4 = createNumberField(this, QRect(376, 160, 105, 26), 0);
     SpinEdit4->setFont(fixedsysFont());
     SpinEdit4->setBounds(0, 65535);
+}
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+QFileDialog *TForm1::openDialog()
+{
+    if (!OpenDialog1)
+        OpenDialog1 = new FontFileDialog(this);
+    return OpenDialog1;
 }
 
 void TForm1::setTabOrder()
@@ -273,7 +283,8 @@ void TForm1::InitCombo(const QString &encoding)
 
 void TForm1::ReadIni()
 {
-    const Settings settings = ::ReadIni(m_settingsPath);
+    // A folder that cannot be named has no settings file to read.
+    const Settings settings = m_settings.path.isEmpty() ? Settings() : ::ReadIni(m_settings.path);
 
     // Applying the loaded values must not run the controls' handlers: each
     // would save the controls half-loaded, over keys not yet read, and the
@@ -307,7 +318,16 @@ void TForm1::SaveIni()
     settings.rad = SpinEdit3->value();
     settings.hw = CheckBox1->isChecked();
     settings.bm = ComboBox1->currentIndex();
-    ::SaveIni(m_settingsPath, settings);
+    if (m_settings.path.isEmpty())
+        throw UserError::unableToWrite(m_settings.shownPath);
+    try {
+        ::SaveIni(m_settings.path, settings);
+    } catch (const UserError &) {
+        // The path written may be a stand-in the user would not recognise.
+        if (m_settings.path == m_settings.shownPath)
+            throw;
+        throw UserError::unableToWrite(m_settings.shownPath);
+    }
 }
 
 void TForm1::ComboBox1Change()
@@ -350,11 +370,12 @@ void TForm1::CheckBox1Click()
 
 void TForm1::Button1Click()
 {
-    OpenDialog1->selectFile(QString());
-    OpenDialog1->setNameFilter(QStringLiteral("所有文件 (*)"));
-    if (OpenDialog1->exec() != QDialog::Accepted)
+    QFileDialog *dialog = openDialog();
+    dialog->selectFile(QString());
+    dialog->setNameFilter(QStringLiteral("所有文件 (*)"));
+    if (dialog->exec() != QDialog::Accepted)
         return;  // cancelled: the font file that was open stays open
-    const QStringList chosen = OpenDialog1->selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     openFontFile(chosen.first());
@@ -362,9 +383,28 @@ void TForm1::Button1Click()
 
 void TForm1::openFontFile(const QString &path)
 {
-    if (!m_fontFile.open(path))
+    if (!m_fontFile.open(path)) {
+        // Qt gives a name that is not valid UTF-8 with its bytes replaced by
+        // U+FFFD, a name no file has: say which name it could not read.
+        const QString unreadable = unreadablePart(path);
+        if (!unreadable.isEmpty() && !QFileInfo::exists(path))
+            throw UserError::unreadableFontFileName(path, unreadable);
+        throw UserError(m_fontFile.errorString());
+    }
+    GroupBox3->show();
+}
+
+void TForm1::openFontFile(const QByteArray &nativePath)
+{
+    if (!m_fontFile.openNative(nativePath))
         throw UserError(m_fontFile.errorString());
     GroupBox3->show();
+}
+
+void TForm1::openFontFileWhenShown(const QByteArray &nativePath)
+{
+    QMetaObject::invokeMethod(
+        this, [this, nativePath] { handle([&] { openFontFile(nativePath); }); }, Qt::QueuedConnection);
 }
 
 DisplayRequest TForm1::displayRequest() const

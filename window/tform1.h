@@ -3,6 +3,7 @@
 
 #include "fontfile.h"
 #include "glyphdisplay.h"
+#include "settingspath.h"
 
 #include <QWidget>
 
@@ -29,8 +30,9 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    // `settingsPath` is where the five settings are loaded from and saved
-    // to; the program passes DSET.ini beside its executable.
+    // `settings` is where the five settings are loaded from and saved to;
+    // the program passes DSET.ini beside its executable.
+    explicit TForm1(const SettingsLocation &settings, QWidget *parent = nullptr);
     explicit TForm1(const QString &settingsPath, QWidget *parent = nullptr);
     ~TForm1() override;
 
@@ -41,6 +43,12 @@ public:
     // Opens the font file at `path` in place of the one that was open and
     // shows the display buttons. Throws UserError if it can't.
     void openFontFile(const QString &path);
+    // The same for a path as the system's bytes, valid UTF-8 or not.
+    void openFontFile(const QByteArray &nativePath);
+
+    // Opens the font file named on the command line once the event loop
+    // runs, so that the window is up before any error box.
+    void openFontFileWhenShown(const QByteArray &nativePath);
 
     // The glyph request the controls describe as they stand.
     DisplayRequest displayRequest() const;
@@ -68,12 +76,14 @@ public:
     QRadioButton *RadioButton1;
     QRadioButton *RadioButton2;
     SpinEdit *SpinEdit4;
-    QFileDialog *OpenDialog1;
+    // Built the first time it is needed: most runs never open it.
+    QFileDialog *OpenDialog1 = nullptr;
 
 private:
     void createControls();
     void setTabOrder();
     void connectHandlers();
+    QFileDialog *openDialog();
 
     void FormCreate();
     void FormDestroy();
@@ -97,7 +107,7 @@ private:
     // error it raises shown in the error box, after which the program goes on.
     void handle(const std::function<void()> &handler);
 
-    QString m_settingsPath;
+    SettingsLocation m_settings;
     FontFile m_fontFile;
     bool m_handlersHeldBack = false;
 };

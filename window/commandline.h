@@ -1,0 +1,38 @@
+#ifndef QUORVANE_COMMANDLINE_H
+#define QUORVANE_COMMANDLINE_H
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the command line `quorvane [--help | --version] [FONT]` asks for.
+struct CommandLine
+{
+    enum class Answer {
+        OpenWindow,  // start the viewer, with fontPath open when it is given
+        Help,        // print the usage on the terminal and stop
+        Version,     // print the version on the terminal and stop
+        UsageError,  // print `error` and the usage on the terminal and fail
+    };
+    Answer answer = Answer::OpenWindow;
+    // The font file's path as the system gave it: its bytes need not be
+    // valid UTF-8. Empty when none is given.
+    QByteArray fontPath;
+    QString error;
+    // Options the program does not know. Before QApplication has taken out
+    // its own (-platform, -style...), they may yet be Qt's.
+    QStringList unknownOptions;
+};
+
+// The program's arguments as raw bytes, the program's own name first.
+QList<QByteArray> rawArguments(int argc, char *argv[]);
+
+// Reads the arguments, the program's name first. Needs no application object.
+CommandLine parseCommandLine(const QList<QByteArray> &arguments);
+
+// Prints the help, the version or the error on the terminal and gives the
+// exit status. Needs an application object (for the program's name).
+int answerOnTerminal(const CommandLine &commandLine);
+
+#endif
