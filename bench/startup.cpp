@@ -37,7 +37,7 @@ std::unique_ptr<QWidget> viewerWindow()
 {
     // As main.cpp does.
     QApplication::setKeyboardInputInterval(500);
-    return std::make_unique<TForm1>(settingsFilePath());
+    return std::make_unique<TForm1>(settingsLocation());
 }
 
 QLabel *caption(QWidget *window, const QString &text, const QStringList &families, int pixelSize, int y)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$repo/scripts/setup.sh" test
+bash "$repo/scripts/setup.sh" screenshot
 mkdir -p "$repo/docs"
 xvfb-run -a -s "-screen 0 800x600x24" \
     "$repo/build/tools/quorvane-screenshot" \

@@ -3,11 +3,11 @@
 # machine, then configures and builds it into build/ at the top of the
 # repository.
 #
-#   scripts/setup.sh [run|test]
+#   scripts/setup.sh [run|test|screenshot]
 #
 # "run" (the default) is what building and running the viewer needs;
-# "test" adds what the tests, the sanitizer and fuzz builds and the
-# screenshots need. Safe to run again: it installs nothing that is already
+# "test" adds what the tests and the sanitizer and fuzz builds need;
+# "screenshot" adds the virtual display that scripts/screenshot.sh uses. Safe to run again: it installs nothing that is already
 # there and the build only redoes what changed. QUORVANE_BUILD_TYPE picks
 # the CMake build type (default RelWithDebInfo).
 set -euo pipefail
@@ -24,17 +24,20 @@ run_packages=(
     fonts-dejavu-core fonts-wqy-zenhei fonts-arphic-uming   # the window's faces, CJK included
 )
 test_packages=(
-    xvfb x11-utils imagemagick            # window runs on a virtual display, screenshots
     clang libclang-rt-14-dev              # sanitizer builds, libFuzzer
     llvm                                  # llvm-symbolizer: source lines in sanitizer reports
     xfonts-intl-chinese xfonts-intl-japanese xfonts-shinonome   # bitmap fonts the font toolkit's tests read
+)
+screenshot_packages=(
+    xvfb xauth                            # a virtual display for scripts/screenshot.sh (xvfb-run needs xauth)
 )
 
 case "$purpose" in
     run) packages=("${run_packages[@]}") ;;
     test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    screenshot) packages=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
     *)
-        echo "usage: scripts/setup.sh [run|test]" >&2
+        echo "usage: scripts/setup.sh [run|test|screenshot]" >&2
         exit 2
         ;;
 esac

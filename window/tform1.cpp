@@ -426,6 +426,10 @@ void TForm1::showGlyph()
     const std::optional<QImage> picture = displayGlyph(m_fontFile, displayRequest());
     if (!picture)
         return;  // no font file open: nothing changes
+    // From now on the label is exactly the size of an opaque picture, so
+    // the view's frame behind it need not be painted first. (Before the
+    // first picture the empty label must let the frame show through.)
+    Image1->setAttribute(Qt::WA_OpaquePaintEvent);
     Image1->setPixmap(QPixmap::fromImage(*picture));
     Image1->setGeometry(QRect(placeInView(picture->size(), GroupBox1->size()), picture->size()));
 }
