@@ -158,6 +158,8 @@ BuildReport runBuild(const BuildOptions &options)
     }
     const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
     report.error = checkOutputPath(options.outputPath, {sourcePath});
+    if (report.error.isEmpty() && options.manifest)
+        report.error = checkOutputPath(manifestPath(options.outputPath), {sourcePath});
     if (!report.error.isEmpty())
         return report;
 
