@@ -15,7 +15,7 @@ inline GlyphBitmap letterF()
 {
     return glyphFromText(u"###########/##........./##........./##........./########.../"
                          u"##........./##........./##........./##........./##........./"
-                         u"##........./##........./##.........#");
+                         u"##........./##........./##........#");
 }
 
 // `records` records of `layout`, blank except the glyphs given by record.
