@@ -96,6 +96,21 @@ GlyphBitmap unpackGlyph(QByteArrayView record, const RecordLayout &layout)
 {
     GlyphBitmap glyph(layout.width, layout.height);
     const quint8 paper = layout.inkIsOne ? 0x00 : 0xFF;
+    if (layout.scan == Scan::Rows) {
+        // The viewer's layout, byte by byte: blank bytes, most of a font,
+        // cost one test instead of eight.
+        const int perRow = bytesFor(layout.width);
+        for (int y = 0; y < glyph.height(); ++y) {
+            char *dots = glyph.rowData(y);
+            for (int b = 0; b < perRow; ++b) {
+                const qsizetype at = qsizetype(y) * perRow + b;
+                const quint8 byte = (at < record.size() ? quint8(record[at]) : paper) ^ paper;
+                for (int place = 0; byte && place < 8 && b * 8 + place < layout.width; ++place)
+                    dots[b * 8 + place] = (byte & bitMask(place, layout.bitOrder)) ? 1 : 0;
+            }
+        }
+        return glyph;
+    }
     for (int y = 0; y < glyph.height(); ++y) {
         char *dots = glyph.rowData(y);
         for (int x = 0; x < glyph.width(); ++x) {
