@@ -90,6 +90,7 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
     };
     grow(placement.initialRecords());
 
+    const bool crops = options.to.width < options.from.width || options.to.height < options.from.height;
     const qint32 first = qMax(options.first, 0);
     const qint32 end = qint32(qMin<qint64>(qint64(first) + options.count.value_or(INT_MAX), input.recordCount()));
     for (qint32 record = first; record < end; ++record) {
@@ -100,7 +101,7 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
             continue;
         }
         const GlyphBitmap cell = glyph.resized(options.to.width, options.to.height);
-        if (cell.resized(glyph.width(), glyph.height()) != glyph)
+        if (crops && cell.resized(glyph.width(), glyph.height()) != glyph)
             ++font.clipped;
         grow(*target + 1);
         filled[*target] = true;

@@ -58,6 +58,8 @@ void TestFontConvert::initTestCase()
     const RecordLayout layout{11, 13};
     QVERIFY(writeFile(path("gb.bin"), makeFont(layout, 87 * 94,
                                                {{0, letterF()}, {1410, letterF()}, {87 * 94 - 1, cornerDot(11, 13)}})));
+    // The same glyphs in 100 records, for the many runs of the round trip.
+    QVERIFY(writeFile(path("short.bin"), makeFont(layout, 100, {{0, letterF()}, {50, letterF()}, {99, cornerDot(11, 13)}})));
 }
 
 void TestFontConvert::layoutRoundTrip_data()
@@ -84,14 +86,14 @@ void TestFontConvert::layoutRoundTrip()
     const QStringList target{"--to-scan", scanName(scan), "--to-bit-order", bitOrderName(order),
                              "--to-ink", QString::number(ink)};
     const QStringList cell{"--width", "11", "--height", "13"};
-    const ToolRun there = runFontTool(QStringList{"convert", "-i", path("gb.bin"), "-o", path("there.bin"), "-e", "GB2312"}
+    const ToolRun there = runFontTool(QStringList{"convert", "-i", path("short.bin"), "-o", path("there.bin")}
                                       + cell + target);
     QVERIFY2(there.exitCode == 0, there.err.constData());
     const RecordLayout layout{11, 13, scan, order, ink == 1};
     const RawFont converted(readFile(path("there.bin")), layout);
-    QCOMPARE(converted.recordCount(), 87 * 94);
-    QCOMPARE(converted.glyph(1410).toText(), letterF().toText());
-    QCOMPARE(converted.glyph(87 * 94 - 1).toText(), cornerDot(11, 13).toText());
+    QCOMPARE(converted.recordCount(), 100);
+    QCOMPARE(converted.glyph(50).toText(), letterF().toText());
+    QCOMPARE(converted.glyph(99).toText(), cornerDot(11, 13).toText());
     QVERIFY(converted.glyph(1).isBlank());
 
     const ToolRun back = runFontTool(QStringList{"convert", "-i", path("there.bin"), "-o", path("back.bin"),
@@ -99,7 +101,7 @@ void TestFontConvert::layoutRoundTrip()
                                                  "--ink", QString::number(ink), "--to-scan", "rows",
                                                  "--to-bit-order", "msb", "--to-ink", "1"} + cell);
     QVERIFY2(back.exitCode == 0, back.err.constData());
-    QCOMPARE(readFile(path("back.bin")), readFile(path("gb.bin")));
+    QCOMPARE(readFile(path("back.bin")), readFile(path("short.bin")));
 }
 
 void TestFontConvert::padsAndCropsCells()
