@@ -1,0 +1,161 @@
+#include "probereport.h"
+
+#include "encodings.h"
+#include "probeadvice.h"
+
+#include <QJsonArray>
+#include <QLocale>
+
+namespace {
+
+QString hexCode(int code, int digits)
+{
+    return QStringLiteral("%1").arg(code, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+QString firstCodeText(const RecordRun &run)
+{
+    return run.encoding ? hexCode(run.firstCode, 4) : QStringLiteral("U+") + hexCode(run.firstCode, 4);
+}
+
+QString layoutText(const RecordLayout &layout)
+{
+    return QStringLiteral("%1, %2 first, ink %3")
+        .arg(scanName(layout.scan), bitOrderName(layout.bitOrder))
+        .arg(layout.inkIsOne ? 1 : 0);
+}
+
+QString percent(double share)
+{
+    return QStringLiteral("%1%").arg(qRound(share * 100));
+}
+
+QString evidenceText(const ProbeGuess &guess)
+{
+    if (guess.byReference)
+        return QStringLiteral("%1 of %2 characters recognised").arg(guess.recognised).arg(guess.compared);
+    return QStringLiteral("by smoothness only (%1)").arg(guess.score, 0, 'f', 2);
+}
+
+QString guessLine(int rank, const ProbeGuess &guess)
+{
+    const Placement &placement = guess.placement;
+    return QStringLiteral("%1. %2 x %3 dots, %4-byte records: %5, %6 records, %7; %8. Confidence %9 (%10)\n")
+        .arg(rank)
+        .arg(guess.layout.width)
+        .arg(guess.layout.height)
+        .arg(placement.recordSize)
+        .arg(describeRun(placement.run))
+        .arg(placement.run.count)
+        .arg(placement.headerBytes == 0 ? QStringLiteral("no header")
+                                        : QStringLiteral("after a %1-byte header").arg(placement.headerBytes))
+        .arg(layoutText(guess.layout), percent(guess.confidence), evidenceText(guess));
+}
+
+QString adviceText(const ProbeAdvice &advice)
+{
+    QString text;
+    if (advice.viewerReady) {
+        text += QStringLiteral("Open it in the viewer with 宽 %1, 高 %2, 编码 %3.\n")
+                    .arg(advice.width).arg(advice.height).arg(advice.encoding);
+    } else if (advice.locateOffset) {
+        text += QStringLiteral("The viewer shows it with 宽 %1, 高 %2%3, but only by record number, in 定位 mode: %4.\n")
+                    .arg(advice.width).arg(advice.height)
+                    .arg(advice.encoding.isEmpty() ? QString() : QStringLiteral(", 编码 ") + advice.encoding)
+                    .arg(advice.locateExample);
+    }
+    if (!advice.convertCommand.isEmpty()) {
+        text += advice.viewerReady || advice.locateOffset
+            ? QStringLiteral("To have it in code order from the first code:\n")
+            : QStringLiteral("To turn it into the viewer's layout:\n");
+        text += QStringLiteral("  ") + advice.convertCommand + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QJsonObject guessJson(const ProbeGuess &guess)
+{
+    const Placement &placement = guess.placement;
+    const RecordRun &run = placement.run;
+    return QJsonObject{
+        {QStringLiteral("confidence"), qRound(guess.confidence * 1000) / 1000.0},
+        {QStringLiteral("width"), guess.layout.width},
+        {QStringLiteral("height"), guess.layout.height},
+        {QStringLiteral("recordSize"), qint64(placement.recordSize)},
+        {QStringLiteral("records"), run.count},
+        {QStringLiteral("encoding"), run.encoding ? QJsonValue(run.encoding->displayName()) : QJsonValue()},
+        {QStringLiteral("firstCode"), firstCodeText(run)},
+        {QStringLiteral("firstRecord"), run.firstRecord()},
+        {QStringLiteral("headerBytes"), qint64(placement.headerBytes)},
+        {QStringLiteral("scan"), scanName(guess.layout.scan)},
+        {QStringLiteral("bitOrder"), bitOrderName(guess.layout.bitOrder)},
+        {QStringLiteral("ink"), guess.layout.inkIsOne ? 1 : 0},
+        {QStringLiteral("judgedBy"), guess.byReference ? QStringLiteral("reference") : QStringLiteral("smoothness")},
+        {QStringLiteral("compared"), guess.compared},
+        {QStringLiteral("recognised"), guess.recognised},
+        {QStringLiteral("score"), qRound(guess.score * 1000) / 1000.0},
+    };
+}
+
+QJsonObject adviceJson(const ProbeAdvice &advice)
+{
+    QJsonObject json{
+        {QStringLiteral("viewerReady"), advice.viewerReady},
+        {QStringLiteral("width"), advice.width},
+        {QStringLiteral("height"), advice.height},
+        {QStringLiteral("encoding"), advice.encoding.isEmpty() ? QJsonValue() : QJsonValue(advice.encoding)},
+    };
+    if (advice.locateOffset) {
+        json.insert(QStringLiteral("locateOffset"), *advice.locateOffset);
+        json.insert(QStringLiteral("locateExample"), advice.locateExample);
+    }
+    if (!advice.convertCommand.isEmpty())
+        json.insert(QStringLiteral("convert"), advice.convertCommand);
+    return json;
+}
+
+const QString kNoConfidentGuess = QStringLiteral("no confident guess");
+
+} // namespace
+
+QString describeRun(const RecordRun &run)
+{
+    if (run.encoding)
+        return QStringLiteral("%1 from %2").arg(run.encoding->displayName(), firstCodeText(run));
+    return QStringLiteral("records from %1").arg(firstCodeText(run));
+}
+
+QString probeReportText(const ProbeResult &result, const QString &path)
+{
+    QString text = QStringLiteral("%1: %2 bytes\n").arg(path, QLocale::c().toString(qint64(result.fileSize)));
+    text += result.referenceName.isEmpty()
+        ? QStringLiteral("No reference font found: judged by the look of the dots alone.\n")
+        : QStringLiteral("Compared with %1.\n").arg(result.referenceName);
+    if (result.guesses.empty())
+        return text + QStringLiteral("No guess: no known number of records fits this size.\n");
+    if (!result.confident)
+        text += QStringLiteral("No confident guess: no reading of the file is clearly better than chance. Best readings:\n");
+    int rank = 0;
+    for (const ProbeGuess &guess : result.guesses)
+        text += guessLine(++rank, guess);
+    if (result.confident)
+        text += adviceText(adviseFor(result.guesses.front(), path));
+    return text;
+}
+
+QJsonObject probeReportJson(const ProbeResult &result, const QString &path)
+{
+    QJsonArray guesses;
+    for (const ProbeGuess &guess : result.guesses)
+        guesses.append(guessJson(guess));
+    QJsonObject json{
+        {QStringLiteral("file"), path},
+        {QStringLiteral("size"), qint64(result.fileSize)},
+        {QStringLiteral("reference"), result.referenceName.isEmpty() ? QJsonValue() : QJsonValue(result.referenceName)},
+        {QStringLiteral("verdict"), result.confident ? QStringLiteral("confident") : kNoConfidentGuess},
+        {QStringLiteral("guesses"), guesses},
+    };
+    if (result.confident)
+        json.insert(QStringLiteral("advice"), adviceJson(adviseFor(result.guesses.front(), path)));
+    return json;
+}

@@ -1,0 +1,314 @@
+// The probe against a corpus of font files made here and now: every
+// layout at one size, every size at two layouts, the five encodings,
+// hanzi-only files, files behind a header, single-byte fonts, and random
+// bytes. Each file's first guess must be exactly what it was made as; the
+// random bytes must give no confident guess.
+//
+// The files are drawn from GNU Unifont (16 dots high) and AR PL UMing (any
+// size), while the probe compares with its own reference font (WenQuanYi
+// Zen Hei), so a match is never a font compared with itself.
+
+#include "charset.h"
+#include "codeorder.h"
+#include "encodings.h"
+#include "glyphrenderer.h"
+#include "hexfont.h"
+#include "probe.h"
+#include "probereference.h"
+#include "recordlayout.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kUmingPath = QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc");
+
+enum class Source { Unifont, Uming };
+
+// What a corpus file is made as, and so what the probe must say.
+struct CorpusFont
+{
+    Source source;
+    QString encoding;  // empty: numbered records
+    int firstCode;
+    qint32 count;      // 0: to the end of the encoding's table
+    RecordLayout layout;
+    int headerBytes;
+};
+
+const HexFont &unifont()
+{
+    static const HexFont font = [] {
+        QFile file(QStringLiteral(QUORVANE_UNIFONT_HEX));
+        file.open(QIODevice::ReadOnly);
+        return readHexFont(file);
+    }();
+    return font;
+}
+
+const Encoding *encodingOf(const CorpusFont &font)
+{
+    return font.encoding.isEmpty() ? nullptr : findEncoding(font.encoding);
+}
+
+qint32 firstRecordOf(const CorpusFont &font)
+{
+    const Encoding *encoding = encodingOf(font);
+    if (!encoding)
+        return 0;
+    return CodeOrder::ofEncoding(*encoding).recordOf(quint16(font.firstCode)).value_or(0);
+}
+
+qint32 countOf(const CorpusFont &font)
+{
+    const Encoding *encoding = encodingOf(font);
+    return font.count > 0 ? font.count : encoding->recordCount() - firstRecordOf(font);
+}
+
+// The character of each record of the file, 0 where there is none.
+std::vector<char32_t> charactersOf(const CorpusFont &font)
+{
+    std::vector<char32_t> characters;
+    const Encoding *encoding = encodingOf(font);
+    const qint32 first = firstRecordOf(font);
+    const qint32 count = countOf(font);
+    if (!encoding) {
+        for (qint32 record = 0; record < count; ++record)
+            characters.push_back(char32_t(font.firstCode + record));
+        return characters;
+    }
+    CodeConverter converter(charsetFor(*encoding));
+    const CodeOrder order = CodeOrder::ofEncoding(*encoding);
+    for (qint32 record = first; record < first + count; ++record) {
+        const std::optional<quint16> code = order.codeAt(record);
+        const std::optional<char32_t> character = code ? converter.toCodePoint(*code >> 8, *code & 0xFF)
+                                                       : std::nullopt;
+        characters.push_back(character.value_or(0));
+    }
+    return characters;
+}
+
+// Glyphs of every record, drawn once per font, size and run and then
+// packed into each layout.
+const std::vector<GlyphBitmap> &glyphsOf(const CorpusFont &font)
+{
+    static std::map<QString, std::vector<GlyphBitmap>> drawn;
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5x%6")
+                            .arg(int(font.source)).arg(font.encoding).arg(font.firstCode)
+                            .arg(font.count).arg(font.layout.width).arg(font.layout.height);
+    auto found = drawn.find(key);
+    if (found != drawn.end())
+        return found->second;
+    std::vector<GlyphBitmap> glyphs;
+    const int width = font.layout.width;
+    const int height = font.layout.height;
+    std::unique_ptr<GlyphRenderer> renderer;
+    if (font.source == Source::Uming) {
+        QString error;
+        renderer = GlyphRenderer::open(kUmingPath, width, height, &error);
+        if (!renderer)
+            qFatal("%s", qPrintable(error));
+    }
+    for (char32_t character : charactersOf(font)) {
+        if (character == 0)
+            glyphs.push_back(GlyphBitmap(width, height));
+        else if (renderer)
+            glyphs.push_back(renderer->render(character));
+        else
+            glyphs.push_back(unifont().glyphs.value(character, GlyphBitmap(width, height)).resized(width, height));
+    }
+    return drawn.emplace(key, std::move(glyphs)).first->second;
+}
+
+QByteArray header(int bytes)
+{
+    QByteArray header("QVFONT");
+    for (int i = 0; header.size() < bytes; ++i)
+        header.append(char(i * 37 + 11));
+    return header.left(bytes);
+}
+
+QByteArray makeFont(const CorpusFont &font)
+{
+    QByteArray data = header(font.headerBytes);
+    for (const GlyphBitmap &glyph : glyphsOf(font))
+        data += packGlyph(glyph, font.layout);
+    return data;
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray data(size, Qt::Uninitialized);
+    for (char &byte : data)
+        byte = char(random.bounded(256));
+    return data;
+}
+
+ReferenceGlyphs &reference()
+{
+    static ReferenceGlyphs glyphs(*findReferenceFont());
+    return glyphs;
+}
+
+QString describeGuess(const ProbeGuess &guess)
+{
+    const RecordRun &run = guess.placement.run;
+    return QStringLiteral("%1 %2 from %3 (%4 records), header %5, %6, confidence %7, %8 of %9 recognised")
+        .arg(layoutDescription(guess.layout))
+        .arg(run.encoding ? QString(run.encoding->displayName()) : QStringLiteral("records"))
+        .arg(run.firstCode, 4, 16, QLatin1Char('0'))
+        .arg(run.count)
+        .arg(guess.placement.headerBytes)
+        .arg(guess.byReference ? QStringLiteral("by reference") : QStringLiteral("by smoothness"))
+        .arg(guess.confidence, 0, 'f', 2)
+        .arg(guess.recognised)
+        .arg(guess.compared);
+}
+
+void addCase(const char *name, Source source, const char *encoding, int firstCode, qint32 count,
+             int width, int height, Scan scan, BitOrder order, bool inkIsOne, int headerBytes = 0)
+{
+    QTest::newRow(name) << CorpusFont{source, QString::fromLatin1(encoding), firstCode, count,
+                                      RecordLayout{width, height, scan, order, inkIsOne}, headerBytes};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CorpusFont)
+
+class TestProbe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstGuessIsWhatTheFileIs_data();
+    void firstGuessIsWhatTheFileIs();
+    void randomBytesGiveNoConfidentGuess_data();
+    void randomBytesGiveNoConfidentGuess();
+    void smoothnessAloneFindsTheCell();
+};
+
+void TestProbe::initTestCase()
+{
+    QVERIFY2(QFile::exists(kUmingPath), "fonts-arphic-uming is needed (scripts/setup.sh installs it)");
+    QVERIFY2(findReferenceFont().has_value(), "no reference font (scripts/setup.sh installs fonts-wqy-zenhei)");
+    QVERIFY(!unifont().glyphs.isEmpty());
+}
+
+void TestProbe::firstGuessIsWhatTheFileIs_data()
+{
+    QTest::addColumn<CorpusFont>("font");
+    const auto U = Source::Unifont;
+    const auto M = Source::Uming;
+    const auto msb = BitOrder::MsbFirst;
+    const auto lsb = BitOrder::LsbFirst;
+
+    // Every layout at one size.
+    for (Scan scan : {Scan::Rows, Scan::Columns, Scan::ColumnBands, Scan::RowBands}) {
+        for (BitOrder order : {msb, lsb}) {
+            for (bool inkIsOne : {true, false}) {
+                const RecordLayout layout{16, 16, scan, order, inkIsOne};
+                QTest::addRow("GB2312 %s", qPrintable(layoutDescription(layout)))
+                    << CorpusFont{U, QStringLiteral("GB2312"), 0xA1A1, 8178, layout, 0};
+            }
+        }
+    }
+    // Every size at the viewer's layout, and at an OLED controller's.
+    for (int side : {12, 14, 15, 16, 24, 32, 40, 48}) {
+        QTest::addRow("GB2312 %dx%d rows", side, side)
+            << CorpusFont{M, QStringLiteral("GB2312"), 0xA1A1, 8178, RecordLayout{side, side, Scan::Rows, msb, true}, 0};
+    }
+    for (int side : {12, 24, 48}) {
+        QTest::addRow("GB2312 %dx%d column-bands lsb ink-0", side, side)
+            << CorpusFont{M, QStringLiteral("GB2312"), 0xA1A1, 8178,
+                          RecordLayout{side, side, Scan::ColumnBands, lsb, false}, 0};
+    }
+    // The five encodings.
+    addCase("GBK 16x16", U, "GBK", 0x8140, 0, 16, 16, Scan::Rows, msb, true);
+    addCase("BIG5 16x16", U, "BIG5", 0xA140, 0, 16, 16, Scan::Rows, msb, true);
+    addCase("SJIS 16x16", U, "SJIS", 0x8140, 0, 16, 16, Scan::Rows, msb, true);
+    addCase("UNICODE 16x16", U, "UNICODE", 0x0000, 0, 16, 16, Scan::Rows, msb, true);
+    addCase("GBK 24x24 columns", M, "GBK", 0x8140, 0, 24, 24, Scan::Columns, msb, true);
+    addCase("BIG5 24x24 row-bands", M, "BIG5", 0xA140, 0, 24, 24, Scan::RowBands, lsb, true);
+    addCase("SJIS 24x24", M, "SJIS", 0x8140, 0, 24, 24, Scan::Rows, msb, true);
+    addCase("GB2312 over 94x94", U, "GB2312", 0xA1A1, 94 * 94, 16, 16, Scan::Rows, msb, true);
+    // Hanzi and kanji only.
+    addCase("GB2312 from B0A1 16x16", U, "GB2312", 0xB0A1, 0, 16, 16, Scan::Rows, msb, true);
+    addCase("GB2312 from B0A1 24x24 columns", M, "GB2312", 0xB0A1, 0, 24, 24, Scan::Columns, msb, true);
+    addCase("BIG5 from A440", U, "BIG5", 0xA440, 0, 16, 16, Scan::Rows, msb, true);
+    addCase("SJIS from 889F", U, "SJIS", 0x889F, 0, 16, 16, Scan::Rows, msb, true);
+    // Behind a header.
+    addCase("GB2312 after 16 bytes", U, "GB2312", 0xA1A1, 8178, 16, 16, Scan::Rows, msb, true, 16);
+    addCase("GB2312 after 64 bytes, columns", M, "GB2312", 0xA1A1, 8178, 24, 24, Scan::Columns, lsb, true, 64);
+    addCase("GB2312 from B0A1 after 64 bytes", U, "GB2312", 0xB0A1, 0, 16, 16, Scan::Rows, msb, true, 64);
+    // Single-byte fonts.
+    addCase("256 glyphs 8x16", U, "", 0x00, 256, 8, 16, Scan::Rows, msb, true);
+    addCase("128 glyphs 8x16 lsb", U, "", 0x00, 128, 8, 16, Scan::Rows, lsb, true);
+    addCase("printable ASCII 8x16 columns", U, "", 0x20, 95, 8, 16, Scan::Columns, msb, true);
+}
+
+void TestProbe::firstGuessIsWhatTheFileIs()
+{
+    QFETCH(CorpusFont, font);
+    const QByteArray data = makeFont(font);
+    const ProbeResult result = probeFont(data, &reference());
+    QVERIFY(!result.guesses.empty());
+    const ProbeGuess &best = result.guesses.front();
+    const QString said = describeGuess(best);
+    QVERIFY2(result.confident, qPrintable(said));
+    QVERIFY2(best.layout == font.layout, qPrintable(said));
+    QVERIFY2(best.placement.run.encoding == encodingOf(font), qPrintable(said));
+    QVERIFY2(best.placement.run.firstCode == font.firstCode, qPrintable(said));
+    QVERIFY2(best.placement.run.count == countOf(font), qPrintable(said));
+    QVERIFY2(best.placement.headerBytes == font.headerBytes, qPrintable(said));
+    QCOMPARE(best.placement.recordSize, font.layout.recordSize());
+}
+
+void TestProbe::randomBytesGiveNoConfidentGuess_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("size of a GB2312 16x16 font") << qsizetype(8178 * 32);
+    QTest::newRow("size of a UNICODE 16x16 font") << qsizetype(65536 * 32);
+    QTest::newRow("size of a 256-glyph 8x16 font") << qsizetype(256 * 16);
+}
+
+void TestProbe::randomBytesGiveNoConfidentGuess()
+{
+    QFETCH(qsizetype, size);
+    const QByteArray data = randomBytes(size, quint32(size));
+    const ProbeResult withReference = probeFont(data, &reference());
+    QVERIFY(!withReference.guesses.empty());
+    QVERIFY2(!withReference.confident, qPrintable(describeGuess(withReference.guesses.front())));
+    const ProbeResult bySmoothness = probeFont(data, nullptr);
+    QVERIFY2(!bySmoothness.confident, qPrintable(describeGuess(bySmoothness.guesses.front())));
+}
+
+// With no reference font the cell, record size and ink still come out
+// right, and the scan up to turning the glyph over its diagonal, which
+// smoothness cannot see; the guess is not claimed to be sure.
+void TestProbe::smoothnessAloneFindsTheCell()
+{
+    const CorpusFont font{Source::Uming, QStringLiteral("GB2312"), 0xA1A1, 8178,
+                          RecordLayout{24, 24, Scan::ColumnBands, BitOrder::MsbFirst, true}, 0};
+    const ProbeResult result = probeFont(makeFont(font), nullptr);
+    QVERIFY(!result.guesses.empty());
+    const ProbeGuess &best = result.guesses.front();
+    QVERIFY2(!best.byReference, qPrintable(describeGuess(best)));
+    QCOMPARE(best.layout.width, 24);
+    QCOMPARE(best.layout.height, 24);
+    QVERIFY2(best.layout.scan == Scan::ColumnBands || best.layout.scan == Scan::RowBands,
+             qPrintable(describeGuess(best)));
+    QVERIFY(best.layout.inkIsOne);
+    QVERIFY(best.confidence <= 0.6);
+    QVERIFY(!result.confident);
+}
+
+QTEST_MAIN(TestProbe)
+#include "tst_probe.moc"
