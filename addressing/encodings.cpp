@@ -12,7 +12,8 @@ constexpr Encoding kEncodings[] = {
     {"GBK", {{0x00, 0x81, 0xFE}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFE}}, "GBK"},
     {"BIG5", {{0x00, 0xA1, 0xF9}}, {{0x00, 0x40, 0x7E}, {0x7F, 0xA1, 0xFE}}, "BIG5"},
     // glibc's SHIFT_JIS is JIS X 0208 without the Windows additions (CP932).
-    {"SJIS", {{0x00, 0x81, 0x9F}, {0xE0, 0xE0, 0xFC}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFC}}, "SHIFT_JIS"},
+    {"SJIS", {{0x00, 0x81, 0x9F}, {0xE0, 0xE0, 0xFC}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFC}}, "SHIFT_JIS",
+     SevenBitForm::FromShiftJis},
     {"UNICODE", {{0x00, 0x00, 0xFF}}, {{0x00, 0x00, 0xFF}}, nullptr},
 };
 
@@ -37,6 +38,19 @@ qint32 CodeBands::ordinal(qint32 byte) const
         ++band;
     }
     return wrappingAdd(wrappingSub(byte, all[band].first), before);
+}
+
+int CodeBands::byteAt(qint32 ordinal) const
+{
+    if (ordinal < 0)
+        return -1;
+    for (const CodeBand &band : bands()) {
+        const int count = band.last - band.first + 1;
+        if (ordinal < count)
+            return band.first + ordinal;
+        ordinal -= count;
+    }
+    return -1;
 }
 
 std::span<const Encoding> encodings()

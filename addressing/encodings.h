@@ -46,10 +46,19 @@ public:
     // undefined).
     qint32 ordinal(qint32 byte) const;
 
+    // The reverse for valid bytes: the byte at `ordinal` in the ascending
+    // list of valid bytes, or -1 when the list is shorter.
+    int byteAt(qint32 ordinal) const;
+
 private:
     std::array<CodeBand, 2> m_bands;
     int m_count;
 };
+
+// How a code becomes the two 7-bit bytes (0x21-0x7E each) under which the
+// X11 bitmap fonts of GB2312 and JIS X 0208 store their glyphs: EUC codes
+// lose their high bits, Shift JIS codes are rearranged.
+enum class SevenBitForm { ClearHighBits, FromShiftJis };
 
 struct Encoding
 {
@@ -57,6 +66,7 @@ struct Encoding
     CodeBands lead;
     CodeBands trail;
     const char *charset;    // glibc iconv's name; nullptr: a code is a code point
+    SevenBitForm sevenBitForm = SevenBitForm::ClearHighBits;
 
     QLatin1StringView displayName() const { return QLatin1StringView(name); }
 

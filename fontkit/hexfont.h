@@ -1,0 +1,41 @@
+#ifndef QUORVANE_HEXFONT_H
+#define QUORVANE_HEXFONT_H
+
+#include "glyphbitmap.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+class QIODevice;
+
+// GNU Unifont's text form, unifont.hex: one glyph per line.
+
+struct HexLine
+{
+    char32_t codePoint;
+    GlyphBitmap glyph;  // 8 or 16 dots wide, 16 high
+};
+
+// One line, "XXXX:DIGITS": a code point of 4 to 6 hex digits (at most
+// U+10FFFF), then 32 hex digits for an 8-dot-wide glyph (one byte per row)
+// or 64 for a 16-dot-wide one (two bytes per row), most significant bit
+// leftmost. Trailing white space, a carriage return included, is ignored.
+// Anything else gives no glyph.
+std::optional<HexLine> parseHexLine(QByteArrayView line);
+
+struct HexFont
+{
+    QHash<char32_t, GlyphBitmap> glyphs;
+    int skippedLines = 0;  // non-blank lines that are not glyphs
+    QString error;         // why reading stopped early; empty when it did not
+};
+
+// Reads `device` to its end, a pipe or a process included (a sequential
+// device is waited on until it closes). Malformed lines are counted and
+// skipped; when a code point occurs twice, its first glyph is kept.
+HexFont readHexFont(QIODevice &device);
+
+#endif

@@ -1,0 +1,165 @@
+// Reading GNU Unifont's unifont.hex: one line, a whole file, and a file
+// that arrives through a pipe.
+
+#include "hexfont.h"
+#include "recordlayout.h"
+#include "testfiles.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Glyph digits whose 32 bytes all differ, so that a byte moved anywhere
+// shows, and the 16 x 16 record (two bytes a row) they must become.
+const QByteArray kWide = "0102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F20";
+const QByteArray kWideRecord = kWide;
+// An 8-dot glyph is one byte per row, at the left of the 16-dot row.
+const QByteArray kNarrow = "8182838485868788898A8B8C8D8E8F90";
+const QByteArray kNarrowRecord = "8100820083008400850086008700880089008A008B008C008D008E008F009000";
+
+QByteArray recordHex(const GlyphBitmap &glyph)
+{
+    return packGlyph(glyph.resized(16, 16), RecordLayout{}).toHex().toUpper();
+}
+
+} // namespace
+
+class TestHexFont : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseLine_data();
+    void parseLine();
+    void readSkipsMalformedLinesAndKeepsFirstGlyph();
+    void readsPipeToItsEnd_data();
+    void readsPipeToItsEnd();
+};
+
+void TestHexFont::parseLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<uint>("codePoint");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArray>("record");
+
+    QTest::newRow("16 wide") << "554A:" + kWide << true << 0x554Au << 16 << kWideRecord;
+    QTest::newRow("8 wide, at the left") << "0041:" + kNarrow << true << 0x41u << 8 << kNarrowRecord;
+    QTest::newRow("lower-case digits") << "554a:" + kWide.toLower() << true << 0x554Au << 16 << kWideRecord;
+    QTest::newRow("CRLF") << "0041:" + kNarrow + "\r\n" << true << 0x41u << 8 << kNarrowRecord;
+    QTest::newRow("trailing blanks") << "0041:" + kNarrow + " \t\n" << true << 0x41u << 8 << kNarrowRecord;
+    QTest::newRow("five-digit code point") << "1F600:" + kWide << true << 0x1F600u << 16 << kWideRecord;
+    QTest::newRow("last code point") << "10FFFF:" + kNarrow << true << 0x10FFFFu << 8 << kNarrowRecord;
+
+    const QByteArray none;
+    QTest::newRow("beyond Unicode") << "110000:" + kNarrow << false << 0u << 0 << none;
+    QTest::newRow("three-digit code") << "041:" + kNarrow << false << 0u << 0 << none;
+    QTest::newRow("seven-digit code") << "0000041:" + kNarrow << false << 0u << 0 << none;
+    QTest::newRow("non-hex code") << "00G1:" + kNarrow << false << 0u << 0 << none;
+    QTest::newRow("leading blank") << " 0041:" + kNarrow << false << 0u << 0 << none;
+    QTest::newRow("no colon") << "0041" + kNarrow << false << 0u << 0 << none;
+    QTest::newRow("second colon") << "0041:" + kNarrow.left(16) + ":" + kNarrow.mid(16)
+                                  << false << 0u << 0 << none;
+    QTest::newRow("empty line") << QByteArray() << false << 0u << 0 << none;
+    QTest::newRow("no digits") << QByteArray("0041:") << false << 0u << 0 << none;
+    QTest::newRow("31 digits") << "0041:" + kNarrow.left(31) << false << 0u << 0 << none;
+    QTest::newRow("33 digits") << "0041:" + kNarrow + "0" << false << 0u << 0 << none;
+    QTest::newRow("48 digits (a 12-wide glyph)") << "0041:" + kWide.left(48) << false << 0u << 0 << none;
+    QTest::newRow("65 digits") << "554A:" + kWide + "0" << false << 0u << 0 << none;
+    QTest::newRow("non-hex digit at the end") << "554A:" + kWide.left(63) + "G" << false << 0u << 0 << none;
+    QTest::newRow("blank inside digits") << "554A:" + kWide.left(32) + " " + kWide.mid(33)
+                                         << false << 0u << 0 << none;
+    QTest::newRow("comment") << QByteArray("# 0041:" + kNarrow) << false << 0u << 0 << none;
+}
+
+void TestHexFont::parseLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, valid);
+    QFETCH(uint, codePoint);
+    QFETCH(int, width);
+    QFETCH(QByteArray, record);
+
+    const std::optional<HexLine> parsed = parseHexLine(line);
+    QCOMPARE(parsed.has_value(), valid);
+    if (!valid)
+        return;
+    QCOMPARE(uint(parsed->codePoint), codePoint);
+    QCOMPARE(parsed->glyph.width(), width);
+    QCOMPARE(parsed->glyph.height(), 16);
+    QCOMPARE(recordHex(parsed->glyph), record);
+}
+
+void TestHexFont::readSkipsMalformedLinesAndKeepsFirstGlyph()
+{
+    QByteArray text = "0041:" + kNarrow + "\n"
+                      "\n"
+                      "0042:zz\n"
+                      "0041:" + kWide + "\n"            // a second 0041: ignored
+                      "# comment\r\n"
+                      "   \n"
+                      "554A:" + kWide;                  // no final newline
+    QBuffer buffer(&text);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+
+    const HexFont font = readHexFont(buffer);
+    QVERIFY(font.error.isEmpty());
+    QCOMPARE(font.glyphs.size(), 2);
+    QCOMPARE(font.skippedLines, 2);  // "0042:zz" and the comment
+    QCOMPARE(recordHex(font.glyphs.value(0x41)), kNarrowRecord);
+    QCOMPARE(recordHex(font.glyphs.value(0x554A)), kWideRecord);
+}
+
+void TestHexFont::readsPipeToItsEnd_data()
+{
+    QTest::addColumn<bool>("throughFifo");
+    QTest::newRow("a process's output") << false;
+    QTest::newRow("a named pipe opened as a file") << true;
+}
+
+// The writer sends one glyph, pauses, then sends the rest with a line cut
+// in two: a reader that stops when nothing is waiting, or at the first
+// pause, finds too few glyphs or none.
+void TestHexFont::readsPipeToItsEnd()
+{
+    QFETCH(bool, throughFifo);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    const QString script = QStringLiteral(
+        "sleep 0.2; printf '0041:%1\\n'; sleep 0.2; printf '554A:%2'; sleep 0.2; printf '%3\\n0042:%1\\n'")
+        .arg(QString::fromLatin1(kNarrow), QString::fromLatin1(kWide.left(20)),
+             QString::fromLatin1(kWide.mid(20)));
+
+    QProcess writer;
+    HexFont font;
+    if (throughFifo) {
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // The shell opens the pipe: QProcess would open it here, and wait
+        // for a reader that never comes.
+        writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec >\"$0\"; ") + script, fifo});
+        QFile pipe(fifo);
+        QVERIFY(pipe.open(QIODevice::ReadOnly));
+        font = readHexFont(pipe);
+    } else {
+        writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+        QVERIFY(writer.waitForStarted());
+        font = readHexFont(writer);
+    }
+    QVERIFY(writer.state() == QProcess::NotRunning || writer.waitForFinished());
+    QVERIFY(font.error.isEmpty());
+    QCOMPARE(font.skippedLines, 0);
+    QCOMPARE(font.glyphs.size(), 3);
+    QCOMPARE(recordHex(font.glyphs.value(0x554A)), kWideRecord);
+    QCOMPARE(recordHex(font.glyphs.value(0x42)), kNarrowRecord);
+}
+
+QTEST_GUILESS_MAIN(TestHexFont)
+#include "tst_hexfont.moc"
