@@ -4,8 +4,8 @@
 // bytes. Each file's first guess must be exactly what it was made as; the
 // random bytes must give no confident guess.
 //
-// The files are drawn from GNU Unifont (16 dots high) and AR PL UMing (any
-// size), while the probe compares with its own reference font (WenQuanYi
+// The files are drawn from GNU Unifont (16 dots high), AR PL UMing (any
+// size) and X11 bitmap fonts, while the probe compares with its own reference font (WenQuanYi
 // Zen Hei), so a match is never a font compared with itself.
 
 #include "charset.h"
@@ -26,9 +26,13 @@
 
 namespace {
 
-const QString kUmingPath = QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc");
-
-enum class Source { Unifont, Uming };
+// Fonts the corpus is drawn from; an empty path is GNU Unifont's .hex.
+using Source = QString;
+const Source kUnifont;
+const Source kUming = QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc");
+// X11 bitmap fonts of GB2312 and BIG5, like the fonts raw files were cut from.
+const Source kGuobiao16 = QStringLiteral("/usr/share/fonts/X11/misc/guob16.pcf.gz");
+const Source kTaipei24 = QStringLiteral("/usr/share/fonts/X11/misc/taipei24.pcf.gz");
 
 // What a corpus file is made as, and so what the probe must say.
 struct CorpusFont
@@ -99,7 +103,7 @@ const std::vector<GlyphBitmap> &glyphsOf(const CorpusFont &font)
 {
     static std::map<QString, std::vector<GlyphBitmap>> drawn;
     const QString key = QStringLiteral("%1 %2 %3 %4 %5x%6")
-                            .arg(int(font.source)).arg(font.encoding).arg(font.firstCode)
+                            .arg(font.source).arg(font.encoding).arg(font.firstCode)
                             .arg(font.count).arg(font.layout.width).arg(font.layout.height);
     auto found = drawn.find(key);
     if (found != drawn.end())
@@ -108,9 +112,9 @@ const std::vector<GlyphBitmap> &glyphsOf(const CorpusFont &font)
     const int width = font.layout.width;
     const int height = font.layout.height;
     std::unique_ptr<GlyphRenderer> renderer;
-    if (font.source == Source::Uming) {
+    if (font.source != kUnifont) {
         QString error;
-        renderer = GlyphRenderer::open(kUmingPath, width, height, &error);
+        renderer = GlyphRenderer::open(font.source, width, height, &error);
         if (!renderer)
             qFatal("%s", qPrintable(error));
     }
@@ -171,7 +175,7 @@ QString describeGuess(const ProbeGuess &guess)
         .arg(guess.compared);
 }
 
-void addCase(const char *name, Source source, const char *encoding, int firstCode, qint32 count,
+void addCase(const char *name, const Source &source, const char *encoding, int firstCode, qint32 count,
              int width, int height, Scan scan, BitOrder order, bool inkIsOne, int headerBytes = 0)
 {
     QTest::newRow(name) << CorpusFont{source, QString::fromLatin1(encoding), firstCode, count,
@@ -197,7 +201,8 @@ private slots:
 
 void TestProbe::initTestCase()
 {
-    QVERIFY2(QFile::exists(kUmingPath), "fonts-arphic-uming is needed (scripts/setup.sh installs it)");
+    for (const Source &font : {kUming, kGuobiao16, kTaipei24})
+        QVERIFY2(QFile::exists(font), qPrintable(font + QStringLiteral(" is missing: run scripts/setup.sh")));
     QVERIFY2(findReferenceFont().has_value(), "no reference font (scripts/setup.sh installs fonts-wqy-zenhei)");
     QVERIFY(!unifont().glyphs.isEmpty());
 }
@@ -205,8 +210,8 @@ void TestProbe::initTestCase()
 void TestProbe::firstGuessIsWhatTheFileIs_data()
 {
     QTest::addColumn<CorpusFont>("font");
-    const auto U = Source::Unifont;
-    const auto M = Source::Uming;
+    const Source &U = kUnifont;
+    const Source &M = kUming;
     const auto msb = BitOrder::MsbFirst;
     const auto lsb = BitOrder::LsbFirst;
 
@@ -248,6 +253,10 @@ void TestProbe::firstGuessIsWhatTheFileIs_data()
     addCase("GB2312 after 16 bytes", U, "GB2312", 0xA1A1, 8178, 16, 16, Scan::Rows, msb, true, 16);
     addCase("GB2312 after 64 bytes, columns", M, "GB2312", 0xA1A1, 8178, 24, 24, Scan::Columns, lsb, true, 64);
     addCase("GB2312 from B0A1 after 64 bytes", U, "GB2312", 0xB0A1, 0, 16, 16, Scan::Rows, msb, true, 64);
+    // Drawn from bitmap fonts, as many real files were.
+    addCase("GB2312 16x16 from a bitmap font", kGuobiao16, "GB2312", 0xA1A1, 8178, 16, 16, Scan::Rows, msb, true);
+    addCase("GB2312 from B0A1 16x16 from a bitmap font", kGuobiao16, "GB2312", 0xB0A1, 0, 16, 16, Scan::Columns, msb, true);
+    addCase("BIG5 24x24 from a bitmap font", kTaipei24, "BIG5", 0xA140, 0, 24, 24, Scan::Columns, msb, true);
     // Single-byte fonts.
     addCase("256 glyphs 8x16", U, "", 0x00, 256, 8, 16, Scan::Rows, msb, true);
     addCase("128 glyphs 8x16 lsb", U, "", 0x00, 128, 8, 16, Scan::Rows, lsb, true);
@@ -295,7 +304,7 @@ void TestProbe::randomBytesGiveNoConfidentGuess()
 // smoothness cannot see; the guess is not claimed to be sure.
 void TestProbe::smoothnessAloneFindsTheCell()
 {
-    const CorpusFont font{Source::Uming, QStringLiteral("GB2312"), 0xA1A1, 8178,
+    const CorpusFont font{kUming, QStringLiteral("GB2312"), 0xA1A1, 8178,
                           RecordLayout{24, 24, Scan::ColumnBands, BitOrder::MsbFirst, true}, 0};
     const ProbeResult result = probeFont(makeFont(font), nullptr);
     QVERIFY(!result.guesses.empty());
