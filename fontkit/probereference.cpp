@@ -116,12 +116,20 @@ const ComparableGlyph &ReferenceGlyphs::glyph(char32_t character, int width, int
     return found->second;
 }
 
+std::optional<ReferenceFont> openReferenceFont(const QString &path, QString *error)
+{
+    // Opened once here to know it can be; the cells are opened as needed.
+    if (!GlyphRenderer::open(path, 16, 16, error))
+        return std::nullopt;
+    return ReferenceFont{QFileInfo(path).fileName(), rendererSource(path)};
+}
+
 std::optional<ReferenceFont> findReferenceFont()
 {
     for (const char *path : kReferenceFontPaths) {
-        const QString file = QString::fromLatin1(path);
-        if (QFileInfo(file).isFile())
-            return ReferenceFont{QFileInfo(file).fileName(), rendererSource(file)};
+        QString error;
+        if (std::optional<ReferenceFont> font = openReferenceFont(QString::fromLatin1(path), &error))
+            return font;
     }
     return std::nullopt;
 }

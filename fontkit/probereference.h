@@ -57,6 +57,10 @@ private:
     std::unordered_map<quint64, ComparableGlyph> m_drawn;
 };
 
+// The font at `path` (any font FreeType reads); nothing, with `error` set
+// to one line, when it cannot be read.
+std::optional<ReferenceFont> openReferenceFont(const QString &path, QString *error);
+
 // The first reference font found on this machine (a CJK TrueType font,
 // then GNU Unifont), or nothing.
 std::optional<ReferenceFont> findReferenceFont();
