@@ -1,5 +1,6 @@
 #include "hexfont.h"
 
+#include <QCryptographicHash>
 #include <QIODevice>
 
 namespace {
@@ -79,7 +80,7 @@ std::optional<HexLine> parseHexLine(QByteArrayView line)
     return parsed;
 }
 
-HexFont readHexFont(QIODevice &device)
+HexFont readHexFont(QIODevice &device, QCryptographicHash *hash)
 {
     HexFont font;
     QByteArray pending;
@@ -94,6 +95,8 @@ HexFont readHexFont(QIODevice &device)
         // not written yet (waitForReadyRead() is false once it is closed).
         if (got == 0 && !device.waitForReadyRead(-1))
             break;
+        if (hash)
+            hash->addData(QByteArrayView(chunk, got));
         pending.append(chunk, got);
         qsizetype start = 0;
         for (qsizetype newline; (newline = pending.indexOf('\n', start)) >= 0; start = newline + 1)

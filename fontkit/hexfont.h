@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QCryptographicHash;
 class QIODevice;
 
 // GNU Unifont's text form, unifont.hex: one glyph per line.
@@ -35,7 +36,8 @@ struct HexFont
 
 // Reads `device` to its end, a pipe or a process included (a sequential
 // device is waited on until it closes). Malformed lines are counted and
-// skipped; when a code point occurs twice, its first glyph is kept.
-HexFont readHexFont(QIODevice &device);
+// skipped; when a code point occurs twice, its first glyph is kept. Every
+// byte read is also added to `hash`, when given.
+HexFont readHexFont(QIODevice &device, QCryptographicHash *hash = nullptr);
 
 #endif

@@ -1,0 +1,212 @@
+#include "fontbuild.h"
+
+#include "charset.h"
+#include "encodings.h"
+#include "glyphrenderer.h"
+#include "hexfont.h"
+#include "manifest.h"
+#include "nativecode.h"
+#include "safeoutput.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+
+namespace {
+
+// The source of the glyphs, read and ready.
+struct Source
+{
+    std::unique_ptr<GlyphRenderer> renderer;  // a FreeType font, or
+    HexFont hex;                              // a .hex file
+    QByteArray sha256;
+    QString error;
+};
+
+Source readHexSource(const QString &path)
+{
+    Source source;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        source.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return source;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    source.hex = readHexFont(file, &hash);
+    source.sha256 = hash.result().toHex();
+    if (!source.hex.error.isEmpty())
+        source.error = QStringLiteral("cannot read %1: %2").arg(path, source.hex.error);
+    else if (source.hex.glyphs.isEmpty())
+        source.error = QStringLiteral("%1 holds no glyph lines of the form XXXX:<32 or 64 hex digits>")
+                           .arg(path);
+    return source;
+}
+
+Source openFontSource(const BuildOptions &options)
+{
+    Source source;
+    source.renderer = GlyphRenderer::open(options.fontPath, options.layout.width,
+                                          options.layout.height, &source.error, options.faceIndex);
+    if (!source.renderer)
+        return source;
+    QFile file(options.fontPath);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
+        source.sha256 = hash.result().toHex();
+    if (!options.native && !source.renderer->hasUnicodeTable())
+        source.error = QStringLiteral("%1 has no Unicode code table and none of a character set "
+                                      "iconv knows; build it with --native")
+                           .arg(options.fontPath);
+    return source;
+}
+
+// A .hex glyph placed at the top left of the cell; `clipped` counts the
+// ones that lose dots to a smaller cell.
+GlyphBitmap hexGlyphInCell(const GlyphBitmap &glyph, const RecordLayout &layout, int *clipped)
+{
+    GlyphBitmap cell = glyph.resized(layout.width, layout.height);
+    if ((glyph.width() > layout.width || glyph.height() > layout.height)
+        && cell.resized(glyph.width(), glyph.height()) != glyph)
+        ++*clipped;
+    return cell;
+}
+
+QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report,
+                          const Source &source, const QByteArray &charset, const QByteArray &output)
+{
+    const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
+    QJsonObject layout{
+        {QStringLiteral("width"), options.layout.width},
+        {QStringLiteral("height"), options.layout.height},
+        {QStringLiteral("scan"), scanName(options.layout.scan)},
+        {QStringLiteral("bitOrder"), bitOrderName(options.layout.bitOrder)},
+        {QStringLiteral("ink"), options.layout.inkIsOne ? 1 : 0},
+        {QStringLiteral("recordSize"), qint64(options.layout.recordSize())},
+    };
+    return QJsonObject{
+        {QStringLiteral("source"), QJsonObject{
+            {QStringLiteral("file"), QFileInfo(sourcePath).fileName()},
+            {QStringLiteral("name"), report.sourceName},
+            {QStringLiteral("sha256"), QString::fromLatin1(source.sha256)},
+            {QStringLiteral("face"), options.faceIndex},
+        }},
+        {QStringLiteral("freetype"), options.hexPath.isEmpty() ? GlyphRenderer::freeTypeVersion() : QString()},
+        {QStringLiteral("encoding"), QString(options.encoding->displayName())},
+        {QStringLiteral("charset"), options.native ? QStringLiteral("native") : QString::fromLatin1(charset)},
+        {QStringLiteral("layout"), layout},
+        {QStringLiteral("format"), outputFormatName(options.format)},
+        {QStringLiteral("records"), report.records},
+        {QStringLiteral("output"), QJsonObject{
+            {QStringLiteral("file"), QFileInfo(options.outputPath).fileName()},
+            {QStringLiteral("size"), qint64(output.size())},
+            {QStringLiteral("sha256"), QString::fromLatin1(sha256Hex(output))},
+        }},
+    };
+}
+
+} // namespace
+
+RenderedFont renderFont(const CodeOrder &order, const RecordLayout &layout,
+                        CodeConverter &converter, const GlyphLookup &glyphOf)
+{
+    RenderedFont font;
+    font.records = order.recordCount().value_or(0);
+    const qsizetype size = layout.recordSize();
+    const QByteArray blank = packGlyph(GlyphBitmap(), layout);
+    font.data.reserve(qsizetype(font.records) * size);
+    for (qint32 record = 0; record < font.records; ++record) {
+        const quint16 code = *order.codeAt(record);
+        const std::optional<char32_t> character = converter.toCodePoint(code >> 8, code & 0xFF);
+        if (character)
+            ++font.characters;
+        const std::optional<GlyphBitmap> glyph = glyphOf(code, character);
+        if (glyph && !glyph->isBlank()) {
+            ++font.drawn;
+            font.data += packGlyph(*glyph, layout);
+        } else {
+            font.data += blank;
+        }
+    }
+    return font;
+}
+
+QString BuildReport::summary(const BuildOptions &options) const
+{
+    QString text = QStringLiteral("%1: %2 records of %3 bytes (%4, %5 order), %6 of %7 characters drawn")
+                       .arg(options.outputPath)
+                       .arg(records)
+                       .arg(options.layout.recordSize())
+                       .arg(layoutDescription(options.layout), QString(options.encoding->displayName()))
+                       .arg(drawn)
+                       .arg(characters);
+    if (missing > 0)
+        text += QStringLiteral(", %1 missing from the font").arg(missing);
+    text += QStringLiteral(", %1 clipped").arg(clipped);
+    return text;
+}
+
+BuildReport runBuild(const BuildOptions &options)
+{
+    BuildReport report;
+    const QByteArray charset = charsetFor(*options.encoding, options.charset);
+    CodeConverter converter(charset);
+    if (!converter.isValid()) {
+        report.error = QStringLiteral("iconv does not know the character set \"%1\"")
+                           .arg(QString::fromLatin1(charset));
+        return report;
+    }
+    const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
+    report.error = checkOutputPath(options.outputPath, {sourcePath});
+    if (report.error.isEmpty() && options.manifest)
+        report.error = checkOutputPath(manifestPath(options.outputPath), {sourcePath});
+    if (!report.error.isEmpty())
+        return report;
+
+    Source source = options.hexPath.isEmpty() ? openFontSource(options) : readHexSource(options.hexPath);
+    if (!source.error.isEmpty()) {
+        report.error = source.error;
+        return report;
+    }
+    report.skippedLines = source.hex.skippedLines;
+    report.sourceName = source.renderer ? source.renderer->fontName() : QFileInfo(sourcePath).fileName();
+
+    int hexClipped = 0;
+    int hexMissing = 0;
+    GlyphRenderer *renderer = source.renderer.get();
+    const bool sevenBit = renderer && renderer->nativeCodesAreSevenBit();
+    const GlyphLookup glyphOf = [&](quint16 code, std::optional<char32_t> character)
+        -> std::optional<GlyphBitmap> {
+        if (renderer && options.native)
+            return renderer->renderNative(nativeCode(*options.encoding, code, sevenBit));
+        if (!character)
+            return std::nullopt;
+        if (renderer)
+            return renderer->render(*character);
+        const auto found = source.hex.glyphs.constFind(*character);
+        if (found == source.hex.glyphs.constEnd()) {
+            ++hexMissing;
+            return std::nullopt;
+        }
+        return hexGlyphInCell(*found, options.layout, &hexClipped);
+    };
+    const CodeOrder order = CodeOrder::ofEncoding(*options.encoding);
+    const RenderedFont font = renderFont(order, options.layout, converter, glyphOf);
+    report.records = font.records;
+    report.characters = font.characters;
+    report.drawn = font.drawn;
+    report.clipped = renderer ? renderer->clippedCount() : hexClipped;
+    report.missing = renderer ? renderer->missingCount() : hexMissing;
+
+    const QByteArray output = options.format == OutputFormat::CArray
+        ? fontAsCArray(font.data, options.layout, order, converter, options.outputPath,
+                       QStringLiteral("%1, %2 order, %3").arg(report.sourceName,
+                           QString(options.encoding->displayName()), layoutDescription(options.layout)))
+        : font.data;
+    report.error = writeOutputFile(options.outputPath, output, {sourcePath});
+    if (report.error.isEmpty() && options.manifest)
+        report.error = writeOutputFile(manifestPath(options.outputPath),
+                                       manifestText(buildManifest(options, report, source, charset, output)),
+                                       {sourcePath, options.outputPath});
+    return report;
+}

@@ -1,0 +1,72 @@
+#ifndef QUORVANE_FONTBUILD_H
+#define QUORVANE_FONTBUILD_H
+
+#include "codeorder.h"
+#include "glyphbitmap.h"
+#include "outputformat.h"
+#include "recordlayout.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class CodeConverter;
+struct Encoding;
+
+// `quorvane-font build`: every code of an encoding rendered into a raw
+// font of one cell size and record layout.
+
+struct BuildOptions
+{
+    QString fontPath;   // a font FreeType reads, or
+    QString hexPath;    // GNU Unifont's .hex (exactly one of the two)
+    int faceIndex = 0;  // the face of a font collection
+    const Encoding *encoding = nullptr;
+    QByteArray charset;  // iconv character set in place of the encoding's own
+    bool native = false; // find glyphs by the font's own code table
+    RecordLayout layout;
+    OutputFormat format = OutputFormat::Binary;
+    QString outputPath;
+    bool manifest = false;  // also write <output>.json
+};
+
+struct BuildReport
+{
+    QString error;       // empty when the font was written
+    qint32 records = 0;
+    int characters = 0;  // codes that stand for a character
+    int drawn = 0;       // records with at least one dot
+    int clipped = 0;     // glyphs that lost dots at the edge of the cell
+    int missing = 0;     // characters the source font lacks
+    int skippedLines = 0;  // malformed lines of a .hex source
+    QString sourceName;  // the font's family and style, or the .hex file's name
+
+    // "gb.bin: 8178 records of 32 bytes (16x16 rows msb ink-1) ...": one
+    // line for the terminal.
+    QString summary(const BuildOptions &options) const;
+};
+
+// The records of a whole font in `order`: the glyph of each code comes from
+// `glyphOf`, given the code and its character through `converter` (none
+// when the code stands for no character); nothing from it leaves the record
+// blank.
+using GlyphLookup = std::function<std::optional<GlyphBitmap>(quint16 code, std::optional<char32_t> character)>;
+
+struct RenderedFont
+{
+    QByteArray data;
+    qint32 records = 0;
+    int characters = 0;
+    int drawn = 0;
+};
+
+RenderedFont renderFont(const CodeOrder &order, const RecordLayout &layout,
+                        CodeConverter &converter, const GlyphLookup &glyphOf);
+
+// Runs the whole build: reads the source, renders, writes the output (and
+// manifest). Never throws; problems are in the report's error.
+BuildReport runBuild(const BuildOptions &options);
+
+#endif

@@ -1,0 +1,75 @@
+#ifndef QUORVANE_FONTCLI_H
+#define QUORVANE_FONTCLI_H
+
+// What the subcommands' command lines share: exit codes, error lines, and
+// the options of record layouts and code orders.
+
+#include "codeorder.h"
+#include "recordlayout.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // the work could not be done
+constexpr int kExitUsage = 2;    // the command line is wrong
+
+// Writes "quorvane-font: <message>" to stderr and returns `code`.
+int fail(int code, const QString &message);
+
+// Prints `text` to stdout as UTF-8.
+void printOut(const QString &text);
+
+// A subcommand's parser: help, the description, and one usage line.
+class CommandLine
+{
+public:
+    CommandLine(const QString &command, const QString &description);
+    QCommandLineParser &parser() { return m_parser; }
+
+    // Parses `arguments`; false with an error line printed (exit code in
+    // `exitCode`) when they are wrong, or after printing --help (exit 0).
+    bool parse(const QStringList &arguments, int *exitCode);
+
+    // The value of a required option, or an error for a missing one.
+    std::optional<QString> required(const QCommandLineOption &option, int *exitCode);
+
+    // An integer option in [lowest, highest]; an error line otherwise.
+    std::optional<int> integer(const QCommandLineOption &option, int lowest, int highest,
+                               int *exitCode);
+
+private:
+    QString m_command;
+    QCommandLineParser m_parser;
+};
+
+// --width, --height, --scan, --bit-order, --ink, with `prefix` in front of
+// each (e.g. "to-" for the target layout of convert).
+struct LayoutOptions
+{
+    explicit LayoutOptions(const QString &prefix = QString(), const QString &whose = QString());
+    void addTo(QCommandLineParser &parser) const;
+    // The layout asked for, starting from `base` for options not given.
+    std::optional<RecordLayout> read(CommandLine &line, const RecordLayout &base, int *exitCode) const;
+
+    QCommandLineOption width, height, scan, bitOrder, ink;
+};
+
+// --encoding NAME or "record" for plain record numbers, and --charset.
+struct OrderOptions
+{
+    explicit OrderOptions(const QString &prefix = QString(), bool allowRecordNumbers = true);
+    void addTo(QCommandLineParser &parser) const;
+    std::optional<CodeOrder> read(CommandLine &line, int *exitCode) const;
+    // The --charset override, checked against the order.
+    std::optional<QByteArray> charset(CommandLine &line, const CodeOrder &order, int *exitCode) const;
+
+    bool allowRecordNumbers;
+    QCommandLineOption encoding, charsetOption;
+};
+
+#endif

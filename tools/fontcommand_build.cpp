@@ -1,0 +1,88 @@
+// quorvane-font build: the command line of fontbuild.h's runBuild().
+
+#include "fontbuild.h"
+#include "fontcli.h"
+#include "fontcommands.h"
+
+int runBuildCommand(const QStringList &arguments)
+{
+    CommandLine line(QStringLiteral("build"), QStringLiteral(
+        "Renders every code of an encoding into a raw font file: each record holds the glyph\n"
+        "of its code's character, in monochrome, on the font's baseline, clipped to the cell.\n"
+        "Codes without a character, and characters the font lacks, stay blank."));
+    QCommandLineParser &parser = line.parser();
+    const QCommandLineOption fontOption({QStringLiteral("f"), QStringLiteral("font")},
+        QStringLiteral("Font to render: TrueType, OpenType, a collection, BDF, PCF or PCF.gz."),
+        QStringLiteral("file"));
+    const QCommandLineOption unifontOption({QStringLiteral("u"), QStringLiteral("unifont")},
+        QStringLiteral("GNU Unifont glyphs (.hex; /dev/stdin reads a pipe) in place of --font; "
+                       "glyphs sit at the top left of the cell."),
+        QStringLiteral("file"));
+    const QCommandLineOption faceOption(QStringLiteral("face"),
+        QStringLiteral("Face of a font collection (.ttc), from 0."), QStringLiteral("index"),
+        QStringLiteral("0"));
+    const QCommandLineOption nativeOption(QStringLiteral("native"),
+        QStringLiteral("Find each code in the font's own code table (X11 bitmap fonts of GB2312, "
+                       "JIS X 0208 or BIG5) rather than by its character."));
+    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Font file to write (a regular file; replaced whole, or left as it was "
+                       "when writing fails)."),
+        QStringLiteral("file"));
+    const QCommandLineOption formatOption(QStringLiteral("format"),
+        QStringLiteral("binary (the default) or c: a C array, one commented line per record."),
+        QStringLiteral("format"), QStringLiteral("binary"));
+    const QCommandLineOption manifestOption(QStringLiteral("manifest"),
+        QStringLiteral("Also write OUTPUT.json: source font and SHA-256, FreeType version, "
+                       "options and the output's SHA-256."));
+    const OrderOptions order(QString(), false);
+    const LayoutOptions layout;
+    parser.addOptions({fontOption, unifontOption, faceOption, nativeOption});
+    order.addTo(parser);
+    layout.addTo(parser);
+    parser.addOptions({outputOption, formatOption, manifestOption});
+
+    int exitCode = kExitUsage;
+    if (!line.parse(arguments, &exitCode))
+        return exitCode;
+
+    BuildOptions options;
+    if (parser.isSet(fontOption) == parser.isSet(unifontOption))
+        return fail(kExitUsage, QStringLiteral("build: give one of --font and --unifont"));
+    options.fontPath = parser.value(fontOption);
+    options.hexPath = parser.value(unifontOption);
+    if (parser.isSet(nativeOption) && parser.isSet(unifontOption))
+        return fail(kExitUsage, QStringLiteral("build: --native needs a --font with its own code table"));
+    options.native = parser.isSet(nativeOption);
+    const std::optional<int> face = line.integer(faceOption, 0, 65535, &exitCode);
+    const std::optional<CodeOrder> codes = face ? order.read(line, &exitCode) : std::nullopt;
+    if (!codes)
+        return exitCode;
+    options.faceIndex = *face;
+    options.encoding = codes->encoding();
+    const std::optional<QByteArray> charset = order.charset(line, *codes, &exitCode);
+    const std::optional<RecordLayout> cell = charset ? layout.read(line, RecordLayout{}, &exitCode)
+                                                     : std::nullopt;
+    if (!cell)
+        return exitCode;
+    options.charset = parser.isSet(order.charsetOption) ? *charset : QByteArray();
+    options.layout = *cell;
+    const std::optional<OutputFormat> format = outputFormatFromName(parser.value(formatOption));
+    if (!format)
+        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected binary or c)")
+                                    .arg(parser.value(formatOption)));
+    options.format = *format;
+    const std::optional<QString> output = line.required(outputOption, &exitCode);
+    if (!output)
+        return exitCode;
+    options.outputPath = *output;
+    options.manifest = parser.isSet(manifestOption);
+
+    const BuildReport report = runBuild(options);
+    if (!report.error.isEmpty())
+        return fail(kExitFailure, report.error);
+    if (report.skippedLines > 0)
+        fail(kExitOk, QStringLiteral("warning: skipped %1 malformed line(s) in %2")
+                          .arg(report.skippedLines).arg(options.hexPath));
+    printOut(report.summary(options) + QLatin1Char('\n'));
+    return kExitOk;
+}

@@ -1,0 +1,17 @@
+#include "fontcommands.h"
+
+namespace {
+
+constexpr FontCommand kCommands[] = {
+    {"build", "Render every code of an encoding from a font into a raw font file", runBuildCommand},
+    {"show", "Print glyphs of a raw font in the terminal", runShowCommand},
+    {"sheet", "Draw glyphs of a raw font into a PNG sheet", runSheetCommand},
+    {"convert", "Rewrite a raw font in another layout, cell size, order or range", runConvertCommand},
+};
+
+} // namespace
+
+std::span<const FontCommand> fontCommands()
+{
+    return kCommands;
+}

@@ -1,0 +1,49 @@
+// quorvane-font: builds, shows, draws and converts raw dot-matrix font
+// files. This picks the subcommand; each one lives in its own file.
+
+#include "fontcli.h"
+#include "fontcommands.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString overview()
+{
+    QString text = QStringLiteral(
+        "Usage: quorvane-font COMMAND [options]\n"
+        "Builds, shows, draws and converts raw dot-matrix font files (headerless runs of\n"
+        "equal glyph records).\n\nCommands:\n");
+    for (const FontCommand &command : fontCommands())
+        text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name).leftJustified(8),
+                                                 QString::fromLatin1(command.summary));
+    text += QStringLiteral("\nquorvane-font COMMAND --help lists the options of a command.\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvane-font"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+
+    const QStringList arguments = app.arguments();
+    const QString first = arguments.value(1);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        printOut(overview());
+        return kExitOk;
+    }
+    if (first == QLatin1String("--version")) {
+        printOut(QStringLiteral("quorvane-font %1\n").arg(app.applicationVersion()));
+        return kExitOk;
+    }
+    if (first.isEmpty())
+        return fail(kExitUsage, QStringLiteral("no command given (see quorvane-font --help)"));
+    for (const FontCommand &command : fontCommands()) {
+        if (first == QLatin1String(command.name))
+            return command.run(arguments.mid(1));
+    }
+    return fail(kExitUsage, QStringLiteral("unknown command \"%1\" (see quorvane-font --help)").arg(first));
+}
