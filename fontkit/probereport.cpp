@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QLocale>
 
+#include <iterator>
+
 namespace {
 
 QString hexCode(int code, int digits)
@@ -18,13 +20,6 @@ QString firstCodeText(const RecordRun &run)
     return run.encoding ? hexCode(run.firstCode, 4) : QStringLiteral("U+") + hexCode(run.firstCode, 4);
 }
 
-QString layoutText(const RecordLayout &layout)
-{
-    return QStringLiteral("%1, %2 first, ink %3")
-        .arg(scanName(layout.scan), bitOrderName(layout.bitOrder))
-        .arg(layout.inkIsOne ? 1 : 0);
-}
-
 QString percent(double share)
 {
     return QStringLiteral("%1%").arg(qRound(share * 100));
@@ -33,23 +28,30 @@ QString percent(double share)
 QString evidenceText(const ProbeGuess &guess)
 {
     if (guess.byReference)
-        return QStringLiteral("%1 of %2 characters recognised").arg(guess.recognised).arg(guess.compared);
-    return QStringLiteral("by smoothness only (%1)").arg(guess.score, 0, 'f', 2);
+        return QStringLiteral("%1 of %2 characters").arg(guess.recognised).arg(guess.compared);
+    return QStringLiteral("smoothness %1").arg(guess.score, 0, 'f', 2);
 }
 
-QString guessLine(int rank, const ProbeGuess &guess)
+// One row of the table of guesses; the columns line up in a terminal.
+QString tableRow(const QStringList &cells)
+{
+    static const int widths[] = {3, 6, 7, 7, 26, 7, 22};
+    QString row;
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        row += i < qsizetype(std::size(widths)) ? cells[i].leftJustified(widths[i]) + QLatin1Char(' ') : cells[i];
+    return row.trimmed() + QLatin1Char('\n');
+}
+
+QString guessRow(int rank, const ProbeGuess &guess)
 {
     const Placement &placement = guess.placement;
-    return QStringLiteral("%1. %2 x %3 dots, %4-byte records: %5, %6 records, %7; %8. Confidence %9 (%10)\n")
-        .arg(rank)
-        .arg(guess.layout.width)
-        .arg(guess.layout.height)
-        .arg(placement.recordSize)
-        .arg(describeRun(placement.run))
-        .arg(placement.run.count)
-        .arg(placement.headerBytes == 0 ? QStringLiteral("no header")
-                                        : QStringLiteral("after a %1-byte header").arg(placement.headerBytes))
-        .arg(layoutText(guess.layout), percent(guess.confidence), evidenceText(guess));
+    return tableRow({QString::number(rank), percent(guess.confidence),
+                     QStringLiteral("%1x%2").arg(guess.layout.width).arg(guess.layout.height),
+                     QString::number(placement.recordSize),
+                     QStringLiteral("%1 (%2)").arg(describeRun(placement.run)).arg(placement.run.count),
+                     QString::number(placement.headerBytes),
+                     layoutDescription(guess.layout).section(QLatin1Char(' '), 1),
+                     evidenceText(guess)});
 }
 
 QString adviceText(const ProbeAdvice &advice)
@@ -127,20 +129,21 @@ QString describeRun(const RecordRun &run)
 
 QString probeReportText(const ProbeResult &result, const QString &path)
 {
-    QString text = QStringLiteral("%1: %2 bytes\n").arg(path, QLocale::c().toString(qint64(result.fileSize)));
+    QString text = QStringLiteral("%1: %2 bytes, ").arg(path, QLocale::c().toString(qint64(result.fileSize)));
     text += result.referenceName.isEmpty()
-        ? QStringLiteral("No reference font found: judged by the look of the dots alone.\n")
-        : QStringLiteral("Compared with %1.\n").arg(result.referenceName);
+        ? QStringLiteral("no reference font: judged by the look of the dots alone\n")
+        : QStringLiteral("compared with %1\n").arg(result.referenceName);
     if (result.guesses.empty())
         return text + QStringLiteral("No guess: no known number of records fits this size.\n");
-    if (!result.confident)
-        text += QStringLiteral("No confident guess: no reading of the file is clearly better than chance. Best readings:\n");
+    text += tableRow({QStringLiteral("#"), QStringLiteral("conf."), QStringLiteral("cell"),
+                      QStringLiteral("record"), QStringLiteral("code order (records)"),
+                      QStringLiteral("header"), QStringLiteral("layout"), QStringLiteral("recognised")});
     int rank = 0;
     for (const ProbeGuess &guess : result.guesses)
-        text += guessLine(++rank, guess);
-    if (result.confident)
-        text += adviceText(adviseFor(result.guesses.front(), path));
-    return text;
+        text += guessRow(++rank, guess);
+    if (!result.confident)
+        return text + QStringLiteral("No confident guess: no reading of this file is clearly better than chance.\n");
+    return text + adviceText(adviseFor(result.guesses.front(), path));
 }
 
 QJsonObject probeReportJson(const ProbeResult &result, const QString &path)
