@@ -43,14 +43,25 @@ QString locateExample(const RecordRun &run, qint32 headerRecords)
 {
     const std::vector<ReferenceSample> samples = referenceSamples(run);
     if (samples.empty())
-        return QStringLiteral("record n of the file is record %1 + n").arg(headerRecords);
+        return QStringLiteral("%1 for the file's first record").arg(headerRecords);
     const ReferenceSample &sample = samples.front();
     const QString character = QString::fromUcs4(&sample.character, 1);
     const qint32 shown = sample.record + headerRecords;
     if (!run.encoding)
-        return QStringLiteral("type %1 for %2").arg(shown).arg(character);
+        return QStringLiteral("%1 for %2").arg(shown).arg(character);
     const std::optional<quint16> code = CodeOrder::ofEncoding(*run.encoding).codeAt(sample.record + run.firstRecord());
-    return QStringLiteral("type %1 for %2 (%3)").arg(shown).arg(character, code ? codeText(*code) : QString());
+    return QStringLiteral("%1 for %2 (%3)").arg(shown).arg(character, code ? codeText(*code) : QString());
+}
+
+// How a record number follows from a code, in words.
+QString locateRule(const RecordRun &run, qint32 offset)
+{
+    const QString order = run.encoding ? QStringLiteral("the code's %1 record number").arg(run.encoding->displayName())
+                                       : QStringLiteral("the character's code");
+    if (offset == 0)
+        return order;
+    return QStringLiteral("%1 %2 %3").arg(order, offset < 0 ? QStringLiteral("less") : QStringLiteral("plus"))
+        .arg(qAbs(offset));
 }
 
 QString convertCommand(const ProbeGuess &guess, const QString &path)
@@ -91,7 +102,7 @@ ProbeAdvice adviseFor(const ProbeGuess &guess, const QString &path)
         const qint32 headerRecords = qint32(placement.headerBytes / placement.recordSize);
         const qint32 offset = headerRecords - (run.encoding ? run.firstRecord() : run.firstCode);
         advice.locateOffset = offset;
-        advice.locateExample = locateExample(run, headerRecords);
+        advice.locateExample = locateRule(run, offset) + QStringLiteral(", e.g. ") + locateExample(run, headerRecords);
     }
     if (!advice.viewerReady && (run.encoding || !viewerLayout))
         advice.convertCommand = convertCommand(guess, path);

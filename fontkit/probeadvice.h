@@ -20,7 +20,9 @@ struct ProbeAdvice
     // record to type is this number plus the encoding's record number of
     // the code (or, for numbered files, plus the character).
     std::optional<qint32> locateOffset;
-    QString locateExample;  // e.g. "一 (D2BB) is record 3574"
+    // The rule and an example: "the code's GB2312 record number less 1410,
+    // e.g. 3222 for 一 (D2BB)".
+    QString locateExample;
 
     // The command that rewrites the file in the viewer's layout; empty
     // when the file needs none.

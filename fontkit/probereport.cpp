@@ -61,10 +61,9 @@ QString adviceText(const ProbeAdvice &advice)
         text += QStringLiteral("Open it in the viewer with 宽 %1, 高 %2, 编码 %3.\n")
                     .arg(advice.width).arg(advice.height).arg(advice.encoding);
     } else if (advice.locateOffset) {
-        text += QStringLiteral("The viewer shows it with 宽 %1, 高 %2%3, but only by record number, in 定位 mode: %4.\n")
-                    .arg(advice.width).arg(advice.height)
-                    .arg(advice.encoding.isEmpty() ? QString() : QStringLiteral(", 编码 ") + advice.encoding)
-                    .arg(advice.locateExample);
+        text += QStringLiteral("The viewer shows it with 宽 %1, 高 %2 by record number only, in 定位 mode:\n"
+                               "the record to type is %3.\n")
+                    .arg(advice.width).arg(advice.height).arg(advice.locateExample);
     }
     if (!advice.convertCommand.isEmpty()) {
         text += advice.viewerReady || advice.locateOffset
