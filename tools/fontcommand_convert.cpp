@@ -1,7 +1,104 @@
+// quorvane-font convert: the command line of convert.h's runConvert().
+
+#include "convert.h"
 #include "fontcli.h"
 #include "fontcommands.h"
 
-int runConvertCommand(const QStringList &)
+int runConvertCommand(const QStringList &arguments)
 {
-    return fail(kExitFailure, QStringLiteral("convert: not built yet"));
+    CommandLine line(QStringLiteral("convert"), QStringLiteral(
+        "Rewrites a raw font file in another record layout, cell size (padded or cropped at\n"
+        "the right and bottom), record order or range. Between two encodings (or character\n"
+        "sets) each glyph moves to the code of its character through iconv; glyphs without a\n"
+        "place there are dropped and counted. --first-code B0A1 reads a file that starts at\n"
+        "B0A1 and puts the blank records before it. Options without \"to-\" describe the input;\n"
+        "the output's default to them."));
+    QCommandLineParser &parser = line.parser();
+    const QCommandLineOption inputOption({QStringLiteral("i"), QStringLiteral("input")},
+        QStringLiteral("Raw font file to read."), QStringLiteral("file"));
+    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Font file to write (not the input)."), QStringLiteral("file"));
+    const QCommandLineOption firstCodeOption(QStringLiteral("first-code"),
+        QStringLiteral("Code of the input's first record, e.g. B0A1 (needs --encoding)."), QStringLiteral("code"));
+    const QCommandLineOption fromOption(QStringLiteral("from"),
+        QStringLiteral("First input record to convert (default 0)."), QStringLiteral("record"), QStringLiteral("0"));
+    const QCommandLineOption countOption(QStringLiteral("count"),
+        QStringLiteral("How many input records to convert (default: to the end)."), QStringLiteral("n"));
+    const QCommandLineOption formatOption(QStringLiteral("format"),
+        QStringLiteral("binary (the default) or c: a C array, one commented line per record."),
+        QStringLiteral("format"), QStringLiteral("binary"));
+    const OrderOptions fromOrder;
+    const OrderOptions toOrder(QStringLiteral("to-"));
+    const LayoutOptions fromLayout(QString(), QStringLiteral(" of the input"));
+    const LayoutOptions toLayout(QStringLiteral("to-"), QStringLiteral(" of the output"));
+    parser.addOptions({inputOption, outputOption, firstCodeOption, fromOption, countOption, formatOption});
+    fromOrder.addTo(parser);
+    fromLayout.addTo(parser);
+    toOrder.addTo(parser);
+    toLayout.addTo(parser);
+
+    int exitCode = kExitUsage;
+    if (!line.parse(arguments, &exitCode))
+        return exitCode;
+    ConvertOptions options;
+    const std::optional<QString> input = line.required(inputOption, &exitCode);
+    const std::optional<QString> output = input ? line.required(outputOption, &exitCode) : std::nullopt;
+    if (!output)
+        return exitCode;
+    options.inputPath = *input;
+    options.outputPath = *output;
+    if (parser.isSet(fromOrder.encoding)) {
+        const std::optional<CodeOrder> codes = fromOrder.read(line, &exitCode);
+        if (!codes)
+            return exitCode;
+        options.fromOrder = *codes;
+    }
+    options.toOrder = options.fromOrder;
+    if (parser.isSet(toOrder.encoding)) {
+        const std::optional<CodeOrder> codes = toOrder.read(line, &exitCode);
+        if (!codes)
+            return exitCode;
+        options.toOrder = *codes;
+    }
+    const std::optional<QByteArray> fromCharset = fromOrder.charset(line, options.fromOrder, &exitCode);
+    const std::optional<QByteArray> toCharset = fromCharset ? toOrder.charset(line, options.toOrder, &exitCode) : std::nullopt;
+    if (!toCharset)
+        return exitCode;
+    options.fromCharset = parser.isSet(fromOrder.charsetOption) ? *fromCharset : QByteArray();
+    options.toCharset = parser.isSet(toOrder.charsetOption) ? *toCharset
+                        : options.toOrder.encoding() == options.fromOrder.encoding() ? options.fromCharset
+                                                                                     : QByteArray();
+    const std::optional<RecordLayout> from = fromLayout.read(line, RecordLayout{}, &exitCode);
+    const std::optional<RecordLayout> to = from ? toLayout.read(line, *from, &exitCode) : std::nullopt;
+    if (!to)
+        return exitCode;
+    options.from = *from;
+    options.to = *to;
+    if (parser.isSet(firstCodeOption)) {
+        const std::optional<quint16> code = codeFromText(parser.value(firstCodeOption));
+        if (!code || !options.fromOrder.hasCodes())
+            return fail(kExitUsage, QStringLiteral("convert: --first-code needs an --encoding and a code such as B0A1"));
+        options.firstCode = code;
+    }
+    const std::optional<int> first = line.integer(fromOption, 0, INT_MAX, &exitCode);
+    if (!first)
+        return exitCode;
+    options.first = *first;
+    if (parser.isSet(countOption)) {
+        const std::optional<int> count = line.integer(countOption, 1, INT_MAX, &exitCode);
+        if (!count)
+            return exitCode;
+        options.count = *count;
+    }
+    const std::optional<OutputFormat> format = outputFormatFromName(parser.value(formatOption));
+    if (!format)
+        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected binary or c)")
+                                    .arg(parser.value(formatOption)));
+    options.format = *format;
+
+    const ConvertedFont font = runConvert(options);
+    if (!font.error.isEmpty())
+        return fail(kExitFailure, font.error);
+    printOut(convertSummary(options, font) + QLatin1Char('\n'));
+    return kExitOk;
 }

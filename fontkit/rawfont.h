@@ -1,0 +1,37 @@
+#ifndef QUORVANE_RAWFONT_H
+#define QUORVANE_RAWFONT_H
+
+#include "glyphbitmap.h"
+#include "recordlayout.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A raw font file read whole: a run of records of one layout. A last
+// record cut short still counts; its missing bytes are blank.
+class RawFont
+{
+public:
+    RawFont() = default;
+    RawFont(QByteArray bytes, const RecordLayout &layout);
+
+    // Reads `path`; nothing and a one-line `error` when it can't.
+    static std::optional<RawFont> read(const QString &path, const RecordLayout &layout, QString *error);
+
+    const RecordLayout &layout() const { return m_layout; }
+    qint32 recordCount() const { return m_records; }
+    const QByteArray &bytes() const { return m_bytes; }
+
+    qint64 offsetOf(qint32 record) const { return qint64(record) * m_layout.recordSize(); }
+    QByteArrayView record(qint32 record) const;
+    GlyphBitmap glyph(qint32 record) const { return unpackGlyph(this->record(record), m_layout); }
+
+private:
+    QByteArray m_bytes;
+    RecordLayout m_layout;
+    qint32 m_records = 0;
+};
+
+#endif
