@@ -31,7 +31,7 @@ QString shellQuoted(const QString &text)
 QString convertedPath(const QString &path, const ProbeGuess &guess)
 {
     const QFileInfo info(path);
-    const QString name = QStringLiteral("%1-%2x%3.bin")
+    const QString name = QStringLiteral("%1-viewer-%2x%3.bin")
                              .arg(info.completeBaseName())
                              .arg(guess.layout.width)
                              .arg(guess.layout.height);
@@ -64,25 +64,45 @@ QString locateRule(const RecordRun &run, qint32 offset)
         .arg(qAbs(offset));
 }
 
-QString convertCommand(const ProbeGuess &guess, const QString &path)
+// The options that describe the file, then those that differ in the
+// viewer's layout; convert keeps the cell and code order.
+QStringList convertOptions(const ProbeGuess &guess)
 {
     const RecordLayout &layout = guess.layout;
     const RecordRun &run = guess.placement.run;
-    QStringList words{QStringLiteral("quorvane-font"), QStringLiteral("convert"),
-                      QStringLiteral("--width"), QString::number(layout.width),
-                      QStringLiteral("--height"), QString::number(layout.height),
-                      QStringLiteral("--scan"), scanName(layout.scan),
-                      QStringLiteral("--bit-order"), bitOrderName(layout.bitOrder),
-                      QStringLiteral("--ink"), QString::number(layout.inkIsOne ? 1 : 0)};
-    if (guess.placement.headerBytes > 0)
-        words << QStringLiteral("--skip") << QString::number(guess.placement.headerBytes);
-    if (run.encoding) {
-        words << QStringLiteral("--encoding") << run.encoding->displayName();
-        if (run.firstRecord() > 0)
-            words << QStringLiteral("--first-code") << codeText(quint16(run.firstCode));
+    QStringList options{QStringLiteral("--width"), QString::number(layout.width),
+                        QStringLiteral("--height"), QString::number(layout.height),
+                        QStringLiteral("--scan"), scanName(layout.scan),
+                        QStringLiteral("--bit-order"), bitOrderName(layout.bitOrder),
+                        QStringLiteral("--ink"), QString::number(layout.inkIsOne ? 1 : 0),
+                        QStringLiteral("--encoding"),
+                        run.encoding ? QString(run.encoding->displayName()) : QStringLiteral("record")};
+    if (run.encoding && run.firstRecord() > 0)
+        options << QStringLiteral("--first-code") << codeText(quint16(run.firstCode));
+    if (layout.scan != Scan::Rows)
+        options << QStringLiteral("--to-scan") << scanName(Scan::Rows);
+    if (layout.bitOrder != BitOrder::MsbFirst)
+        options << QStringLiteral("--to-bit-order") << bitOrderName(BitOrder::MsbFirst);
+    if (!layout.inkIsOne)
+        options << QStringLiteral("--to-ink") << QStringLiteral("1");
+    return options;
+}
+
+// convert reads whole records from the start of a file: a header is cut
+// off first, into a file beside it.
+QString convertCommand(const ProbeGuess &guess, const QString &path)
+{
+    const qsizetype header = guess.placement.headerBytes;
+    const QString records = header > 0 ? path + QStringLiteral(".records") : path;
+    QString command;
+    if (header > 0) {
+        command = QStringLiteral("tail -c +%1 %2 > %3 && ")
+                      .arg(header + 1).arg(shellQuoted(path), shellQuoted(records));
     }
-    words << shellQuoted(path) << QStringLiteral("--output") << shellQuoted(convertedPath(path, guess));
-    return words.join(QLatin1Char(' '));
+    const QStringList words = QStringList{QStringLiteral("quorvane-font"), QStringLiteral("convert"),
+                                          QStringLiteral("-i"), shellQuoted(records)}
+        + convertOptions(guess) + QStringList{QStringLiteral("-o"), shellQuoted(convertedPath(path, guess))};
+    return command + words.join(QLatin1Char(' '));
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "testfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +23,8 @@ private slots:
     void initTestCase();
     void textAndJsonGiveTheSameGuess();
     void randomBytesGiveNoConfidentGuess();
+    void followingTheAdviceGivesTheViewersLayout_data();
+    void followingTheAdviceGivesTheViewersLayout();
     void refuses_data();
     void refuses();
 
@@ -105,6 +109,51 @@ void TestProbeCommand::randomBytesGiveNoConfidentGuess()
     const QJsonObject json = probeJson(path("random.bin"));
     QCOMPARE(json.value(QStringLiteral("verdict")).toString(), QStringLiteral("no confident guess"));
     QVERIFY(!json.contains(QStringLiteral("advice")));
+}
+
+Q_DECLARE_METATYPE(CorpusFont)
+
+void TestProbeCommand::followingTheAdviceGivesTheViewersLayout_data()
+{
+    QTest::addColumn<CorpusFont>("font");
+    QTest::newRow("hanzi from B0A1")
+        << CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xB0A1, 0, RecordLayout{}, 0};
+    QTest::newRow("column-bands lsb ink-0 behind a 64-byte header")
+        << CorpusFont{kUnifont, QStringLiteral("BIG5"), 0xA140, 0,
+                      RecordLayout{16, 16, Scan::ColumnBands, BitOrder::LsbFirst, false}, 64};
+}
+
+// The command the probe suggests, run as a user would paste it, makes a
+// file the viewer opens as it is, with the same cell and encoding.
+void TestProbeCommand::followingTheAdviceGivesTheViewersLayout()
+{
+    QFETCH(CorpusFont, font);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("unknown.bin"));
+    QVERIFY(writeFile(file, makeFont(font)));
+    const QString command = probeJson(file).value(QStringLiteral("advice")).toObject()
+                                .value(QStringLiteral("convert")).toString();
+    QVERIFY2(command.startsWith(QLatin1String("quorvane-font convert")) || command.startsWith(QLatin1String("tail")),
+             qPrintable(command));
+
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(QUORVANE_FONT_TOOL)).path()
+                                                   + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    QVERIFY(shell.waitForFinished(120000));
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+
+    const QString converted = dir.filePath(QStringLiteral("unknown-viewer-16x16.bin"));
+    QVERIFY2(QFileInfo::exists(converted), qPrintable(command));
+    const QJsonObject json = probeJson(converted);
+    const QJsonObject advice = json.value(QStringLiteral("advice")).toObject();
+    QVERIFY2(advice.value(QStringLiteral("viewerReady")).toBool(), QJsonDocument(json).toJson().constData());
+    QCOMPARE(advice.value(QStringLiteral("encoding")).toString(), font.encoding);
+    QCOMPARE(advice.value(QStringLiteral("width")).toInt(), 16);
+    QCOMPARE(advice.value(QStringLiteral("height")).toInt(), 16);
 }
 
 void TestProbeCommand::refuses_data()
