@@ -48,7 +48,7 @@ int labelWidth(const QString &text, int scale)
     return text.isEmpty() ? 0 : int(text.size()) * (kLabelDotsWide + 1) * scale - scale;
 }
 
-void drawLabel(QImage &grey, int x, int y, const QString &text, int scale)
+void drawLabel(QImage &grey, int x, int y, const QString &text, int scale, uchar shade)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char *rows = rowsOf(text.at(i));
@@ -64,7 +64,7 @@ void drawLabel(QImage &grey, int x, int y, const QString &text, int scale)
                     const int from = qMax(0, left + column * scale);
                     const int to = qMin(grey.width(), left + (column + 1) * scale);
                     if (to > from)
-                        std::memset(line + from, 0, size_t(to - from));
+                        std::memset(line + from, shade, size_t(to - from));
                 }
             }
         }

@@ -16,7 +16,8 @@ constexpr int kLabelDotsHigh = 7;
 int labelWidth(const QString &text, int scale);
 
 // Draws `text` with its top left at (x, y) in `grey` (an 8-bit grey image)
-// in black; characters it lacks are left out; what falls outside is cut.
-void drawLabel(QImage &grey, int x, int y, const QString &text, int scale);
+// in grey level `shade`; characters it lacks are left out; what falls
+// outside is cut.
+void drawLabel(QImage &grey, int x, int y, const QString &text, int scale, uchar shade);
 
 #endif

@@ -89,14 +89,14 @@ QImage drawSheet(const RawFont &font, const CodeOrder &order, qint32 first, qint
     for (int column = 0; column < kColumns; ++column) {
         const QString digit = QString::number(column, 16).toUpper();
         drawLabel(image, labelColumn + column * cellWidth + 1 + (cellWidth - labelWidth(digit, labelScale)) / 2,
-                  pad, digit, labelScale);
+                  pad, digit, labelScale, kSheetLabel);
     }
     int top = headerHeight;
     for (const SheetRow &row : rows) {
         if (row.startsBlock)
             top += blockGap;
         fillRect(image, labelColumn, top, kColumns * cellWidth + 1, 1, kSheetGrid);
-        drawLabel(image, pad, top + 1 + (cellHeight - 1 - kLabelDotsHigh * labelScale) / 2, row.label, labelScale);
+        drawLabel(image, pad, top + 1 + (cellHeight - 1 - kLabelDotsHigh * labelScale) / 2, row.label, labelScale, kSheetLabel);
         for (int column = 0; column < kColumns; ++column) {
             const int left = labelColumn + column * cellWidth;
             fillRect(image, left, top, 1, cellHeight + 1, kSheetGrid);

@@ -42,8 +42,9 @@ QImage drawSheet(const RawFont &font, const CodeOrder &order, qint32 first, qint
 // Reads the font, draws and writes the PNG.
 SheetResult runSheet(const SheetOptions &options);
 
-// Pixel colours of a sheet (8-bit grey).
+// Pixel colours of a sheet (8-bit grey): only inked dots are black.
 constexpr uchar kSheetInk = 0;
+constexpr uchar kSheetLabel = 64;
 constexpr uchar kSheetPaper = 255;
 constexpr uchar kSheetGrid = 192;
 constexpr uchar kSheetNoCode = 224;

@@ -52,8 +52,7 @@ std::optional<QList<Pick>> resolvePicks(const ShowOptions &options, CodeConverte
         if (!record) {
             *error = QStringLiteral("%1 (U+%2) has no code in %3")
                          .arg(QString::fromUcs4(reinterpret_cast<const char32_t *>(&character), 1))
-                         .arg(character, 4, 16, QLatin1Char('0'))
-                         .arg(encoding);
+                         .arg(QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')), encoding);
             return std::nullopt;
         }
         picks.append({*record, code});

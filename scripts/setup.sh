@@ -13,6 +13,8 @@ packages=(
     cmake g++ make          # compiler and build system
     qt6-base-dev            # Qt 6 Core, Gui, Widgets, Test
     unifont                 # unifont.hex, source of the sample fonts
+    libfreetype-dev pkg-config            # quorvane-font build renders fonts through FreeType
+    xfonts-intl-chinese xfonts-intl-japanese xfonts-shinonome   # GB2312, BIG5, JIS bitmap fonts for quorvane-font's tests
     fonts-dejavu-core fonts-wqy-zenhei fonts-arphic-uming   # the window's faces, CJK included
     xvfb x11-utils imagemagick            # headless window runs, screenshots
     clang libclang-rt-14-dev              # sanitizer builds, libFuzzer

@@ -23,7 +23,7 @@ const char *const kF = "###########/"
                        "##........./"
                        "##........./"
                        "##........./"
-                       "##.........#";
+                       "##........#";
 
 const Scan kScans[] = {Scan::Rows, Scan::Columns, Scan::ColumnBands, Scan::RowBands};
 const BitOrder kOrders[] = {BitOrder::MsbFirst, BitOrder::LsbFirst};
@@ -83,7 +83,10 @@ void TestRecordLayout::roundTrip()
 {
     QFETCH(int, width);
     QFETCH(int, height);
-    const GlyphBitmap glyph = glyphFromText(QString::fromLatin1(kF)).resized(width, height);
+    const GlyphBitmap f = glyphFromText(QString::fromLatin1(kF));
+    QCOMPARE(f.width(), 11);
+    QCOMPARE(f.height(), 13);
+    const GlyphBitmap glyph = f.resized(width, height);
     QVERIFY(!glyph.isBlank());
 
     QList<RecordLayout> layouts;

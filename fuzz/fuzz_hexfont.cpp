@@ -1,0 +1,67 @@
+// Reading unifont.hex from any bytes.
+//
+// Invariants: every glyph read is 8 or 16 dots wide and 16 high, under a
+// code point of at most U+10FFFF; glyphs plus skipped lines never exceed
+// the non-blank lines; a glyph written back as a .hex line reads back the
+// same; reading the bytes in one piece or line by line gives the same font.
+
+#include "fuzzsupport.h"
+
+#include "hexfont.h"
+
+#include <QBuffer>
+
+namespace {
+
+QByteArray hexLineOf(char32_t codePoint, const GlyphBitmap &glyph)
+{
+    QByteArray line = QByteArray::number(uint(codePoint), 16).rightJustified(4, '0') + ':';
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x0 = 0; x0 < glyph.width(); x0 += 8) {
+            int byte = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                byte = byte << 1 | (glyph.dot(x0 + bit, y) ? 1 : 0);
+            line += QByteArray::number(byte, 16).rightJustified(2, '0');
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
+    const HexFont font = readHexFont(buffer);
+    FUZZ_CHECK(font.error.isEmpty());
+
+    qsizetype lines = 0;
+    HexFont byLine;
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        ++lines;
+        if (const std::optional<HexLine> parsed = parseHexLine(line)) {
+            if (!byLine.glyphs.contains(parsed->codePoint))
+                byLine.glyphs.insert(parsed->codePoint, parsed->glyph);
+        } else {
+            ++byLine.skippedLines;
+        }
+    }
+    FUZZ_CHECK(font.glyphs.size() + font.skippedLines <= lines);
+    FUZZ_CHECK(font.skippedLines == byLine.skippedLines);
+    FUZZ_CHECK(font.glyphs == byLine.glyphs);
+
+    for (auto it = font.glyphs.cbegin(); it != font.glyphs.cend(); ++it) {
+        FUZZ_CHECK(it.key() <= 0x10FFFF);
+        FUZZ_CHECK(it->height() == 16);
+        FUZZ_CHECK(it->width() == 8 || it->width() == 16);
+        const std::optional<HexLine> again = parseHexLine(hexLineOf(it.key(), *it));
+        FUZZ_CHECK(again.has_value());
+        FUZZ_CHECK(again->codePoint == it.key());
+        FUZZ_CHECK(again->glyph == *it);
+    }
+    return 0;
+}
