@@ -85,15 +85,10 @@ private:
     mutable std::optional<QByteArray> m_unions[2];
 };
 
-bool alongRows(Scan scan)
-{
-    return scan == Scan::Rows || scan == Scan::RowBands;
-}
-
 // The same layout with its padded side at whole bytes.
 RecordLayout paddedLayout(RecordLayout layout)
 {
-    int &across = alongRows(layout.scan) ? layout.width : layout.height;
+    int &across = bytesAlongRows(layout.scan) ? layout.width : layout.height;
     across = (across + 7) / 8 * 8;
     return layout;
 }
@@ -103,7 +98,7 @@ RecordLayout paddedLayout(RecordLayout layout)
 bool fitsInk(const RecordLayout &layout, const FileReader &reader)
 {
     const RecordLayout padded = paddedLayout(layout);
-    const bool rowWise = alongRows(layout.scan);
+    const bool rowWise = bytesAlongRows(layout.scan);
     const int exact = rowWise ? layout.height : layout.width;
     const int paddedSide = rowWise ? padded.width : padded.height;
     const bool hasSquareTwin = exact > paddedSide - 8 && exact < paddedSide;

@@ -58,12 +58,6 @@ bool plausibleCell(int width, int height)
         && width <= 2 * height && height <= 2 * width;
 }
 
-// Row-wise scans have their bytes along a row; column-wise along a column.
-bool bytesAlongRows(Scan scan)
-{
-    return scan == Scan::Rows || scan == Scan::RowBands;
-}
-
 // With one byte per line a band scan stores what the plain scan does.
 bool duplicatesPlainScan(Scan scan, int bytesPerLine)
 {
@@ -79,6 +73,11 @@ void addLayouts(std::vector<RecordLayout> &layouts, int width, int height, Scan 
 }
 
 } // namespace
+
+bool bytesAlongRows(Scan scan)
+{
+    return scan == Scan::Rows || scan == Scan::RowBands;
+}
 
 qint32 RecordRun::firstRecord() const
 {

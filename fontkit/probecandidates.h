@@ -50,6 +50,10 @@ constexpr int kMaxCellSide = 64;
 // some cell gives, the header what is left before the records.
 std::vector<Placement> placementsForSize(qsizetype fileSize);
 
+// Whether the scan's bytes run along a row (rows, row bands), so that the
+// width is what is padded to whole bytes, or down a column.
+bool bytesAlongRows(Scan scan);
+
 // Every layout whose records are `recordSize` bytes. The dimension a line
 // of bytes runs along is exact; the other is padded to whole bytes, so it
 // is either the padded length itself or, when that makes a square cell,

@@ -20,7 +20,7 @@ if (($# > 0)); then
 fi
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(fuzz_ini_integer fuzz_ini_file fuzz_glyph fuzz_hexfont fuzz_convert)
+    targets=(fuzz_ini_integer fuzz_ini_file fuzz_glyph fuzz_hexfont fuzz_convert fuzz_probe)
 fi
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: scripts/fuzz.sh [SECONDS-PER-TARGET] [TARGET...]" >&2
