@@ -118,15 +118,9 @@ ConvertedFont runConvert(const ConvertOptions &options)
     font.error = checkOutputPath(options.outputPath, {options.inputPath});
     if (!font.error.isEmpty())
         return font;
-    const std::optional<RawFont> input = RawFont::read(options.inputPath, options.from, &font.error);
+    const std::optional<RawFont> input = RawFont::read(options.inputPath, options.from, &font.error, options.first);
     if (!input)
         return font;
-    if (options.first >= input->recordCount()) {
-        font.error = QStringLiteral("record %1 is past the end of %2 (%3 records of %4 bytes)")
-                         .arg(options.first).arg(options.inputPath).arg(input->recordCount())
-                         .arg(options.from.recordSize());
-        return font;
-    }
     font = convertFont(*input, options);
     if (!font.error.isEmpty())
         return font;

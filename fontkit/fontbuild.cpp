@@ -133,7 +133,7 @@ RenderedFont renderFont(const CodeOrder &order, const RecordLayout &layout,
 
 QString BuildReport::summary(const BuildOptions &options) const
 {
-    QString text = QStringLiteral("%1: %2 records of %3 bytes (%4, %5 order), %6 of %7 characters drawn")
+    QString text = QStringLiteral("%1: %2 records of %3 bytes (%4, %5 order), %6 glyphs drawn (%7 codes have a character)")
                        .arg(options.outputPath)
                        .arg(records)
                        .arg(options.layout.recordSize())
@@ -141,7 +141,7 @@ QString BuildReport::summary(const BuildOptions &options) const
                        .arg(drawn)
                        .arg(characters);
     if (missing > 0)
-        text += QStringLiteral(", %1 missing from the font").arg(missing);
+        text += QStringLiteral(", %1 not in the font").arg(missing);
     text += QStringLiteral(", %1 clipped").arg(clipped);
     return text;
 }

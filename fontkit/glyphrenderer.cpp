@@ -70,6 +70,30 @@ int baselineRow(FT_Face face, int height)
     return int(std::lround(height * ascent / (ascent + descent)));
 }
 
+// CJK fonts draw their ideographs taller than the ascent their metrics
+// give (WenQuanYi Zen Hei: up to 0.84 em over a 0.80 em ascent), so most
+// hanzi would lose their top row. When the font has ideographs, the
+// baseline moves down just far enough for the tallest of a sample of
+// common ones to fit, as long as that one's bottom still fits too.
+int fitIdeographs(FT_Face face, FT_CharMap unicode, int baseline, int height)
+{
+    static const char32_t sample[] = {U'国', U'中', U'啊', U'的', U'是', U'書', U'龍', U'鑫',
+                                      U'蕾', U'爱', U'量', U'嘉', U'聲', U'田', U'重', U'壹'};
+    if (!unicode || FT_Set_Charmap(face, unicode))
+        return baseline;
+    int above = 0;  // rows of the tallest above the cell
+    for (char32_t character : sample) {
+        const FT_UInt index = FT_Get_Char_Index(face, character);
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
+            continue;
+        const int top = face->glyph->bitmap_top;
+        const int bottom = top - int(face->glyph->bitmap.rows);  // rows above the baseline, negative below
+        if (top - baseline > above && baseline + (top - baseline) - bottom <= height)
+            above = top - baseline;
+    }
+    return baseline + above;
+}
+
 FT_CharMap unicodeCharMap(FT_Face face)
 {
     for (int i = 0; i < face->num_charmaps; ++i) {
@@ -193,8 +217,9 @@ std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int widt
                      .arg(path).arg(height).arg(freeTypeError(status));
         return nullptr;
     }
-    renderer->m_baseline = baselineRow(face, height);
     renderer->m_unicodeMap = unicodeCharMap(face);
+    renderer->m_baseline = fitIdeographs(face, static_cast<FT_CharMap>(renderer->m_unicodeMap),
+                                                 baselineRow(face, height), height);
     renderer->m_nativeMap = nativeCharMap(face, &renderer->m_nativeCharset);
     renderer->m_sevenBit = codesAreSevenBit(face, static_cast<FT_CharMap>(renderer->m_nativeMap));
     if (!renderer->m_unicodeMap && !renderer->m_nativeCharset.isEmpty()) {

@@ -9,7 +9,8 @@ RawFont::RawFont(QByteArray bytes, const RecordLayout &layout)
     m_records = size > 0 ? qint32(qMin<qsizetype>((m_bytes.size() + size - 1) / size, INT_MAX)) : 0;
 }
 
-std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &layout, QString *error)
+std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &layout, QString *error,
+                                     std::optional<qint32> mustHold)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -21,7 +22,18 @@ std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &la
         *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    return RawFont(std::move(bytes), layout);
+    RawFont font(std::move(bytes), layout);
+    if (mustHold && *mustHold >= font.recordCount()) {
+        *error = font.pastEnd(*mustHold, path);
+        return std::nullopt;
+    }
+    return font;
+}
+
+QString RawFont::pastEnd(qint32 record, const QString &path) const
+{
+    return QStringLiteral("record %1 is past the end of %2 (%3 records of %4 bytes)")
+        .arg(record).arg(path).arg(m_records).arg(m_layout.recordSize());
 }
 
 QByteArrayView RawFont::record(qint32 record) const

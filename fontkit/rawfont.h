@@ -17,8 +17,13 @@ public:
     RawFont() = default;
     RawFont(QByteArray bytes, const RecordLayout &layout);
 
-    // Reads `path`; nothing and a one-line `error` when it can't.
-    static std::optional<RawFont> read(const QString &path, const RecordLayout &layout, QString *error);
+    // Reads `path`; nothing and a one-line `error` when it can't, or when
+    // it has no record `mustHold` (when given).
+    static std::optional<RawFont> read(const QString &path, const RecordLayout &layout, QString *error,
+                                       std::optional<qint32> mustHold = std::nullopt);
+
+    // "record 9000 is past the end of gb.bin (8178 records of 32 bytes)"
+    QString pastEnd(qint32 record, const QString &path) const;
 
     const RecordLayout &layout() const { return m_layout; }
     qint32 recordCount() const { return m_records; }

@@ -118,15 +118,9 @@ SheetResult runSheet(const SheetOptions &options)
     result.error = checkOutputPath(options.outputPath, {options.fontPath});
     if (!result.error.isEmpty())
         return result;
-    const std::optional<RawFont> font = RawFont::read(options.fontPath, options.layout, &result.error);
+    const std::optional<RawFont> font = RawFont::read(options.fontPath, options.layout, &result.error, options.first);
     if (!font)
         return result;
-    if (options.first >= font->recordCount()) {
-        result.error = QStringLiteral("record %1 is past the end of %2 (%3 records of %4 bytes)")
-                           .arg(options.first).arg(options.fontPath).arg(font->recordCount())
-                           .arg(options.layout.recordSize());
-        return result;
-    }
     const qint32 count = options.count.value_or(font->recordCount() - options.first);
     const QImage sheet = drawSheet(*font, options.order, options.first, count, options.scale);
     if (sheet.isNull()) {

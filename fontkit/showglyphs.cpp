@@ -89,11 +89,7 @@ ShowResult showGlyphs(const ShowOptions &options)
         return result;
     for (const Pick &pick : *picks) {
         if (pick.record >= font->recordCount()) {
-            result.error = QStringLiteral("record %1 is past the end of %2 (%3 records of %4 bytes)")
-                               .arg(pick.record)
-                               .arg(options.fontPath)
-                               .arg(font->recordCount())
-                               .arg(options.layout.recordSize());
+            result.error = font->pastEnd(pick.record, options.fontPath);
             result.text.clear();
             return result;
         }

@@ -84,6 +84,12 @@ std::optional<int> CommandLine::integer(const QCommandLineOption &option, int lo
     return value;
 }
 
+QCommandLineOption rawFontOption()
+{
+    return QCommandLineOption({QStringLiteral("f"), QStringLiteral("font")},
+                              QStringLiteral("Raw font file to read."), QStringLiteral("file"));
+}
+
 LayoutOptions::LayoutOptions(const QString &prefix, const QString &whose)
     : width(option(prefix, "width"), QStringLiteral("Cell width in dots, 1 to 256%1 (default 16).").arg(whose),
             QStringLiteral("dots")),

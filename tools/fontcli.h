@@ -47,6 +47,9 @@ private:
     QCommandLineParser m_parser;
 };
 
+// -f, --font FILE: the raw font file a command reads.
+QCommandLineOption rawFontOption();
+
 // --width, --height, --scan, --bit-order, --ink, with `prefix` in front of
 // each (e.g. "to-" for the target layout of convert).
 struct LayoutOptions

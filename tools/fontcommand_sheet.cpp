@@ -15,8 +15,7 @@ int runSheetCommand(const QStringList &arguments)
         "in record order rows are labelled by their first record number. Without --lead,\n"
         "--from or --count the whole file is drawn. --encoding defaults to record."));
     QCommandLineParser &parser = line.parser();
-    const QCommandLineOption fontOption({QStringLiteral("f"), QStringLiteral("font")},
-        QStringLiteral("Raw font file to read."), QStringLiteral("file"));
+    const QCommandLineOption fontOption = rawFontOption();
     const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("PNG file to write."), QStringLiteral("file"));
     const QCommandLineOption leadOption(QStringLiteral("lead"),

@@ -49,8 +49,7 @@ int runShowCommand(const QStringList &arguments)
         "record number and byte offset: inked dots as \u2588, blank ones as \u00B7 (# and . with\n"
         "--ascii). Pick glyphs by code, record number or character; lists may be comma-separated."));
     QCommandLineParser &parser = line.parser();
-    const QCommandLineOption fontOption({QStringLiteral("f"), QStringLiteral("font")},
-        QStringLiteral("Raw font file to read."), QStringLiteral("file"));
+    const QCommandLineOption fontOption = rawFontOption();
     const QCommandLineOption codeOption(QStringLiteral("code"),
         QStringLiteral("Glyph of a code, e.g. B0A1 (needs --encoding)."), QStringLiteral("code"));
     const QCommandLineOption recordOption(QStringLiteral("record"),
