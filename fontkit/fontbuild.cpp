@@ -24,7 +24,7 @@ struct Source
     QString error;
 };
 
-Source readHexSource(const QString &path)
+Source readHexSource(const QString &path, bool hashIt)
 {
     Source source;
     QFile file(path);
@@ -33,8 +33,9 @@ Source readHexSource(const QString &path)
         return source;
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    source.hex = readHexFont(file, &hash);
-    source.sha256 = hash.result().toHex();
+    source.hex = readHexFont(file, hashIt ? &hash : nullptr);
+    if (hashIt)
+        source.sha256 = hash.result().toHex();
     if (!source.hex.error.isEmpty())
         source.error = QStringLiteral("cannot read %1: %2").arg(path, source.hex.error);
     else if (source.hex.glyphs.isEmpty())
@@ -50,9 +51,10 @@ Source openFontSource(const BuildOptions &options)
                                           options.layout.height, &source.error, options.faceIndex);
     if (!source.renderer)
         return source;
+    // Only a manifest needs the hash; it costs a tenth of a whole build.
     QFile file(options.fontPath);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
+    if (options.manifest && file.open(QIODevice::ReadOnly) && hash.addData(&file))
         source.sha256 = hash.result().toHex();
     if (!options.native && !source.renderer->hasUnicodeTable())
         source.error = QStringLiteral("%1 has no Unicode code table and none of a character set "
@@ -113,8 +115,8 @@ RenderedFont renderFont(const CodeOrder &order, const RecordLayout &layout,
     RenderedFont font;
     font.records = order.recordCount().value_or(0);
     const qsizetype size = layout.recordSize();
-    const QByteArray blank = packGlyph(GlyphBitmap(), layout);
-    font.data.reserve(qsizetype(font.records) * size);
+    font.data = packGlyph(GlyphBitmap(), layout).repeated(font.records);
+    char *records = font.data.data();
     for (qint32 record = 0; record < font.records; ++record) {
         const quint16 code = *order.codeAt(record);
         const std::optional<char32_t> character = converter.toCodePoint(code >> 8, code & 0xFF);
@@ -123,9 +125,7 @@ RenderedFont renderFont(const CodeOrder &order, const RecordLayout &layout,
         const std::optional<GlyphBitmap> glyph = glyphOf(code, character);
         if (glyph && !glyph->isBlank()) {
             ++font.drawn;
-            font.data += packGlyph(*glyph, layout);
-        } else {
-            font.data += blank;
+            packGlyphInto(*glyph, layout, records + record * size);
         }
     }
     return font;
@@ -163,7 +163,7 @@ BuildReport runBuild(const BuildOptions &options)
     if (!report.error.isEmpty())
         return report;
 
-    Source source = options.hexPath.isEmpty() ? openFontSource(options) : readHexSource(options.hexPath);
+    Source source = options.hexPath.isEmpty() ? openFontSource(options) : readHexSource(options.hexPath, options.manifest);
     if (!source.error.isEmpty()) {
         report.error = source.error;
         return report;

@@ -277,15 +277,18 @@ GlyphBitmap GlyphRenderer::renderIndex(unsigned glyphIndex)
     const int left = slot->bitmap_left;
     const int top = m_baseline - slot->bitmap_top;
     bool clipped = false;
+    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const unsigned char *bits = bitmap.buffer + qsizetype(row) * bitmap.pitch;
         const int y = top + int(row);
         const bool rowInside = y >= 0 && y < m_height;
         char *dots = rowInside ? cell.rowData(y) : nullptr;
         for (unsigned column = 0; column < bitmap.width; ++column) {
-            const bool inked = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                                   ? bits[column >> 3] & (0x80 >> (column & 7))
-                                   : bits[column] >= 128;
+            if (mono && (column & 7) == 0 && bits[column >> 3] == 0) {
+                column += 7;  // eight blank dots at once
+                continue;
+            }
+            const bool inked = mono ? bits[column >> 3] & (0x80 >> (column & 7)) : bits[column] >= 128;
             if (!inked)
                 continue;
             const int x = left + int(column);

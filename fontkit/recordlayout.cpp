@@ -67,9 +67,8 @@ qsizetype RecordLayout::recordSize() const
     return 0;
 }
 
-QByteArray packGlyph(const GlyphBitmap &glyph, const RecordLayout &layout)
+void packGlyphInto(const GlyphBitmap &glyph, const RecordLayout &layout, char *record)
 {
-    QByteArray record(layout.recordSize(), '\0');
     const int rows = qMin(glyph.height(), layout.height);
     const int columns = qMin(glyph.width(), layout.width);
     for (int y = 0; y < rows; ++y) {
@@ -77,14 +76,19 @@ QByteArray packGlyph(const GlyphBitmap &glyph, const RecordLayout &layout)
         for (int x = 0; x < columns; ++x) {
             if (!dots[x])
                 continue;
+            // An inked dot sets its bit with ink 1 and clears it with ink 0.
             const DotPlace at = placeOf(x, y, layout);
-            record[at.byte] = char(quint8(record[at.byte]) | bitMask(at.place, layout.bitOrder));
+            const quint8 mask = bitMask(at.place, layout.bitOrder);
+            quint8 &byte = reinterpret_cast<quint8 &>(record[at.byte]);
+            byte = layout.inkIsOne ? quint8(byte | mask) : quint8(byte & ~mask);
         }
     }
-    if (!layout.inkIsOne) {
-        for (char &byte : record)
-            byte = char(~quint8(byte));
-    }
+}
+
+QByteArray packGlyph(const GlyphBitmap &glyph, const RecordLayout &layout)
+{
+    QByteArray record(layout.recordSize(), layout.inkIsOne ? '\0' : char(0xFF));
+    packGlyphInto(glyph, layout, record.data());
     return record;
 }
 
@@ -92,6 +96,21 @@ GlyphBitmap unpackGlyph(QByteArrayView record, const RecordLayout &layout)
 {
     GlyphBitmap glyph(layout.width, layout.height);
     const quint8 paper = layout.inkIsOne ? 0x00 : 0xFF;
+    if (layout.scan == Scan::Rows) {
+        // The viewer's layout, byte by byte: blank bytes, most of a font,
+        // cost one test instead of eight.
+        const int perRow = bytesFor(layout.width);
+        for (int y = 0; y < glyph.height(); ++y) {
+            char *dots = glyph.rowData(y);
+            for (int b = 0; b < perRow; ++b) {
+                const qsizetype at = qsizetype(y) * perRow + b;
+                const quint8 byte = (at < record.size() ? quint8(record[at]) : paper) ^ paper;
+                for (int place = 0; byte && place < 8 && b * 8 + place < layout.width; ++place)
+                    dots[b * 8 + place] = (byte & bitMask(place, layout.bitOrder)) ? 1 : 0;
+            }
+        }
+        return glyph;
+    }
     for (int y = 0; y < glyph.height(); ++y) {
         char *dots = glyph.rowData(y);
         for (int x = 0; x < glyph.width(); ++x) {

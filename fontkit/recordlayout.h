@@ -43,6 +43,11 @@ struct RecordLayout
 // that stand for no dot (a byte's spare bits) are paper.
 QByteArray packGlyph(const GlyphBitmap &glyph, const RecordLayout &layout);
 
+// The same into layout.recordSize() bytes at `record`, which must hold a
+// blank record of the layout already (as when a whole font is made
+// blank first, then drawn into).
+void packGlyphInto(const GlyphBitmap &glyph, const RecordLayout &layout, char *record);
+
 // Reads one record back into a layout.width x layout.height glyph. Bytes
 // past the end of a short record count as blank.
 GlyphBitmap unpackGlyph(QByteArrayView record, const RecordLayout &layout);

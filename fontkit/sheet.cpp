@@ -47,17 +47,24 @@ void fillRect(QImage &image, int x, int y, int width, int height, uchar value)
         std::memset(image.scanLine(py) + x, value, size_t(width));
 }
 
+// Draws one row of dots enlarged into the first of its pixel lines, then
+// copies that line to the others.
 void drawGlyph(QImage &image, int left, int top, const GlyphBitmap &glyph, int scale)
 {
+    const int width = glyph.width() * scale;
     for (int y = 0; y < glyph.height(); ++y) {
         const char *dots = glyph.rowData(y);
-        for (int py = top + y * scale; py < top + (y + 1) * scale; ++py) {
-            uchar *line = image.scanLine(py) + left;
-            for (int x = 0; x < glyph.width(); ++x) {
-                if (dots[x])
-                    std::memset(line + x * scale, kSheetInk, size_t(scale));
-            }
+        uchar *first = image.scanLine(top + y * scale) + left;
+        bool inked = false;
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (!dots[x])
+                continue;
+            inked = true;
+            for (int i = 0; i < scale; ++i)
+                first[x * scale + i] = kSheetInk;
         }
+        for (int py = 1; inked && py < scale; ++py)
+            std::memcpy(image.scanLine(top + y * scale + py) + left, first, size_t(width));
     }
 }
 

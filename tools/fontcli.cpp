@@ -91,9 +91,9 @@ QCommandLineOption rawFontOption()
 }
 
 LayoutOptions::LayoutOptions(const QString &prefix, const QString &whose)
-    : width(option(prefix, "width"), QStringLiteral("Cell width in dots, 1 to 256%1 (default 16).").arg(whose),
+    : width(option(prefix, "width"), QStringLiteral("Cell width in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QStringLiteral("the input's")),
             QStringLiteral("dots")),
-      height(option(prefix, "height"), QStringLiteral("Cell height in dots, 1 to 256%1 (default 16).").arg(whose),
+      height(option(prefix, "height"), QStringLiteral("Cell height in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QStringLiteral("the input's")),
              QStringLiteral("dots")),
       scan(option(prefix, "scan"),
            QStringLiteral("Byte order of the dots%1: rows (the viewer's), columns, column-bands "
