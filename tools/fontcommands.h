@@ -21,5 +21,6 @@ int runBuildCommand(const QStringList &arguments);
 int runShowCommand(const QStringList &arguments);
 int runSheetCommand(const QStringList &arguments);
 int runConvertCommand(const QStringList &arguments);
+int runProbeCommand(const QStringList &arguments);
 
 #endif

@@ -1,0 +1,47 @@
+#ifndef QUORVANE_DOTROWS_H
+#define QUORVANE_DOTROWS_H
+
+#include <QtGlobal>
+
+#include <array>
+
+class GlyphBitmap;
+
+// A glyph of at most 64 x 64 dots held as one 64-bit word per row (bit x
+// of row y is dot x, y), so that comparing two glyphs, shifted or grown,
+// is a few word operations per row: the probe compares thousands.
+class DotRows
+{
+public:
+    static constexpr int kMaxSide = 64;
+
+    DotRows() = default;
+    DotRows(int width, int height);
+    static DotRows fromBitmap(const GlyphBitmap &bitmap);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool dot(int x, int y) const { return (m_rows[size_t(y)] >> x) & 1u; }
+    void setDot(int x, int y);
+
+    // The row, or an empty one outside the glyph.
+    quint64 row(int y) const { return y >= 0 && y < m_height ? m_rows[size_t(y)] : 0; }
+
+    // The row of the glyph moved right by dx and down by dy dots; dots
+    // moved past an edge are gone.
+    quint64 shiftedRow(int y, int dx, int dy) const;
+
+    int inkCount() const;
+
+    // Every inked dot together with its eight neighbours.
+    DotRows grown() const;
+
+private:
+    quint64 widthMask() const;
+
+    int m_width = 0;
+    int m_height = 0;
+    std::array<quint64, kMaxSide> m_rows{};
+};
+
+#endif

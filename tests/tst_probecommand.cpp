@@ -1,0 +1,191 @@
+// quorvane-font probe as a process: the text and the JSON say the same,
+// random bytes get "no confident guess" with exit 0, the file is never
+// written, and wrong command lines fail with a line saying why.
+
+#include "fonttool.h"
+#include "probecorpus.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProbeCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void textAndJsonGiveTheSameGuess();
+    void randomBytesGiveNoConfidentGuess();
+    void followingTheAdviceGivesTheViewersLayout_data();
+    void followingTheAdviceGivesTheViewersLayout();
+    void refuses_data();
+    void refuses();
+
+private:
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    QJsonObject probeJson(const QString &file);
+    QTemporaryDir m_dir;
+    QByteArray m_hanzi;
+};
+
+void TestProbeCommand::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Hanzi only, from B0A1: the viewer shows it only in 定位 mode.
+    m_hanzi = makeFont(CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xB0A1, 0, RecordLayout{}, 0});
+    QCOMPARE(m_hanzi.size(), 6768 * 32);
+    QVERIFY(writeFile(path("hanzi.bin"), m_hanzi));
+    QVERIFY(writeFile(path("random.bin"), randomBytes(8178 * 32, 5)));
+    QVERIFY(writeFile(path("not-a-font.ttf"), "plain text\n"));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("directory")));
+}
+
+QJsonObject TestProbeCommand::probeJson(const QString &file)
+{
+    const ToolRun run = runFontTool({QStringLiteral("probe"), QStringLiteral("--json"), file});
+    if (run.exitCode != 0)
+        qWarning("%s", run.err.constData());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning("not JSON: %s", qPrintable(error.errorString()));
+    return document.object();
+}
+
+void TestProbeCommand::textAndJsonGiveTheSameGuess()
+{
+    const ToolRun text = runFontTool({QStringLiteral("probe"), path("hanzi.bin")});
+    QCOMPARE(text.exitCode, 0);
+    const QString out = QString::fromUtf8(text.out);
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() > 3, qPrintable(out));
+    // The first guess, first row of the table under its heading.
+    const QString best = lines[2].simplified();
+    QVERIFY2(best.startsWith(QLatin1String("1 ")), qPrintable(out));
+    for (const char *part : {"16x16 32 GB2312 from B0A1 (6768) 0 rows msb ink-1"})
+        QVERIFY2(best.contains(QLatin1String(part)), qPrintable(out));
+    // 一 (D2BB) is GB2312's record 4632, the file's 3222.
+    QVERIFY2(out.contains(QStringLiteral("定位")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("record number less 1410, e.g. 3222 for 一 (D2BB)")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("--first-code B0A1")), qPrintable(out));
+
+    const QJsonObject json = probeJson(path("hanzi.bin"));
+    QCOMPARE(json.value(QStringLiteral("verdict")).toString(), QStringLiteral("confident"));
+    const QJsonObject first = json.value(QStringLiteral("guesses")).toArray().first().toObject();
+    QCOMPARE(first.value(QStringLiteral("width")).toInt(), 16);
+    QCOMPARE(first.value(QStringLiteral("height")).toInt(), 16);
+    QCOMPARE(first.value(QStringLiteral("recordSize")).toInt(), 32);
+    QCOMPARE(first.value(QStringLiteral("encoding")).toString(), QStringLiteral("GB2312"));
+    QCOMPARE(first.value(QStringLiteral("firstCode")).toString(), QStringLiteral("B0A1"));
+    QCOMPARE(first.value(QStringLiteral("records")).toInt(), 6768);
+    QCOMPARE(first.value(QStringLiteral("headerBytes")).toInt(), 0);
+    QCOMPARE(first.value(QStringLiteral("scan")).toString(), QStringLiteral("rows"));
+    QCOMPARE(first.value(QStringLiteral("bitOrder")).toString(), QStringLiteral("msb"));
+    QCOMPARE(first.value(QStringLiteral("ink")).toInt(), 1);
+    const QJsonObject advice = json.value(QStringLiteral("advice")).toObject();
+    QCOMPARE(advice.value(QStringLiteral("viewerReady")).toBool(), false);
+    // 定位 record = the code's GB2312 record number - 1410 (B0A1's).
+    QCOMPARE(advice.value(QStringLiteral("locateOffset")).toInt(), -1410);
+    QVERIFY(advice.value(QStringLiteral("convert")).toString().contains(QLatin1String("--first-code B0A1")));
+
+    // Only read: the file is as it was and nothing was added beside it.
+    QCOMPARE(readFile(path("hanzi.bin")), m_hanzi);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 3);
+}
+
+void TestProbeCommand::randomBytesGiveNoConfidentGuess()
+{
+    const ToolRun text = runFontTool({QStringLiteral("probe"), path("random.bin")});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY2(text.out.contains("No confident guess"), text.out.constData());
+    QVERIFY2(!text.out.contains("convert"), text.out.constData());
+    const QJsonObject json = probeJson(path("random.bin"));
+    QCOMPARE(json.value(QStringLiteral("verdict")).toString(), QStringLiteral("no confident guess"));
+    QVERIFY(!json.contains(QStringLiteral("advice")));
+}
+
+Q_DECLARE_METATYPE(CorpusFont)
+
+void TestProbeCommand::followingTheAdviceGivesTheViewersLayout_data()
+{
+    QTest::addColumn<CorpusFont>("font");
+    QTest::newRow("hanzi from B0A1")
+        << CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xB0A1, 0, RecordLayout{}, 0};
+    QTest::newRow("column-bands lsb ink-0 behind a 64-byte header")
+        << CorpusFont{kUnifont, QStringLiteral("BIG5"), 0xA140, 0,
+                      RecordLayout{16, 16, Scan::ColumnBands, BitOrder::LsbFirst, false}, 64};
+}
+
+// The command the probe suggests, run as a user would paste it, makes a
+// file the viewer opens as it is, with the same cell and encoding.
+void TestProbeCommand::followingTheAdviceGivesTheViewersLayout()
+{
+    QFETCH(CorpusFont, font);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("unknown.bin"));
+    QVERIFY(writeFile(file, makeFont(font)));
+    const QString command = probeJson(file).value(QStringLiteral("advice")).toObject()
+                                .value(QStringLiteral("convert")).toString();
+    QVERIFY2(command.startsWith(QLatin1String("quorvane-font convert")) || command.startsWith(QLatin1String("tail")),
+             qPrintable(command));
+
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(QUORVANE_FONT_TOOL)).path()
+                                                   + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    QVERIFY(shell.waitForFinished(120000));
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+
+    const QString converted = dir.filePath(QStringLiteral("unknown-viewer-16x16.bin"));
+    QVERIFY2(QFileInfo::exists(converted), qPrintable(command));
+    const QJsonObject json = probeJson(converted);
+    const QJsonObject advice = json.value(QStringLiteral("advice")).toObject();
+    QVERIFY2(advice.value(QStringLiteral("viewerReady")).toBool(), QJsonDocument(json).toJson().constData());
+    QCOMPARE(advice.value(QStringLiteral("encoding")).toString(), font.encoding);
+    QCOMPARE(advice.value(QStringLiteral("width")).toInt(), 16);
+    QCOMPARE(advice.value(QStringLiteral("height")).toInt(), 16);
+}
+
+void TestProbeCommand::refuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // @: the test's directory
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no file") << QStringList{"probe"} << 2 << "give one FILE";
+    QTest::newRow("two files") << QStringList{"probe", "@/hanzi.bin", "@/random.bin"} << 2 << "give one FILE";
+    QTest::newRow("missing file") << QStringList{"probe", "@/missing.bin"} << 1 << "missing.bin";
+    QTest::newRow("a directory") << QStringList{"probe", "@/directory"} << 1 << "is a directory";
+    QTest::newRow("reference that is no font")
+        << QStringList{"probe", "--reference", "@/not-a-font.ttf", "@/hanzi.bin"} << 1 << "not-a-font.ttf";
+    QTest::newRow("both reference options")
+        << QStringList{"probe", "--reference", "@/not-a-font.ttf", "--no-reference", "@/hanzi.bin"} << 2
+        << "exclude each other";
+    QTest::newRow("unknown option") << QStringList{"probe", "--width", "16", "@/hanzi.bin"} << 2 << "width";
+}
+
+// One line on stderr that names the fault, nothing on stdout.
+void TestProbeCommand::refuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const ToolRun run = runFontTool(inDirectory(arguments, m_dir.path()));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.out.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestProbeCommand)
+#include "tst_probecommand.moc"

@@ -1,0 +1,111 @@
+// quorvane-font probe FILE: what an unknown raw font file is, ranked
+// guesses and what to do with the best; the work is in fontkit/probe*.
+
+#include "fontcli.h"
+#include "fontcommands.h"
+#include "probe.h"
+#include "probereference.h"
+#include "probereport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+namespace {
+
+// The whole file, mapped rather than copied where the system allows.
+struct ProbedFile
+{
+    QFile file;
+    QByteArray copy;
+    QByteArrayView bytes;
+};
+
+bool readProbedFile(const QString &path, ProbedFile &probed, QString *error)
+{
+    if (QFileInfo(path).isDir()) {
+        *error = QStringLiteral("%1 is a directory").arg(path);
+        return false;
+    }
+    probed.file.setFileName(path);
+    if (!probed.file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, probed.file.errorString());
+        return false;
+    }
+    const qint64 size = probed.file.size();
+    if (uchar *mapped = size > 0 ? probed.file.map(0, size) : nullptr) {
+        probed.bytes = QByteArrayView(mapped, size);
+        return true;
+    }
+    probed.copy = probed.file.readAll();
+    probed.bytes = probed.copy;
+    return true;
+}
+
+// The command line without its file names, which the shared parser would
+// refuse: they are found by a first parse, and taken from the end, past
+// the values of any options.
+QStringList withoutFileNames(QCommandLineParser &parser, const QStringList &arguments, QStringList *files)
+{
+    parser.parse(arguments);
+    *files = parser.positionalArguments();
+    QStringList options = arguments;
+    for (const QString &file : *files)
+        options.removeAt(options.lastIndexOf(file));
+    return options;
+}
+
+} // namespace
+
+int runProbeCommand(const QStringList &arguments)
+{
+    CommandLine line(QStringLiteral("probe"),
+                     QStringLiteral("Guess what a raw font file is: cell size and record size, code order "
+                                    "and first code, header, scan, bit order and ink, ranked with a "
+                                    "confidence, and how to open or convert it. Records are compared with "
+                                    "the same characters drawn from a font on this machine. The file is "
+                                    "only read."));
+    QCommandLineParser &parser = line.parser();
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
+    const QCommandLineOption reference(QStringLiteral("reference"),
+                                       QStringLiteral("Font to compare with (TrueType, OpenType, BDF, "
+                                                      "PCF), in place of the first of WenQuanYi Zen Hei, "
+                                                      "AR PL UMing and GNU Unifont found."),
+                                       QStringLiteral("font"));
+    const QCommandLineOption noReference(QStringLiteral("no-reference"),
+                                         QStringLiteral("Compare with no font: judge by the look of the "
+                                                        "dots alone."));
+    parser.addOptions({json, reference, noReference});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The raw font file."));
+    QStringList files;
+    const QStringList options = withoutFileNames(parser, arguments, &files);
+    int exitCode = kExitOk;
+    if (!line.parse(options, &exitCode))
+        return exitCode;
+    if (files.size() != 1)
+        return fail(kExitUsage, QStringLiteral("probe: give one FILE (see quorvane-font probe --help)"));
+    if (parser.isSet(reference) && parser.isSet(noReference))
+        return fail(kExitUsage, QStringLiteral("probe: --reference and --no-reference exclude each other"));
+
+    QString error;
+    std::optional<ReferenceFont> font;
+    if (parser.isSet(reference)) {
+        font = openReferenceFont(parser.value(reference), &error);
+        if (!font)
+            return fail(kExitFailure, error);
+    } else if (!parser.isSet(noReference)) {
+        font = findReferenceFont();
+    }
+    ProbedFile probed;
+    if (!readProbedFile(files.front(), probed, &error))
+        return fail(kExitFailure, error);
+
+    std::optional<ReferenceGlyphs> glyphs;
+    if (font)
+        glyphs.emplace(std::move(*font));
+    const ProbeResult result = probeFont(probed.bytes, glyphs ? &*glyphs : nullptr);
+    const QString &path = files.front();
+    printOut(parser.isSet(json) ? QString::fromUtf8(QJsonDocument(probeReportJson(result, path)).toJson())
+                                : probeReportText(result, path));
+    return kExitOk;
+}
