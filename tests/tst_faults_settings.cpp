@@ -3,6 +3,7 @@
 // garbage, oversized and duplicated content, a directory at the path and a
 // write that fails partway are covered case by case in tst_settings.
 
+#include "settingsdescription.h"
 #include "settingsfile.h"
 #include "usererror.h"
 
@@ -37,12 +38,6 @@ enum class Place {
     FolderIsAFile,   // "conf" is a regular file
     FolderMissing,   // there is no "conf"
 };
-
-QString describe(const Settings &s)
-{
-    return QStringLiteral("width=%1 height=%2 rad=%3 HW=%4 BM=%5")
-        .arg(s.width).arg(s.height).arg(s.rad).arg(s.hw ? "true" : "false").arg(s.bm);
-}
 
 QByteArray native(const QString &path)
 {

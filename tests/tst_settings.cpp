@@ -1,3 +1,4 @@
+#include "settingsdescription.h"
 #include "settingsfile.h"
 #include "settingspath.h"
 #include "testfiles.h"
@@ -40,13 +41,6 @@ Settings makeSettings(qint32 width, qint32 height, qint32 rad, bool hw, qint32 b
     s.hw = hw;
     s.bm = bm;
     return s;
-}
-
-// Compared as text, so that a failure shows every value.
-QString describe(const Settings &s)
-{
-    return QStringLiteral("width=%1 height=%2 rad=%3 HW=%4 BM=%5")
-        .arg(s.width).arg(s.height).arg(s.rad).arg(s.hw ? "true" : "false").arg(s.bm);
 }
 
 QStringList entriesOf(const QString &dir)
