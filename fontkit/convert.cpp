@@ -119,7 +119,8 @@ ConvertedFont runConvert(const ConvertOptions &options)
     font.error = checkOutputPath(options.outputPath, {options.inputPath});
     if (!font.error.isEmpty())
         return font;
-    const std::optional<RawFont> input = RawFont::read(options.inputPath, options.from, &font.error, options.first);
+    const std::optional<RawFont> input = RawFont::read(options.inputPath, options.from, &font.error, options.first,
+                                                            options.skipBytes);
     if (!input)
         return font;
     font = convertFont(*input, options);

@@ -36,6 +36,7 @@ struct ConvertOptions
     QByteArray fromCharset;  // empty: the encodings' own
     QByteArray toCharset;
     std::optional<quint16> firstCode;  // the code of the input's first record
+    qint64 skipBytes = 0;              // a header before the input's first record
     qint32 first = 0;                  // first input record converted
     std::optional<qint32> count;       // how many; all to the end when not given
     OutputFormat format = OutputFormat::Binary;

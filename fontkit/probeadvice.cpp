@@ -88,21 +88,16 @@ QStringList convertOptions(const ProbeGuess &guess)
     return options;
 }
 
-// convert reads whole records from the start of a file: a header is cut
-// off first, into a file beside it.
 QString convertCommand(const ProbeGuess &guess, const QString &path)
 {
+    QStringList words = {QStringLiteral("quorvane-font"), QStringLiteral("convert"), QStringLiteral("-i"),
+                         shellQuoted(path)};
     const qsizetype header = guess.placement.headerBytes;
-    const QString records = header > 0 ? path + QStringLiteral(".records") : path;
-    QString command;
-    if (header > 0) {
-        command = QStringLiteral("tail -c +%1 %2 > %3 && ")
-                      .arg(header + 1).arg(shellQuoted(path), shellQuoted(records));
-    }
-    const QStringList words = QStringList{QStringLiteral("quorvane-font"), QStringLiteral("convert"),
-                                          QStringLiteral("-i"), shellQuoted(records)}
-        + convertOptions(guess) + QStringList{QStringLiteral("-o"), shellQuoted(convertedPath(path, guess))};
-    return command + words.join(QLatin1Char(' '));
+    if (header > 0)
+        words << QStringLiteral("--skip") << QString::number(header);
+    words += convertOptions(guess);
+    words << QStringLiteral("-o") << shellQuoted(convertedPath(path, guess));
+    return words.join(QLatin1Char(' '));
 }
 
 } // namespace

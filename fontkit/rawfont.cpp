@@ -10,7 +10,7 @@ RawFont::RawFont(QByteArray bytes, const RecordLayout &layout)
 }
 
 std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &layout, QString *error,
-                                     std::optional<qint32> mustHold)
+                                     std::optional<qint32> mustHold, qint64 skipBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -22,6 +22,12 @@ std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &la
         *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
+    if (skipBytes > bytes.size()) {
+        *error = QStringLiteral("%1 holds %2 bytes, fewer than the %3 to skip")
+                     .arg(path).arg(bytes.size()).arg(skipBytes);
+        return std::nullopt;
+    }
+    bytes.remove(0, skipBytes);
     RawFont font(std::move(bytes), layout);
     if (mustHold && *mustHold >= font.recordCount()) {
         *error = font.pastEnd(*mustHold, path);

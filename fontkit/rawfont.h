@@ -17,10 +17,12 @@ public:
     RawFont() = default;
     RawFont(QByteArray bytes, const RecordLayout &layout);
 
-    // Reads `path`; nothing and a one-line `error` when it can't, or when
-    // it has no record `mustHold` (when given).
+    // Reads `path`, leaving out the `skipBytes` of a header before the
+    // first record; nothing and a one-line `error` when it can't, when the
+    // file is shorter than its header, or when it has no record `mustHold`
+    // (when given).
     static std::optional<RawFont> read(const QString &path, const RecordLayout &layout, QString *error,
-                                       std::optional<qint32> mustHold = std::nullopt);
+                                       std::optional<qint32> mustHold = std::nullopt, qint64 skipBytes = 0);
 
     // "record 9000 is past the end of gb.bin (8178 records of 32 bytes)"
     QString pastEnd(qint32 record, const QString &path) const;

@@ -42,6 +42,7 @@ private slots:
     void replacesByCharacter();
     void firstCodeInsertsBlankRecords();
     void convertsARange();
+    void skipsAHeader();
     void refuses_data();
     void refuses();
 
@@ -177,6 +178,21 @@ void TestFontConvert::convertsARange()
     QVERIFY2(run.out.contains("3 records of 26 bytes"), run.out.constData());
 }
 
+// Records behind a header: --skip leaves the header out, and the records
+// that follow convert as if the file began with them.
+void TestFontConvert::skipsAHeader()
+{
+    const RecordLayout layout{11, 13};
+    const QByteArray records = makeFont(layout, 2, {{0, letterF()}, {1, cornerDot(11, 13)}});
+    QVERIFY(writeFile(path("headed.bin"), QByteArray("HEADER\x00\x01\x02", 9) + records));
+    const ToolRun run = runFontTool({"convert", "-i", path("headed.bin"), "-o", path("bare.bin"), "--width", "11",
+                                     "--height", "13", "--skip", "9", "--to-scan", "columns"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    RecordLayout columns = layout;
+    columns.scan = Scan::Columns;
+    QCOMPARE(readFile(path("bare.bin")), packGlyph(letterF(), columns) + packGlyph(cornerDot(11, 13), columns));
+}
+
 void TestFontConvert::refuses_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -192,6 +208,9 @@ void TestFontConvert::refuses_data()
     QTest::newRow("first code not of the encoding") << io + QStringList{"-e", "GB2312", "--first-code", "B000"}
                                                     << 1 << "--first-code B000 is not a GB2312 code";
     QTest::newRow("from past the end") << io + QStringList{"--from", "8178"} << 1 << "record 8178 is past the end";
+    QTest::newRow("header longer than the file") << io + QStringList{"--skip", "999999999"} << 1
+                                                 << "fewer than the 999999999 to skip";
+    QTest::newRow("negative header") << io + QStringList{"--skip", "-1"} << 2 << "--skip";
     QTest::newRow("missing input") << QStringList{"-i", "@/missing.bin", "-o", "@/out.bin"} << 1 << "missing.bin";
     QTest::newRow("no input") << QStringList{"-o", "@/out.bin"} << 2 << "no --input";
 }

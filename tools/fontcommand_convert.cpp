@@ -20,6 +20,9 @@ int runConvertCommand(const QStringList &arguments)
         QStringLiteral("Font file to write (not the input)."), QStringLiteral("file"));
     const QCommandLineOption firstCodeOption(QStringLiteral("first-code"),
         QStringLiteral("Code of the input's first record, e.g. B0A1 (needs --encoding)."), QStringLiteral("code"));
+    const QCommandLineOption skipOption(QStringLiteral("skip"),
+        QStringLiteral("Bytes of a header before the input's first record, left out (default 0)."),
+        QStringLiteral("bytes"), QStringLiteral("0"));
     const QCommandLineOption fromOption(QStringLiteral("from"),
         QStringLiteral("First input record to convert (default 0)."), QStringLiteral("record"), QStringLiteral("0"));
     const QCommandLineOption countOption(QStringLiteral("count"),
@@ -31,7 +34,7 @@ int runConvertCommand(const QStringList &arguments)
     const OrderOptions toOrder(QStringLiteral("to-"));
     const LayoutOptions fromLayout(QString(), QStringLiteral(" of the input"));
     const LayoutOptions toLayout(QStringLiteral("to-"), QStringLiteral(" of the output"));
-    parser.addOptions({inputOption, outputOption, firstCodeOption, fromOption, countOption, formatOption});
+    parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption, formatOption});
     fromOrder.addTo(parser);
     fromLayout.addTo(parser);
     toOrder.addTo(parser);
@@ -80,6 +83,10 @@ int runConvertCommand(const QStringList &arguments)
             return fail(kExitUsage, QStringLiteral("convert: --first-code needs an --encoding and a code such as B0A1"));
         options.firstCode = code;
     }
+    const std::optional<int> skip = line.integer(skipOption, 0, INT_MAX, &exitCode);
+    if (!skip)
+        return exitCode;
+    options.skipBytes = *skip;
     const std::optional<int> first = line.integer(fromOption, 0, INT_MAX, &exitCode);
     if (!first)
         return exitCode;
