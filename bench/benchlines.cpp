@@ -1,7 +1,10 @@
 #include "benchlines.h"
 
+#include "buildlines.h"
 #include "drawinglines.h"
+#include "probelines.h"
 #include "settingslines.h"
+#include "sheetlines.h"
 #include "startuplines.h"
 #include "steplines.h"
 
@@ -22,5 +25,9 @@ QList<BenchLine> benchLines()
          measureStartupCpu},
         {QStringLiteral("start-up: peak memory"), QStringLiteral("MiB"), 1.2, measureStartupMemory},
         {QStringLiteral("one settings save"), QStringLiteral("ms"), 1.2, measureSettingsSave},
+        {QStringLiteral("build all of GBK (23,940 codes) at 24 × 24 from a TrueType font"), QStringLiteral("ms"), 1.5,
+         measureGbkBuild},
+        {QStringLiteral("sheet of all 8,178 GB2312 records"), QStringLiteral("ms"), 2.0, measureGb2312Sheet},
+        {QStringLiteral("probe a 2 MB file"), QStringLiteral("s"), 1.0, measureProbe, true},
     };
 }

@@ -18,14 +18,16 @@ struct BenchContext
 };
 
 // One line of the table. `goal` is the largest ratio of figure to floor
-// that the line aims for. Adding a line is one measuring function and one
-// entry in benchLines().
+// that the line aims for, or, when `goalIsFigure`, the figure it must stay
+// under, in `unit` (a goal users state in seconds, not against a floor).
+// Adding a line is one measuring function and one entry in benchLines().
 struct BenchLine
 {
     QString what;
     QString unit;  // of figure and floor, as printed
     double goal = 0;
     std::function<Measurement(const BenchContext &)> measure;
+    bool goalIsFigure = false;
 };
 
 QList<BenchLine> benchLines();

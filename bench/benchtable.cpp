@@ -17,6 +17,19 @@ QString ratioText(double ratio)
     return QStringLiteral("%1×").arg(ratio, 0, 'f', 2);
 }
 
+QString goalText(const BenchLine &line)
+{
+    return line.goalIsFigure ? QStringLiteral("< %1").arg(figureText(line.goal, line.unit))
+                             : QStringLiteral("≤ %1").arg(ratioText(line.goal));
+}
+
+bool goalMet(const BenchLine &line, const Measurement &result, double ratio)
+{
+    if (line.goalIsFigure)
+        return result.figure > 0 && result.figure < line.goal;
+    return ratio > 0 && ratio <= line.goal;
+}
+
 } // namespace
 
 int printBenchTable(const QList<BenchLine> &lines, const BenchContext &context, QTextStream &out)
@@ -31,8 +44,8 @@ int printBenchTable(const QList<BenchLine> &lines, const BenchContext &context, 
             const Measurement result = line.measure(context);
             const double ratio = result.floor > 0 ? result.figure / result.floor : 0;
             out << figureText(result.figure, line.unit) << " | " << figureText(result.floor, line.unit)
-                << " | " << ratioText(ratio) << " | ≤ " << ratioText(line.goal) << " | "
-                << (ratio > 0 && ratio <= line.goal ? "yes" : "no") << " |\n";
+                << " | " << ratioText(ratio) << " | " << goalText(line) << " | "
+                << (goalMet(line, result, ratio) ? "yes" : "no") << " |\n";
         } catch (const std::exception &error) {
             out << "failed: " << error.what() << " | | | | |\n";
             ++failed;

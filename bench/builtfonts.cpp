@@ -1,0 +1,27 @@
+#include "builtfonts.h"
+
+#include "encodings.h"
+#include "fontbuild.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+QString unifontBuiltFont(const QString &dir, const QString &encodingName)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("unifont-%1-16x16.bin").arg(encodingName));
+    if (QFile::exists(path))
+        return path;
+
+    BuildOptions options;
+    options.hexPath = unifontHexPath;
+    options.encoding = findEncoding(encodingName);
+    if (!options.encoding)
+        throw std::runtime_error("no encoding " + encodingName.toStdString());
+    options.outputPath = path;
+    const BuildReport report = runBuild(options);
+    if (!report.error.isEmpty())
+        throw std::runtime_error(report.error.toStdString());
+    return path;
+}

@@ -1,0 +1,12 @@
+#ifndef QUORVANE_BENCH_PROBELINES_H
+#define QUORVANE_BENCH_PROBELINES_H
+
+#include "benchlines.h"
+
+// `quorvane-font probe`'s work on a 16 x 16 UNICODE font of 65,536 records
+// (2 MiB, built from Unifont): the file read whole, the reference font
+// found, probeFont(); against reading the same file whole and unpacking
+// every record once in the viewer's layout (rows, msb first), in seconds.
+Measurement measureProbe(const BenchContext &context);
+
+#endif
