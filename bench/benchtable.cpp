@@ -54,7 +54,7 @@ int printBenchTable(const QList<BenchLine> &lines, const BenchContext &context, 
     }
     out << "\ncores: " << sysconf(_SC_NPROCESSORS_ONLN) << "; medians of " << context.options.runs
         << " runs of " << context.options.count << " calls, " << context.options.processRuns
-        << " processes per start-up figure\n";
+        << " processes per start-up figure; the font toolkit's lines one call a run, a few runs\n";
     out.flush();
     return failed;
 }
