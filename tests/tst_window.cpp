@@ -8,6 +8,7 @@
 #include "tform1.h"
 #include "usererror.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -175,6 +176,7 @@ private slots:
     void settingsBesideNonUtf8Folder_data();
     void settingsBesideNonUtf8Folder();
     void glyphNumberStaysInBounds();
+    void listsOpenEightEntriesAtATime();
     void errorBoxTextAndTitle_data();
     void errorBoxTextAndTitle();
     void captionsDrawnInTheStandInFaces_data();
@@ -777,6 +779,26 @@ void TestWindow::settingsBesideNonUtf8Folder()
         QCOMPARE(m_modals->errorBoxes.size(), 1);
         QCOMPARE(m_modals->errorBoxes.first().text,
                  errorBoxText(UserError::unableToWrite(QFile::decodeName(stored)).message()));
+    }
+}
+
+// An open list shows eight entries of 16 pixels and scrolls through the
+// rest, in any style: Fusion would otherwise open all 87 lead bytes at
+// once, as a menu.
+void TestWindow::listsOpenEightEntriesAtATime()
+{
+    TForm1 form(settingsPath());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (QComboBox *list : {form.ComboBox1, form.ComboBox2, form.ComboBox3}) {
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }));
+        const int rowHeight = view->sizeHintForRow(0);
+        QCOMPARE(rowHeight, 16);
+        const int rowsShown = view->viewport()->height() / rowHeight;
+        QCOMPARE(rowsShown, qMin(8, list->count()));
+        list->hidePopup();
     }
 }
 

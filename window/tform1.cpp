@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -81,14 +82,29 @@ public:
     }
 };
 
+// Styles that open a list as a menu of every entry (Fusion among them)
+// ignore its visible count; this one opens it as a list. (A style sheet
+// says the same, but costs every start a style-sheet engine.)
+class ListPopupStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 QComboBox *createDropDownList(QWidget *parent, const QRect &geometry)
 {
     auto *list = new QComboBox(parent);
     list->setGeometry(geometry);
     list->setEditable(false);
-    // Styles that open the list as a menu of every entry (Fusion among
-    // them) ignore the visible count unless told not to.
-    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    auto *style = new ListPopupStyle;
+    style->setParent(list);  // a widget does not own its style
+    list->setStyle(style);
     list->setMaxVisibleItems(8);
     list->setItemDelegate(new FixedRowDelegate(list));
     return list;
