@@ -92,9 +92,6 @@ Measurement measureGbkBuild(const BenchContext &context)
             throw std::runtime_error(report.error.toStdString());
     };
     const auto floor = [&](int) { renderWithFreeType(encoding); };
-    BenchOptions few = context.options;
-    few.runs = std::min(few.runs, 5);
-    few.count = 1;
-    const Measurement microseconds = compareTimes(few, build, floor);
+    const Measurement microseconds = compareSlowCalls(context.options, 5, build, floor);
     return {microseconds.figure / 1000, microseconds.floor / 1000};
 }

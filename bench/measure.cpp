@@ -69,6 +69,15 @@ Measurement compareTimes(const BenchOptions &options, const TimedCall &figure, c
     return {median(figures), median(floors)};
 }
 
+Measurement compareSlowCalls(const BenchOptions &options, int maxRuns, const TimedCall &figure,
+                             const TimedCall &floor)
+{
+    BenchOptions few = options;
+    few.runs = std::min(few.runs, maxRuns);
+    few.count = 1;
+    return compareTimes(few, figure, floor);
+}
+
 namespace {
 
 // The child's peak resident set, from the "VmHWM:" line it copies from

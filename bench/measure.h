@@ -32,6 +32,11 @@ double median(QList<double> values);
 using TimedCall = std::function<void(int)>;
 Measurement compareTimes(const BenchOptions &options, const TimedCall &figure, const TimedCall &floor);
 
+// The same for calls of tenths of a second: one call per run and at most
+// `maxRuns` runs, whatever the options ask for.
+Measurement compareSlowCalls(const BenchOptions &options, int maxRuns, const TimedCall &figure,
+                             const TimedCall &floor);
+
 // What one finished child process used.
 struct ProcessUsage
 {

@@ -59,9 +59,6 @@ Measurement measureProbe(const BenchContext &context)
     const auto probe = [&](int) { probeFile(path); };
     const auto floor = [&](int) { unpackEveryRecord(path); };
     // A probe of 2 MiB costs about a second at most: few runs, one each.
-    BenchOptions few = context.options;
-    few.runs = std::min(few.runs, 5);
-    few.count = 1;
-    const Measurement microseconds = compareTimes(few, probe, floor);
+    const Measurement microseconds = compareSlowCalls(context.options, 5, probe, floor);
     return {microseconds.figure / 1e6, microseconds.floor / 1e6};
 }

@@ -37,9 +37,6 @@ Measurement measureGb2312Sheet(const BenchContext &context)
             throw std::runtime_error("cannot save " + floorPath.toStdString());
     };
     // A sheet costs tenths of a second: few runs, one sheet each.
-    BenchOptions few = context.options;
-    few.runs = std::min(few.runs, 7);
-    few.count = 1;
-    const Measurement microseconds = compareTimes(few, sheet, floor);
+    const Measurement microseconds = compareSlowCalls(context.options, 7, sheet, floor);
     return {microseconds.figure / 1000, microseconds.floor / 1000};
 }
