@@ -60,12 +60,23 @@ private:
 // lose their high bits, Shift JIS codes are rearranged.
 enum class SevenBitForm { ClearHighBits, FromShiftJis };
 
+// How an X11 (BDF) font of the encoding's own codes names its character
+// set, and whether it stores a code as two 7-bit bytes (sevenBitForm) or
+// as the encoding's bytes.
+struct X11Charset
+{
+    const char *registry;  // CHARSET_REGISTRY, "GB2312.1980"
+    const char *encoding;  // CHARSET_ENCODING, "0"
+    bool sevenBit;
+};
+
 struct Encoding
 {
     const char *name;       // as the encoding list shows it
     CodeBands lead;
     CodeBands trail;
     const char *charset;    // glibc iconv's name; nullptr: a code is a code point
+    X11Charset x11;
     SevenBitForm sevenBitForm = SevenBitForm::ClearHighBits;
 
     QLatin1StringView displayName() const { return QLatin1StringView(name); }

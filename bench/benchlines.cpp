@@ -2,6 +2,7 @@
 
 #include "buildlines.h"
 #include "drawinglines.h"
+#include "interchangelines.h"
 #include "probelines.h"
 #include "settingslines.h"
 #include "sheetlines.h"
@@ -28,6 +29,9 @@ QList<BenchLine> benchLines()
         {QStringLiteral("build all of GBK (23,940 codes) at 24 × 24 from a TrueType font"), QStringLiteral("ms"), 1.5,
          measureGbkBuild},
         {QStringLiteral("sheet of all 8,178 GB2312 records"), QStringLiteral("ms"), 2.0, measureGb2312Sheet},
+        {QStringLiteral("subset of 500 characters from a GBK 24 × 24 font, with its index"), QStringLiteral("ms"), 2.0,
+         measureGbkSubset},
+        {QStringLiteral("BDF of all 8,178 GB2312 16 × 16 records"), QStringLiteral("ms"), 2.0, measureGb2312Bdf},
         {QStringLiteral("probe a 2 MB file"), QStringLiteral("s"), 1.0, measureProbe, true},
     };
 }

@@ -78,13 +78,25 @@ std::optional<char32_t> CodeConverter::toCodePoint(int lead, int trail)
         const char32_t codePoint = char32_t(lead) << 8 | char32_t(trail);
         return isSurrogate(codePoint) ? std::nullopt : std::optional<char32_t>(codePoint);
     }
+    char in[2] = {char(lead), char(trail)};
+    return decode(in, sizeof in);
+}
+
+std::optional<char32_t> CodeConverter::byteToCodePoint(int byte)
+{
+    if (byte < 0 || byte > 0xFF || m_charset.isEmpty())
+        return std::nullopt;
+    char in[1] = {char(byte)};
+    return decode(in, sizeof in);
+}
+
+std::optional<char32_t> CodeConverter::decode(char *in, size_t size)
+{
     if (!m_toUnicode)
         return std::nullopt;
-
-    char in[2] = {char(lead), char(trail)};
     unsigned char out[8] = {};
     const std::optional<int> written =
-        convertWhole(m_toUnicode, in, sizeof in, reinterpret_cast<char *>(out), sizeof out);
+        convertWhole(m_toUnicode, in, size, reinterpret_cast<char *>(out), sizeof out);
     if (written != 4)
         return std::nullopt;
     return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16

@@ -34,11 +34,17 @@ public:
     // stands for more than one character also gives nothing.
     std::optional<char32_t> toCodePoint(int lead, int trail);
 
+    // The character of a single byte in a one-byte character set ("CP437"),
+    // or nothing when the byte has none there; nothing with no charset.
+    std::optional<char32_t> byteToCodePoint(int byte);
+
     // The two-byte code of a character, or nothing when the character set
     // has none for it, or only a one-byte one (ASCII in GBK, say).
     std::optional<quint16> fromCodePoint(char32_t codePoint);
 
 private:
+    std::optional<char32_t> decode(char *in, size_t size);  // one character of the charset's bytes
+
     QByteArray m_charset;
     void *m_toUnicode = nullptr;    // iconv_t; kept out of this header
     void *m_fromUnicode = nullptr;

@@ -2,7 +2,10 @@
 
 #include "charset.h"
 #include "encodings.h"
+#include "fontoutput.h"
 #include "safeoutput.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -57,6 +60,25 @@ public:
             character ? m_toConverter.fromCodePoint(*character) : std::nullopt;
         return targetCode ? m_options.toOrder.recordOf(*targetCode) : std::nullopt;
     }
+
+    // The reverse for a subset: the input record that holds the glyph of
+    // output code `code`, or nothing when the input's range has none.
+    std::optional<qint32> source(quint16 code)
+    {
+        std::optional<quint16> fromCode = code;
+        if (m_byCharacter) {
+            const std::optional<char32_t> character = m_toConverter.toCodePoint(code >> 8, code & 0xFF);
+            fromCode = character ? m_fromConverter.fromCodePoint(*character) : std::nullopt;
+        }
+        const std::optional<qint32> position = fromCode ? m_options.fromOrder.recordOf(*fromCode) : std::nullopt;
+        if (!position || *position < m_offset)
+            return std::nullopt;
+        const qint64 record = qint64(*position) - m_offset;
+        const qint64 end = qint64(m_options.first) + m_options.count.value_or(INT_MAX);
+        return record >= m_options.first && record < end ? std::optional<qint32>(qint32(record)) : std::nullopt;
+    }
+
+    CodeConverter &toConverter() { return m_toConverter; }
 
 private:
     const ConvertOptions &m_options;
@@ -113,6 +135,73 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
     return font;
 }
 
+ConvertedFont subsetFont(const RawFont &input, const ConvertOptions &options, const QList<quint16> &codes)
+{
+    ConvertedFont font;
+    Placement placement(options);
+    font.error = placement.error();
+    if (!font.error.isEmpty())
+        return font;
+    const qsizetype size = options.to.recordSize();
+    font.records = qint32(codes.size());
+    font.subsetCodes = codes;
+    font.data = packGlyph(GlyphBitmap(), options.to).repeated(codes.size());
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const std::optional<qint32> record = placement.source(codes.at(i));
+        if (!record || *record >= input.recordCount()) {
+            ++font.dropped;
+            continue;
+        }
+        const GlyphBitmap glyph = input.glyph(*record);
+        const GlyphBitmap cell = glyph.resized(options.to.width, options.to.height);
+        if (cell.resized(glyph.width(), glyph.height()) != glyph)
+            ++font.clipped;
+        if (!cell.isBlank()) {
+            packGlyphInto(cell, options.to, font.data.data() + i * size);
+            ++font.placed;
+        }
+    }
+    return font;
+}
+
+namespace {
+
+// The converted font, or its subset.
+ConvertedFont convertOrSubset(const RawFont &input, const ConvertOptions &options, CodeConverter &converter)
+{
+    if (!options.subset.isSet())
+        return convertFont(input, options);
+    if (!options.fromOrder.hasCodes() || !options.toOrder.hasCodes()) {
+        ConvertedFont font;
+        font.error = QStringLiteral("--chars and --chars-from need an --encoding: a subset is found by codes");
+        return font;
+    }
+    const SubsetChoice choice = chooseSubset(options.subset, converter, options.toOrder.name());
+    if (!choice.error.isEmpty()) {
+        ConvertedFont font;
+        font.error = choice.error;
+        return font;
+    }
+    ConvertedFont font = subsetFont(input, options, choice.subset.codes);
+    font.missingCharacters = choice.missing;
+    return font;
+}
+
+// What each output record stands for.
+QList<ExportGlyph> outputGlyphs(const ConvertOptions &options, const ConvertedFont &font,
+                                CodeConverter &converter, QString *error)
+{
+    if (options.subset.isSet())
+        return glyphsOfCodes(font.subsetCodes, converter);
+    if (!options.toOrder.hasCodes())
+        return glyphsOfBytes(font.records, options.toCharset, error);
+    QList<ExportGlyph> glyphs = glyphsOfCodes(options.toOrder.codes().mid(0, font.records), converter);
+    glyphs.resize(font.records);  // records past the order's last code stand for nothing
+    return glyphs;
+}
+
+} // namespace
+
 ConvertedFont runConvert(const ConvertOptions &options)
 {
     ConvertedFont font;
@@ -123,17 +212,22 @@ ConvertedFont runConvert(const ConvertOptions &options)
                                                             options.skipBytes);
     if (!input)
         return font;
-    font = convertFont(*input, options);
+    const QByteArray charset = options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
+                                                          : QByteArray();
+    CodeConverter converter(charset);
+    font = convertOrSubset(*input, options, converter);
     if (!font.error.isEmpty())
         return font;
-    QByteArray output = font.data;
-    if (options.format == OutputFormat::CArray) {
-        CodeConverter converter(options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
-                                                           : QByteArray());
-        output = fontAsCArray(font.data, options.to, options.toOrder, converter, options.outputPath,
-                              QStringLiteral("%1, %2 order").arg(layoutDescription(options.to), options.toOrder.name()));
-    }
-    font.error = writeOutputFile(options.outputPath, output, {options.inputPath});
+    const QList<ExportGlyph> glyphs = outputGlyphs(options, font, converter, &font.error);
+    if (!font.error.isEmpty())
+        return font;
+    const FontToWrite toWrite{font.data, options.to, options.toOrder.encoding(), charset, glyphs,
+                              options.subset.isSet(), QFileInfo(options.inputPath).completeBaseName(),
+                              defaultAscent(options.to.height),
+                              QStringLiteral("%1, %2 order").arg(layoutDescription(options.to), options.toOrder.name())};
+    const FormattedFont formatted = formatFont(toWrite, options.format, options.outputPath, options.bdfNative);
+    font.notes = formatted.notes;
+    font.error = writeFormattedFont(formatted, {options.inputPath});
     return font;
 }
 

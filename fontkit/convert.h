@@ -5,6 +5,7 @@
 #include "outputformat.h"
 #include "rawfont.h"
 #include "recordlayout.h"
+#include "subsetchoice.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +41,8 @@ struct ConvertOptions
     qint32 first = 0;                  // first input record converted
     std::optional<qint32> count;       // how many; all to the end when not given
     OutputFormat format = OutputFormat::Binary;
+    bool bdfNative = false;  // BDF glyphs under the encoding's own codes
+    SubsetOptions subset;    // only these characters' glyphs, in the output order's codes
 };
 
 struct ConvertedFont
@@ -50,10 +53,18 @@ struct ConvertedFont
     int placed = 0;   // glyphs with dots written to the output
     int dropped = 0;  // glyphs with dots that had no place in the output
     int clipped = 0;  // glyphs that lost dots to a smaller cell
+    QList<quint16> subsetCodes;  // the codes of a subset's records
+    QString missingCharacters;   // characters of a subset with no code, in one line
+    QStringList notes;           // what the output format could not carry as asked
 };
 
 // The conversion itself, on a font already read.
 ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options);
+
+// A subset: for each code of `codes` (in the output order), the input
+// record of its character; a code whose character the input has no record
+// for gets a blank record and counts as dropped.
+ConvertedFont subsetFont(const RawFont &input, const ConvertOptions &options, const QList<quint16> &codes);
 
 // Reads, converts and writes; a one-line error when something fails.
 ConvertedFont runConvert(const ConvertOptions &options);

@@ -2,6 +2,7 @@
 
 #include "charset.h"
 #include "encodings.h"
+#include "fontoutput.h"
 #include "glyphrenderer.h"
 #include "hexfont.h"
 #include "manifest.h"
@@ -109,16 +110,16 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
 
 } // namespace
 
-RenderedFont renderFont(const CodeOrder &order, const RecordLayout &layout,
+RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
                         CodeConverter &converter, const GlyphLookup &glyphOf)
 {
     RenderedFont font;
-    font.records = order.recordCount().value_or(0);
+    font.records = qint32(codes.size());
     const qsizetype size = layout.recordSize();
     font.data = packGlyph(GlyphBitmap(), layout).repeated(font.records);
     char *records = font.data.data();
     for (qint32 record = 0; record < font.records; ++record) {
-        const quint16 code = *order.codeAt(record);
+        const quint16 code = codes.at(record);
         const std::optional<char32_t> character = converter.toCodePoint(code >> 8, code & 0xFF);
         if (character)
             ++font.characters;
@@ -190,23 +191,35 @@ BuildReport runBuild(const BuildOptions &options)
         }
         return hexGlyphInCell(*found, options.layout, &hexClipped);
     };
-    const CodeOrder order = CodeOrder::ofEncoding(*options.encoding);
-    const RenderedFont font = renderFont(order, options.layout, converter, glyphOf);
+    const QString encodingName = options.encoding->displayName();
+    QList<quint16> codes = CodeOrder::ofEncoding(*options.encoding).codes();
+    if (options.subset.isSet()) {
+        const SubsetChoice choice = chooseSubset(options.subset, converter, encodingName);
+        report.error = choice.error;
+        report.missingCharacters = choice.missing;
+        if (!report.error.isEmpty())
+            return report;
+        codes = choice.subset.codes;
+    }
+    const RenderedFont font = renderFont(codes, options.layout, converter, glyphOf);
     report.records = font.records;
     report.characters = font.characters;
     report.drawn = font.drawn;
     report.clipped = renderer ? renderer->clippedCount() : hexClipped;
     report.missing = renderer ? renderer->missingCount() : hexMissing;
 
-    const QByteArray output = options.format == OutputFormat::CArray
-        ? fontAsCArray(font.data, options.layout, order, converter, options.outputPath,
-                       QStringLiteral("%1, %2 order, %3").arg(report.sourceName,
-                           QString(options.encoding->displayName()), layoutDescription(options.layout)))
-        : font.data;
-    report.error = writeOutputFile(options.outputPath, output, {sourcePath});
+    const FontToWrite toWrite{font.data, options.layout, options.encoding, charset,
+                              glyphsOfCodes(codes, converter), options.subset.isSet(), report.sourceName,
+                              renderer ? renderer->baseline() : qMin(kHexBaseline, options.layout.height),
+                              QStringLiteral("%1, %2 order, %3").arg(report.sourceName, encodingName,
+                                                                     layoutDescription(options.layout))};
+    const FormattedFont formatted = formatFont(toWrite, options.format, options.outputPath, options.bdfNative);
+    report.notes = formatted.notes;
+    report.error = writeFormattedFont(formatted, {sourcePath});
     if (report.error.isEmpty() && options.manifest)
         report.error = writeOutputFile(manifestPath(options.outputPath),
-                                       manifestText(buildManifest(options, report, source, charset, output)),
+                                       manifestText(buildManifest(options, report, source, charset,
+                                                                  formatted.files.first().bytes)),
                                        {sourcePath, options.outputPath});
     return report;
 }

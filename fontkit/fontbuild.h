@@ -5,6 +5,7 @@
 #include "glyphbitmap.h"
 #include "outputformat.h"
 #include "recordlayout.h"
+#include "subsetchoice.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,8 @@ struct BuildOptions
     bool native = false; // find glyphs by the font's own code table
     RecordLayout layout;
     OutputFormat format = OutputFormat::Binary;
+    bool bdfNative = false;  // BDF glyphs under the encoding's own codes
+    SubsetOptions subset;    // only these characters, in code order
     QString outputPath;
     bool manifest = false;  // also write <output>.json
 };
@@ -42,13 +45,16 @@ struct BuildReport
     int missing = 0;     // characters the source font lacks
     int skippedLines = 0;  // malformed lines of a .hex source
     QString sourceName;  // the font's family and style, or the .hex file's name
+    QString missingCharacters;  // characters of a subset with no code, in one line
+    QStringList notes;   // what the output format could not carry as asked
 
     // "gb.bin: 8178 records of 32 bytes (16x16 rows msb ink-1) ...": one
     // line for the terminal.
     QString summary(const BuildOptions &options) const;
 };
 
-// The records of a whole font in `order`: the glyph of each code comes from
+// The records of the font of `codes` (a whole encoding's, in order, or a
+// subset's): the glyph of each code comes from
 // `glyphOf`, given the code and its character through `converter` (none
 // when the code stands for no character); nothing from it leaves the record
 // blank.
@@ -62,7 +68,7 @@ struct RenderedFont
     int drawn = 0;
 };
 
-RenderedFont renderFont(const CodeOrder &order, const RecordLayout &layout,
+RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
                         CodeConverter &converter, const GlyphLookup &glyphOf);
 
 // Runs the whole build: reads the source, renders, writes the output (and

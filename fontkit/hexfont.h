@@ -20,6 +20,9 @@ struct HexLine
     GlyphBitmap glyph;  // 8 or 16 dots wide, 16 high
 };
 
+// Unifont draws on a baseline 14 rows down its 16: 2 rows of descent.
+constexpr int kHexBaseline = 14;
+
 // One line, "XXXX:DIGITS": a code point of 4 to 6 hex digits (at most
 // U+10FFFF), then 32 hex digits for an 8-dot-wide glyph (one byte per row)
 // or 64 for a 16-dot-wide one (two bytes per row), most significant bit

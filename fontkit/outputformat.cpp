@@ -1,6 +1,7 @@
 #include "outputformat.h"
 
 #include "charset.h"
+#include "fontoutput.h"
 
 #include <QFileInfo>
 
@@ -18,9 +19,8 @@ bool showable(char32_t character)
            && !(character >= 0x80 && character < 0xA0);
 }
 
-QByteArray recordComment(qint32 record, const CodeOrder &order, CodeConverter &converter)
+QByteArray recordComment(qint32 record, std::optional<quint16> code, CodeConverter &converter)
 {
-    const std::optional<quint16> code = order.codeAt(record);
     if (!code)
         return "/* record " + QByteArray::number(record) + " */";
     QByteArray comment = "/* " + codeText(*code).toLatin1();
@@ -36,16 +36,16 @@ QByteArray recordComment(qint32 record, const CodeOrder &order, CodeConverter &c
 
 std::optional<OutputFormat> outputFormatFromName(QStringView name)
 {
-    if (name.compare(QLatin1StringView("binary"), Qt::CaseInsensitive) == 0)
-        return OutputFormat::Binary;
-    if (name.compare(QLatin1StringView("c"), Qt::CaseInsensitive) == 0)
-        return OutputFormat::CArray;
+    for (const FontFormat &row : fontFormats()) {
+        if (name.compare(QLatin1StringView(row.name), Qt::CaseInsensitive) == 0)
+            return row.format;
+    }
     return std::nullopt;
 }
 
 QString outputFormatName(OutputFormat format)
 {
-    return format == OutputFormat::Binary ? QStringLiteral("binary") : QStringLiteral("c");
+    return QString::fromLatin1(fontFormat(format).name);
 }
 
 QByteArray cIdentifier(const QString &fileName)
@@ -60,29 +60,40 @@ QByteArray cIdentifier(const QString &fileName)
     return name;
 }
 
-QByteArray fontAsCArray(const QByteArray &data, const RecordLayout &layout,
-                        const CodeOrder &order, CodeConverter &converter,
-                        const QString &outputPath, const QString &description)
+QByteArray cCommentLine(const QString &text)
 {
-    const qsizetype size = layout.recordSize();
-    const qint32 records = size > 0 ? qint32(data.size() / size) : 0;
-    const QByteArray name = cIdentifier(outputPath);
+    return "/* " + text.toUtf8().replace("*/", "* /") + " */\n";
+}
+
+QByteArray cGlyphArray(const QByteArray &data, qsizetype recordSize, const QByteArray &name,
+                       const std::function<std::optional<quint16>(qint32)> &codeOf,
+                       CodeConverter &converter)
+{
+    const qint32 records = recordSize > 0 ? qint32(data.size() / recordSize) : 0;
     QByteArray text;
     text.reserve(data.size() * 6 + qsizetype(records) * 40);
-    text += "/* " + description.toUtf8().replace("*/", "* /") + " */\n";
     text += "const unsigned char " + name + "[" + QByteArray::number(records) + "]["
-            + QByteArray::number(size) + "] = {\n";
+            + QByteArray::number(recordSize) + "] = {\n";
     static const char digits[] = "0123456789ABCDEF";
     for (qint32 record = 0; record < records; ++record) {
         text += "    {";
-        for (qsizetype i = 0; i < size; ++i) {
-            const quint8 byte = quint8(data.at(record * size + i));
+        for (qsizetype i = 0; i < recordSize; ++i) {
+            const quint8 byte = quint8(data.at(record * recordSize + i));
             text += i ? ", 0x" : "0x";
             text += digits[byte >> 4];
             text += digits[byte & 15];
         }
-        text += "}, " + recordComment(record, order, converter) + '\n';
+        text += "}, " + recordComment(record, codeOf(record), converter) + '\n';
     }
     text += "};\n";
     return text;
+}
+
+QByteArray fontAsCArray(const QByteArray &data, const RecordLayout &layout,
+                        const CodeOrder &order, CodeConverter &converter,
+                        const QString &outputPath, const QString &description)
+{
+    return cCommentLine(description)
+           + cGlyphArray(data, layout.recordSize(), cIdentifier(outputPath),
+                         [&](qint32 record) { return order.codeAt(record); }, converter);
 }

@@ -27,6 +27,8 @@ test_packages=(
     clang libclang-rt-14-dev              # sanitizer builds, libFuzzer
     llvm                                  # llvm-symbolizer: source lines in sanitizer reports
     xfonts-intl-chinese xfonts-intl-japanese xfonts-shinonome   # bitmap fonts the font toolkit's tests read
+    xfonts-utils                          # bdftopcf: checks the BDF fonts the toolkit writes
+    kbd                                   # psfgettable: reads back the PSF fonts' Unicode tables
 )
 screenshot_packages=(
     xvfb xauth                            # a virtual display for scripts/screenshot.sh (xvfb-run needs xauth)

@@ -3,6 +3,7 @@
 #include "charset.h"
 #include "codelists.h"
 #include "encodings.h"
+#include "fontoutput.h"
 
 #include <QTextStream>
 
@@ -206,7 +207,8 @@ std::optional<QByteArray> OrderOptions::charset(CommandLine &line, const CodeOrd
     if (!parser.isSet(charsetOption))
         return order.encoding() ? charsetFor(*order.encoding()) : QByteArray();
     const QByteArray name = parser.value(charsetOption).toLatin1();
-    if (!order.encoding() || !order.encoding()->charset) {
+    // Records by number take a one-byte character set: record n is byte n.
+    if (order.encoding() && !order.encoding()->charset) {
         *exitCode = fail(kExitUsage, QStringLiteral("--%1 does not apply to %2, whose codes are no "
                                                     "character set's").arg(charsetOption.names().constLast(), order.name()));
         return std::nullopt;
@@ -217,4 +219,67 @@ std::optional<QByteArray> OrderOptions::charset(CommandLine &line, const CodeOrd
         return std::nullopt;
     }
     return name;
+}
+
+OutputOptions::OutputOptions()
+    : format(QStringLiteral("format"),
+             QStringLiteral("Output format, one of:\n%1").arg(fontFormatHelp().chopped(1)),
+             QStringLiteral("format"), QStringLiteral("binary")),
+      bdfNative(QStringLiteral("bdf-native"),
+                QStringLiteral("BDF: each glyph under the encoding's own code, as X11 fonts of it "
+                               "store it (GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.")),
+      chars(QStringLiteral("chars"),
+            QStringLiteral("Only these characters (UTF-8; repeats, line ends and spaces do not count): "
+                           "one record each, in code order, with an index of their codes."),
+            QStringLiteral("text")),
+      charsFrom(QStringLiteral("chars-from"),
+                QStringLiteral("The same from a UTF-8 file, such as the firmware's interface strings."),
+                QStringLiteral("file")),
+      keepSpace(QStringLiteral("keep-space"), QStringLiteral("Spaces in --chars or --chars-from become glyphs too.")),
+      strict(QStringLiteral("strict"), QStringLiteral("A character without a code in the encoding is an error."))
+{
+}
+
+void OutputOptions::addTo(QCommandLineParser &parser) const
+{
+    parser.addOptions({format, bdfNative, chars, charsFrom, keepSpace, strict});
+}
+
+bool OutputOptions::read(CommandLine &line, OutputFormat *outputFormat, bool *native, SubsetOptions *subset,
+                         int *exitCode) const
+{
+    QCommandLineParser &parser = line.parser();
+    const std::optional<OutputFormat> found = outputFormatFromName(parser.value(format));
+    if (!found) {
+        *exitCode = fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected %2)")
+                                         .arg(parser.value(format), fontFormatNames()));
+        return false;
+    }
+    if (parser.isSet(chars) && parser.isSet(charsFrom)) {
+        *exitCode = fail(kExitUsage, QStringLiteral("give one of --chars and --chars-from"));
+        return false;
+    }
+    if ((parser.isSet(keepSpace) || parser.isSet(strict)) && !parser.isSet(chars) && !parser.isSet(charsFrom)) {
+        *exitCode = fail(kExitUsage, QStringLiteral("--keep-space and --strict need --chars or --chars-from"));
+        return false;
+    }
+    if (parser.isSet(bdfNative) && *found != OutputFormat::Bdf) {
+        *exitCode = fail(kExitUsage, QStringLiteral("--bdf-native needs --format bdf"));
+        return false;
+    }
+    *outputFormat = *found;
+    *native = parser.isSet(bdfNative);
+    if (parser.isSet(chars))
+        subset->chars = parser.value(chars);
+    if (parser.isSet(charsFrom))
+        subset->charsFrom = parser.value(charsFrom);
+    subset->keepSpace = parser.isSet(keepSpace);
+    subset->strict = parser.isSet(strict);
+    return true;
+}
+
+void printNotes(const QStringList &notes)
+{
+    for (const QString &note : notes)
+        fail(kExitOk, note);
 }

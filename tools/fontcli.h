@@ -5,7 +5,9 @@
 // the options of record layouts and code orders.
 
 #include "codeorder.h"
+#include "outputformat.h"
 #include "recordlayout.h"
+#include "subsetchoice.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -74,5 +76,21 @@ struct OrderOptions
     bool allowRecordNumbers;
     QCommandLineOption encoding, charsetOption;
 };
+
+// --format, --bdf-native, and a subset's --chars, --chars-from,
+// --keep-space, --strict: how build and convert write their font.
+struct OutputOptions
+{
+    OutputOptions();
+    void addTo(QCommandLineParser &parser) const;
+    // Fills `format`, `bdfNative` and `subset`; false with an error line.
+    bool read(CommandLine &line, OutputFormat *format, bool *bdfNative, SubsetOptions *subset, int *exitCode) const;
+
+    QCommandLineOption format, bdfNative, chars, charsFrom, keepSpace, strict;
+};
+
+// Prints the lines a font's writing left for the user ("warning: ...") on
+// stderr, each once, not as errors.
+void printNotes(const QStringList &notes);
 
 #endif

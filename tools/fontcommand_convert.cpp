@@ -27,14 +27,13 @@ int runConvertCommand(const QStringList &arguments)
         QStringLiteral("First input record to convert (default 0)."), QStringLiteral("record"), QStringLiteral("0"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("How many input records to convert (default: to the end)."), QStringLiteral("n"));
-    const QCommandLineOption formatOption(QStringLiteral("format"),
-        QStringLiteral("binary (the default) or c: a C array, one commented line per record."),
-        QStringLiteral("format"), QStringLiteral("binary"));
     const OrderOptions fromOrder;
     const OrderOptions toOrder(QStringLiteral("to-"));
     const LayoutOptions fromLayout(QString(), QStringLiteral(" of the input"));
     const LayoutOptions toLayout(QStringLiteral("to-"), QStringLiteral(" of the output"));
-    parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption, formatOption});
+    const OutputOptions output;
+    parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption});
+    output.addTo(parser);
     fromOrder.addTo(parser);
     fromLayout.addTo(parser);
     toOrder.addTo(parser);
@@ -45,11 +44,11 @@ int runConvertCommand(const QStringList &arguments)
         return exitCode;
     ConvertOptions options;
     const std::optional<QString> input = line.required(inputOption, &exitCode);
-    const std::optional<QString> output = input ? line.required(outputOption, &exitCode) : std::nullopt;
-    if (!output)
+    const std::optional<QString> outputPath = input ? line.required(outputOption, &exitCode) : std::nullopt;
+    if (!outputPath)
         return exitCode;
     options.inputPath = *input;
-    options.outputPath = *output;
+    options.outputPath = *outputPath;
     if (parser.isSet(fromOrder.encoding)) {
         const std::optional<CodeOrder> codes = fromOrder.read(line, &exitCode);
         if (!codes)
@@ -97,15 +96,15 @@ int runConvertCommand(const QStringList &arguments)
             return exitCode;
         options.count = *count;
     }
-    const std::optional<OutputFormat> format = outputFormatFromName(parser.value(formatOption));
-    if (!format)
-        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected binary or c)")
-                                    .arg(parser.value(formatOption)));
-    options.format = *format;
+    if (!output.read(line, &options.format, &options.bdfNative, &options.subset, &exitCode))
+        return exitCode;
 
     const ConvertedFont font = runConvert(options);
     if (!font.error.isEmpty())
         return fail(kExitFailure, font.error);
+    printNotes(font.notes);
+    if (!font.missingCharacters.isEmpty())
+        fail(kExitOk, font.missingCharacters);
     printOut(convertSummary(options, font) + QLatin1Char('\n'));
     return kExitOk;
 }

@@ -1,0 +1,92 @@
+#include "exportfont.h"
+
+#include "charset.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isControl(char32_t character)
+{
+    return character < 0x20 || (character >= 0x7F && character < 0xA0);
+}
+
+} // namespace
+
+bool ExportFont::glyphIsBlank(qsizetype record) const
+{
+    const char *bytes = glyphRows(record);
+    return std::all_of(bytes, bytes + glyphSize(), [](char byte) { return byte == 0; });
+}
+
+ExportFont makeExportFont(const QString &name, const QByteArray &data, const RecordLayout &layout,
+                          int ascent, const Encoding *encoding, const QList<ExportGlyph> &glyphs)
+{
+    ExportFont font{name, layout.width, layout.height, qBound(0, ascent, layout.height), encoding,
+                    inExportLayout(data, layout), glyphs};
+    const qsizetype records = font.glyphSize() > 0 ? font.rows.size() / font.glyphSize() : 0;
+    font.glyphs.resize(qMin(records, glyphs.size()));
+    font.rows.truncate(font.glyphs.size() * font.glyphSize());
+    return font;
+}
+
+RecordLayout exportLayout(int width, int height)
+{
+    return RecordLayout{width, height, Scan::Rows, BitOrder::MsbFirst, true};
+}
+
+QByteArray inExportLayout(const QByteArray &data, const RecordLayout &layout)
+{
+    const RecordLayout target = exportLayout(layout.width, layout.height);
+    if (layout == target)
+        return data;
+    const qsizetype size = layout.recordSize();
+    const qsizetype records = size > 0 ? data.size() / size : 0;
+    QByteArray rows(records * target.recordSize(), '\0');
+    for (qsizetype record = 0; record < records; ++record)
+        packGlyphInto(unpackGlyph(QByteArrayView(data).sliced(record * size, size), layout), target,
+                      rows.data() + record * target.recordSize());
+    return rows;
+}
+
+QString exportLayoutNote(const RecordLayout &layout, const QString &formatName)
+{
+    if (layout == exportLayout(layout.width, layout.height))
+        return {};
+    return QStringLiteral("%1 stores rows, msb first, ink 1: the %2 records are converted")
+        .arg(formatName, layoutDescription(layout));
+}
+
+QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &converter)
+{
+    QList<ExportGlyph> glyphs;
+    glyphs.reserve(codes.size());
+    for (quint16 code : codes)
+        glyphs.append({code, converter.toCodePoint(code >> 8, code & 0xFF)});
+    return glyphs;
+}
+
+QList<ExportGlyph> glyphsOfBytes(qint32 records, const QByteArray &charset, QString *error)
+{
+    CodeConverter converter(charset);
+    if (!converter.isValid()) {
+        *error = QStringLiteral("iconv does not know the character set \"%1\"").arg(QString::fromLatin1(charset));
+        return {};
+    }
+    QList<ExportGlyph> glyphs(qMax(records, 0));
+    for (qint32 record = 0; record < qMin(records, 256); ++record) {
+        std::optional<char32_t> character;
+        if (charset.isEmpty())
+            character = record >= 0x20 && record <= 0x7E ? std::optional<char32_t>(record) : std::nullopt;
+        else
+            character = converter.byteToCodePoint(record);
+        if (character && !isControl(*character))
+            glyphs[record].character = character;
+    }
+    return glyphs;
+}
+
+int defaultAscent(int height)
+{
+    return height - (height + 4) / 8;
+}

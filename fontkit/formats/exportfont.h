@@ -1,0 +1,73 @@
+#ifndef QUORVANE_EXPORTFONT_H
+#define QUORVANE_EXPORTFONT_H
+
+#include "recordlayout.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class CodeConverter;
+struct Encoding;
+
+// A raw font on its way into another program's format (BDF, PSF). Those
+// formats store every glyph as rows of dots, the first dot in a byte's top
+// bit, ink 1, and name each glyph by its character or code; this holds the
+// records in that one layout and what each record stands for.
+
+struct ExportGlyph
+{
+    std::optional<quint16> code;        // its code in the font's encoding
+    std::optional<char32_t> character;  // the Unicode character it draws
+};
+
+struct ExportFont
+{
+    QString name;       // the source's family name, for the font's own name
+    int width = 0;
+    int height = 0;
+    int ascent = 0;     // rows above the baseline; the rest is the descent
+    const Encoding *encoding = nullptr;  // the encoding of the codes; nullptr: none
+    QByteArray rows;    // every record in the rows msb ink-1 layout
+    QList<ExportGlyph> glyphs;  // one per record
+
+    qsizetype rowBytes() const { return (width + 7) / 8; }
+    qsizetype glyphSize() const { return rowBytes() * height; }
+    const char *glyphRows(qsizetype record) const { return rows.constData() + record * glyphSize(); }
+    bool glyphIsBlank(qsizetype record) const;
+};
+
+// The font of records `data` in `layout` whose meanings are `glyphs`, one
+// per record (a shorter list leaves the last records out).
+ExportFont makeExportFont(const QString &name, const QByteArray &data, const RecordLayout &layout,
+                          int ascent, const Encoding *encoding, const QList<ExportGlyph> &glyphs);
+
+// The layout these formats store.
+RecordLayout exportLayout(int width, int height);
+
+// `data`, records of `layout`, in exportLayout(): as it is when already so,
+// else each record unpacked and packed again.
+QByteArray inExportLayout(const QByteArray &data, const RecordLayout &layout);
+
+// "BDF stores rows, msb first, ink 1: the 16x16 columns lsb ink-0 records are
+// converted", or empty when `layout` is that already.
+QString exportLayoutNote(const RecordLayout &layout, const QString &formatName);
+
+// What records stand for when record i holds codes[i]: the code and its
+// character through `converter`.
+QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &converter);
+
+// What records numbered from 0 stand for in a single-byte font: record n is
+// byte n of `charset` (an iconv name, "CP437") through iconv; with no
+// charset, records 0x20-0x7E are ASCII. Control characters, records past
+// 0xFF and bytes iconv has no character for stand for nothing: no guess.
+QList<ExportGlyph> glyphsOfBytes(qint32 records, const QByteArray &charset, QString *error);
+
+// The ascent given to a raw font with no baseline of its own: the bottom
+// eighth of the cell (rounded) is the descent, as in GNU Unifont's 16 rows
+// (14 + 2) and the usual 8 x 16 console fonts.
+int defaultAscent(int height);
+
+#endif

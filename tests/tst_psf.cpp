@@ -1,0 +1,160 @@
+// PSF export: the glyphs as the console reads them, the Unicode table as
+// kbd's psfgettable reads it, and the cells and sizes PSF cannot carry.
+
+#include "psf.h"
+#include "fontfixtures.h"
+#include "testfiles.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+// The 32-byte PSF2 header as eight little-endian words.
+QList<quint32> headerWords(const QByteArray &psf)
+{
+    QList<quint32> words;
+    for (int i = 0; i < 8 && psf.size() >= 32; ++i)
+        words << qFromLittleEndian<quint32>(psf.constData() + i * 4);
+    return words;
+}
+
+// `records` records of `layout`, each with dots of its own: record n
+// holds n's bits on its first row and the cell's corner dot.
+QByteArray numberedFont(const RecordLayout &layout, int records)
+{
+    QMap<int, GlyphBitmap> glyphs;
+    for (int record = 0; record < records; ++record) {
+        GlyphBitmap glyph(layout.width, layout.height);
+        for (int bit = 0; bit < 8; ++bit)
+            glyph.setDot(bit, 0, record & (0x80 >> bit));
+        glyph.setDot(layout.width - 1, layout.height - 1, true);
+        glyphs.insert(record, glyph);
+    }
+    return makeFont(layout, records, glyphs);
+}
+
+ExportFont byteFont(const QByteArray &data, const RecordLayout &layout, const QByteArray &charset)
+{
+    QString error;
+    const QList<ExportGlyph> glyphs = glyphsOfBytes(qint32(data.size() / layout.recordSize()), charset, &error);
+    return makeExportFont(QStringLiteral("Fixture"), data, layout, defaultAscent(layout.height), nullptr, glyphs);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scan)
+Q_DECLARE_METATYPE(BitOrder)
+
+class TestPsf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void glyphsUnpackAsWritten_data();
+    void glyphsUnpackAsWritten();
+    void unicodeTableReadByPsfgettable_data();
+    void unicodeTableReadByPsfgettable();
+    void cellsAndSizes();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestPsf::glyphsUnpackAsWritten_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<Scan>("scan");
+    QTest::addColumn<BitOrder>("order");
+    QTest::addColumn<int>("ink");
+    QTest::newRow("8x16 rows") << 8 << 16 << Scan::Rows << BitOrder::MsbFirst << 1;
+    QTest::newRow("9x16 rows") << 9 << 16 << Scan::Rows << BitOrder::MsbFirst << 1;
+    QTest::newRow("12x24 columns lsb") << 12 << 24 << Scan::Columns << BitOrder::LsbFirst << 1;
+    QTest::newRow("16x32 column-bands ink 0") << 16 << 32 << Scan::ColumnBands << BitOrder::MsbFirst << 0;
+}
+
+// The header describes the cell, and each glyph unpacked from the file in
+// rows, msb first, ink 1 is the record it came from, whatever its layout.
+void TestPsf::glyphsUnpackAsWritten()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(Scan, scan);
+    QFETCH(BitOrder, order);
+    QFETCH(int, ink);
+    const RecordLayout layout{width, height, scan, order, ink == 1};
+    const QByteArray raw = numberedFont(layout, 256);
+    const PsfFont psf = writePsf(byteFont(raw, layout, "CP437"));
+    QVERIFY2(psf.error.isEmpty(), qPrintable(psf.error));
+    QVERIFY(psf.warning.isEmpty());
+    const int rowBytes = (width + 7) / 8;
+    QCOMPARE(headerWords(psf.bytes),
+             (QList<quint32>{0x864AB572, 0, 32, 1, 256, quint32(rowBytes * height), quint32(height), quint32(width)}));
+    const RecordLayout rows = exportLayout(width, height);
+    for (int record = 0; record < 256; ++record) {
+        const GlyphBitmap written = unpackGlyph(psf.bytes.mid(32 + record * rows.recordSize(), rows.recordSize()), rows);
+        const GlyphBitmap expected = unpackGlyph(raw.mid(record * layout.recordSize(), layout.recordSize()), layout);
+        QVERIFY2(written == expected, qPrintable(QStringLiteral("record %1:\n%2").arg(record).arg(written.toText())));
+    }
+}
+
+void TestPsf::unicodeTableReadByPsfgettable_data()
+{
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QStringList>("lines");  // psfgettable's lines for some records
+    QTest::newRow("CP437") << QByteArray("CP437")
+                           << QStringList{"0x001\t", "0x041\tU+0041", "0x082\tU+00e9", "0x0db\tU+2588",
+                                          "0x0e1\tU+00df", "0x0ff\tU+00a0", "0x100\t"};
+    QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << QStringList{"0x041\tU+0041", "0x0c1\tU+0430"};
+    // Without a table only ASCII is known; nothing else is guessed.
+    QTest::newRow("no charset") << QByteArray() << QStringList{"0x020\tU+0020", "0x07e\tU+007e", "0x07f\t",
+                                                               "0x082\t", "0x0db\t"};
+}
+
+// Record n stands for byte n of the character set; controls and records
+// past 0xFF have no entry.
+void TestPsf::unicodeTableReadByPsfgettable()
+{
+    QFETCH(QByteArray, charset);
+    QFETCH(QStringList, lines);
+    const RecordLayout layout{8, 16};
+    const PsfFont psf = writePsf(byteFont(numberedFont(layout, 300), layout, charset));
+    QVERIFY2(psf.error.isEmpty(), qPrintable(psf.error));
+    QVERIFY(writeFile(path("font.psf"), psf.bytes));
+    QProcess psfgettable;
+    psfgettable.start(QStringLiteral("psfgettable"), {path("font.psf")});
+    if (!psfgettable.waitForStarted())
+        QSKIP("psfgettable (kbd) is not installed");
+    QVERIFY(psfgettable.waitForFinished(60000));
+    QCOMPARE(psfgettable.exitCode(), 0);
+    const QStringList table = QString::fromUtf8(psfgettable.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QCOMPARE(table.filter(QRegularExpression(QStringLiteral("^0x"))).size(), 300);
+    for (const QString &line : lines)
+        QVERIFY2(table.contains(line), qPrintable(line));
+    QCOMPARE(table.filter(QRegularExpression(QStringLiteral("^0x.*U\\+"))).size(), psf.mapped);
+}
+
+// Cells the console does not draw are refused, more than 512 glyphs are
+// written with a warning.
+void TestPsf::cellsAndSizes()
+{
+    const RecordLayout wide{24, 24};
+    const PsfFont refused = writePsf(byteFont(numberedFont(wide, 4), wide, {}));
+    QVERIFY(refused.bytes.isEmpty());
+    QCOMPARE(refused.error, QStringLiteral("PSF: the console draws cells 8, 9, 12 or 16 dots wide; this font is 24 wide"));
+
+    const RecordLayout cell{8, 8};
+    const PsfFont large = writePsf(byteFont(numberedFont(cell, 600), cell, "CP437"));
+    QVERIFY(large.error.isEmpty());
+    QCOMPARE(headerWords(large.bytes).value(4), 600u);
+    QCOMPARE(large.warning, QStringLiteral("warning: 600 glyphs; the Linux console loads at most 512"));
+}
+
+QTEST_GUILESS_MAIN(TestPsf)
+#include "tst_psf.moc"
