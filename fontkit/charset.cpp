@@ -2,6 +2,9 @@
 
 #include "encodings.h"
 
+#include <QtEndian>
+
+#include <cerrno>
 #include <iconv.h>
 
 namespace {
@@ -80,6 +83,57 @@ std::optional<char32_t> CodeConverter::toCodePoint(int lead, int trail)
     }
     char in[2] = {char(lead), char(trail)};
     return decode(in, sizeof in);
+}
+
+QList<std::optional<char32_t>> CodeConverter::toCodePoints(const QList<quint16> &codes)
+{
+    QList<std::optional<char32_t>> characters(codes.size());
+    if (m_charset.isEmpty() || !decodeRun(characters, codes)) {
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            characters[i] = toCodePoint(codes.at(i) >> 8, codes.at(i) & 0xFF);
+    }
+    return characters;
+}
+
+// iconv over all the codes' bytes at once: a code it refuses has no
+// character, and it goes on from the next code. False, for the caller to
+// go code by code, when a code did not give exactly one character (a
+// sequence of characters, or a character set whose codes are not two
+// bytes), which would put the answers out of step.
+bool CodeConverter::decodeRun(QList<std::optional<char32_t>> &characters, const QList<quint16> &codes)
+{
+    if (!m_toUnicode)
+        return false;
+    const iconv_t cd = static_cast<iconv_t>(m_toUnicode);
+    QByteArray in(codes.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        in[2 * i] = char(codes.at(i) >> 8);
+        in[2 * i + 1] = char(codes.at(i) & 0xFF);
+    }
+    QList<quint32> out(codes.size() + 1);
+    qsizetype at = 0;
+    while (at < codes.size()) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char *inPtr = in.data() + at * 2;
+        size_t inLeft = size_t(codes.size() - at) * 2;
+        char *outPtr = reinterpret_cast<char *>(out.data() + at);
+        size_t outLeft = size_t(out.size() - at) * 4;
+        const size_t inBefore = inLeft;
+        const size_t outBefore = outLeft;
+        const bool failed = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1);
+        const int error = errno;
+        const size_t consumed = inBefore - inLeft;
+        const size_t produced = (outBefore - outLeft) / 4;
+        if ((outBefore - outLeft) % 4 != 0 || consumed != produced * 2 || (failed && error == E2BIG))
+            return false;
+        for (size_t i = 0; i < produced; ++i)
+            characters[at + qsizetype(i)] = qFromLittleEndian(out.at(at + qsizetype(i)));
+        at += qsizetype(produced);
+        if (!failed)
+            break;
+        ++at;  // the code iconv refused
+    }
+    return true;
 }
 
 std::optional<char32_t> CodeConverter::byteToCodePoint(int byte)

@@ -2,6 +2,7 @@
 #define QUORVANE_CHARSET_H
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 #include <optional>
@@ -34,6 +35,10 @@ public:
     // stands for more than one character also gives nothing.
     std::optional<char32_t> toCodePoint(int lead, int trail);
 
+    // toCodePoint() of each code, the same answers in one pass of iconv
+    // over them all (a whole font's codes).
+    QList<std::optional<char32_t>> toCodePoints(const QList<quint16> &codes);
+
     // The character of a single byte in a one-byte character set ("CP437"),
     // or nothing when the byte has none there; nothing with no charset.
     std::optional<char32_t> byteToCodePoint(int byte);
@@ -44,6 +49,7 @@ public:
 
 private:
     std::optional<char32_t> decode(char *in, size_t size);  // one character of the charset's bytes
+    bool decodeRun(QList<std::optional<char32_t>> &characters, const QList<quint16> &codes);
 
     QByteArray m_charset;
     void *m_toUnicode = nullptr;    // iconv_t; kept out of this header

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Whether records move by their characters rather than by position.
@@ -88,6 +90,60 @@ private:
     qint32 m_offset = 0;
 };
 
+// Moves input records into output records of another layout and cell.
+class RecordTransfer
+{
+public:
+    RecordTransfer(const RawFont &input, const ConvertOptions &options)
+        : m_input(input),
+          m_to(options.to),
+          m_crops(options.to.width < options.from.width || options.to.height < options.from.height),
+          // The same layout with no spare bits, whose stray values unpacking
+          // would clear: the bytes are the glyph.
+          m_copies(options.from == options.to
+                   && options.to.recordSize() * 8 == qint64(options.to.width) * options.to.height),
+          m_blank(packGlyph(GlyphBitmap(), options.from))
+    {
+    }
+
+    bool hasDots(qint32 record) const
+    {
+        const QByteArrayView bytes = m_input.record(record);
+        return copiable(bytes) ? bytes != QByteArrayView(m_blank) : !m_input.glyph(record).isBlank();
+    }
+
+    // Writes the record's glyph into `target`, a blank output record; true
+    // when it has dots. A glyph that loses dots to a smaller cell counts
+    // in `clipped`.
+    bool put(qint32 record, char *target, int *clipped) const
+    {
+        const QByteArrayView bytes = m_input.record(record);
+        if (copiable(bytes)) {
+            std::copy(bytes.begin(), bytes.end(), target);
+            return bytes != QByteArrayView(m_blank);
+        }
+        const GlyphBitmap glyph = m_input.glyph(record);
+        const GlyphBitmap cell = glyph.resized(m_to.width, m_to.height);
+        if (m_crops && cell.resized(glyph.width(), glyph.height()) != glyph)
+            ++*clipped;
+        if (cell.isBlank())
+            return false;
+        packGlyphInto(cell, m_to, target);
+        return true;
+    }
+
+private:
+    // A record cut short at the end of the file is unpacked, its missing
+    // bytes blank.
+    bool copiable(QByteArrayView bytes) const { return m_copies && bytes.size() == m_blank.size(); }
+
+    const RawFont &m_input;
+    RecordLayout m_to;
+    bool m_crops;
+    bool m_copies;
+    QByteArray m_blank;
+};
+
 } // namespace
 
 ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
@@ -112,25 +168,19 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
     };
     grow(placement.initialRecords());
 
-    const bool crops = options.to.width < options.from.width || options.to.height < options.from.height;
+    RecordTransfer transfer(input, options);
     const qint32 first = qMax(options.first, 0);
     const qint32 end = qint32(qMin<qint64>(qint64(first) + options.count.value_or(INT_MAX), input.recordCount()));
     for (qint32 record = first; record < end; ++record) {
-        const GlyphBitmap glyph = input.glyph(record);
         const std::optional<qint32> target = placement.target(record);
         if (!target || (placement.initialRecords() > 0 && filled.value(*target))) {
-            font.dropped += glyph.isBlank() ? 0 : 1;
+            font.dropped += transfer.hasDots(record) ? 1 : 0;
             continue;
         }
-        const GlyphBitmap cell = glyph.resized(options.to.width, options.to.height);
-        if (crops && cell.resized(glyph.width(), glyph.height()) != glyph)
-            ++font.clipped;
         grow(*target + 1);
         filled[*target] = true;
-        if (!cell.isBlank()) {
-            font.data.replace(qsizetype(*target) * size, size, packGlyph(cell, options.to));
+        if (transfer.put(record, font.data.data() + qsizetype(*target) * size, &font.clipped))
             ++font.placed;
-        }
     }
     return font;
 }
@@ -146,20 +196,13 @@ ConvertedFont subsetFont(const RawFont &input, const ConvertOptions &options, co
     font.records = qint32(codes.size());
     font.subsetCodes = codes;
     font.data = packGlyph(GlyphBitmap(), options.to).repeated(codes.size());
+    RecordTransfer transfer(input, options);
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const std::optional<qint32> record = placement.source(codes.at(i));
-        if (!record || *record >= input.recordCount()) {
+        if (!record || *record >= input.recordCount())
             ++font.dropped;
-            continue;
-        }
-        const GlyphBitmap glyph = input.glyph(*record);
-        const GlyphBitmap cell = glyph.resized(options.to.width, options.to.height);
-        if (cell.resized(glyph.width(), glyph.height()) != glyph)
-            ++font.clipped;
-        if (!cell.isBlank()) {
-            packGlyphInto(cell, options.to, font.data.data() + i * size);
+        else if (transfer.put(*record, font.data.data() + i * size, &font.clipped))
             ++font.placed;
-        }
     }
     return font;
 }
@@ -227,17 +270,15 @@ ConvertedFont runConvert(const ConvertOptions &options)
                               QStringLiteral("%1, %2 order").arg(layoutDescription(options.to), options.toOrder.name())};
     const FormattedFont formatted = formatFont(toWrite, options.format, options.outputPath, options.bdfNative);
     font.notes = formatted.notes;
+    font.written = writtenDescription(formatted, options.toOrder.name(), options.subset.isSet());
     font.error = writeFormattedFont(formatted, {options.inputPath});
     return font;
 }
 
 QString convertSummary(const ConvertOptions &options, const ConvertedFont &font)
 {
-    return QStringLiteral("%1: %2 records of %3 bytes (%4, %5 order), %6 glyphs placed, %7 dropped, %8 clipped")
-        .arg(options.outputPath)
-        .arg(font.records)
-        .arg(options.to.recordSize())
-        .arg(layoutDescription(options.to), options.toOrder.name())
+    return QStringLiteral("%1: %2, %3 glyphs placed, %4 dropped, %5 clipped")
+        .arg(options.outputPath, font.written)
         .arg(font.placed)
         .arg(font.dropped)
         .arg(font.clipped);

@@ -56,6 +56,7 @@ struct ConvertedFont
     QList<quint16> subsetCodes;  // the codes of a subset's records
     QString missingCharacters;   // characters of a subset with no code, in one line
     QStringList notes;           // what the output format could not carry as asked
+    QString written;             // "8178 records of 32 bytes (16x16 rows msb ink-1, GB2312 order)"
 };
 
 // The conversion itself, on a font already read.

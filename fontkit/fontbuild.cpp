@@ -134,11 +134,8 @@ RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
 
 QString BuildReport::summary(const BuildOptions &options) const
 {
-    QString text = QStringLiteral("%1: %2 records of %3 bytes (%4, %5 order), %6 glyphs drawn (%7 codes have a character)")
-                       .arg(options.outputPath)
-                       .arg(records)
-                       .arg(options.layout.recordSize())
-                       .arg(layoutDescription(options.layout), QString(options.encoding->displayName()))
+    QString text = QStringLiteral("%1: %2, %3 glyphs drawn (%4 codes have a character)")
+                       .arg(options.outputPath, written)
                        .arg(drawn)
                        .arg(characters);
     if (missing > 0)
@@ -215,6 +212,7 @@ BuildReport runBuild(const BuildOptions &options)
                                                                      layoutDescription(options.layout))};
     const FormattedFont formatted = formatFont(toWrite, options.format, options.outputPath, options.bdfNative);
     report.notes = formatted.notes;
+    report.written = writtenDescription(formatted, encodingName, options.subset.isSet());
     report.error = writeFormattedFont(formatted, {sourcePath});
     if (report.error.isEmpty() && options.manifest)
         report.error = writeOutputFile(manifestPath(options.outputPath),

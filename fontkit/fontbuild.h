@@ -47,6 +47,7 @@ struct BuildReport
     QString sourceName;  // the font's family and style, or the .hex file's name
     QString missingCharacters;  // characters of a subset with no code, in one line
     QStringList notes;   // what the output format could not carry as asked
+    QString written;     // "8178 records of 32 bytes (16x16 rows msb ink-1, GB2312 order)"
 
     // "gb.bin: 8178 records of 32 bytes (16x16 rows msb ink-1) ...": one
     // line for the terminal.

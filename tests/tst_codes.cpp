@@ -16,6 +16,8 @@ private slots:
     void convertCode_data();
     void convertCode();
     void converterRecoversFromBadCodes();
+    void wholeFontOfCodesAtOnce_data();
+    void wholeFontOfCodesAtOnce();
     void charsetOfEncoding();
 
     void recordOrder_data();
@@ -95,6 +97,46 @@ void TestCodes::converterRecoversFromBadCodes()
     QCOMPARE(codePoints.fromCodePoint(0x1F600), std::nullopt);  // beyond two bytes
 
     QVERIFY(!CodeConverter("NO-SUCH-CHARSET").isValid());
+}
+
+void TestCodes::wholeFontOfCodesAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QString>("encoding");  // whose codes are converted
+    QTest::addColumn<bool>("characters");   // whether any code has one
+    QTest::newRow("GB2312") << QByteArray("GB2312") << "GB2312" << true;
+    QTest::newRow("GBK") << QByteArray("GBK") << "GBK" << true;
+    QTest::newRow("BIG5") << QByteArray("BIG5") << "BIG5" << true;
+    QTest::newRow("SHIFT_JIS") << QByteArray("SHIFT_JIS") << "SJIS" << true;
+    // Some codes stand for two characters in BIG5-HKSCS (88 62: Ê̄), and so
+    // have none.
+    QTest::newRow("BIG5-HKSCS") << QByteArray("BIG5-HKSCS") << "GBK" << true;
+    // A one-byte character set turns each code into two characters: none.
+    QTest::newRow("CP437") << QByteArray("CP437") << "GB2312" << false;
+    QTest::newRow("code points") << QByteArray() << "UNICODE" << true;
+}
+
+// All codes of a font converted in one pass give what converting them one
+// by one gives, refused codes and codes of several characters included.
+void TestCodes::wholeFontOfCodesAtOnce()
+{
+    QFETCH(QByteArray, charset);
+    QFETCH(QString, encoding);
+    QFETCH(bool, characters);
+    QList<quint16> codes = CodeOrder::ofEncoding(*findEncoding(encoding)).codes();
+    codes << 0x0041 << 0xB0A1;  // after the last, a code that is not one, then a valid one
+    CodeConverter converter(charset);
+    const QList<std::optional<char32_t>> all = converter.toCodePoints(codes);
+    QCOMPARE(all.size(), codes.size());
+    int found = 0;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const std::optional<char32_t> one = converter.toCodePoint(codes.at(i) >> 8, codes.at(i) & 0xFF);
+        if (all.at(i) != one)
+            QFAIL(qPrintable(QStringLiteral("code %1: %2 at once, %3 alone").arg(::codeText(codes.at(i)))
+                                 .arg(all.at(i).value_or(0), 0, 16).arg(one.value_or(0), 0, 16)));
+        found += one ? 1 : 0;
+    }
+    QCOMPARE(found > 0, characters);
 }
 
 void TestCodes::charsetOfEncoding()

@@ -3,7 +3,9 @@
 #include "encodings.h"
 #include "nativecode.h"
 
-#include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -47,14 +49,6 @@ std::optional<quint32> encodingOf(const ExportFont &font, const ExportGlyph &gly
         return std::nullopt;
     const quint32 code = nativeCode(*font.encoding, *glyph.code, font.encoding->x11.sevenBit);
     return code != 0 ? std::optional<quint32>(code) : std::nullopt;
-}
-
-QByteArray glyphName(const ExportGlyph &glyph, quint32 encoding)
-{
-    if (glyph.character)
-        return (*glyph.character > 0xFFFF ? "u" : "uni")
-               + QByteArray::number(uint(*glyph.character), 16).toUpper().rightJustified(4, '0');
-    return "code" + QByteArray::number(encoding, 16).toUpper().rightJustified(4, '0');
 }
 
 // A blank glyph stands in for characters a font lacks: the space, or the
@@ -110,22 +104,74 @@ QByteArray header(const ExportFont &font, bool native, int glyphs, quint32 defau
     return text + "ENDPROPERTIES\nCHARS " + QByteArray::number(glyphs) + '\n';
 }
 
-void appendGlyph(QByteArray &text, const ExportFont &font, qsizetype record, quint32 encoding,
-                 const QByteArray &metrics)
+// Writes `value` in hex, upper case, at least `digits` long, at `out`; returns the end.
+char *putHex(char *out, quint32 value, int digits)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    text += "STARTCHAR " + glyphName(font.glyphs.at(record), encoding) + "\nENCODING "
-            + QByteArray::number(encoding) + '\n' + metrics + "BITMAP\n";
+    static const char hex[] = "0123456789ABCDEF";
+    char reversed[8];
+    int count = 0;
+    do {
+        reversed[count++] = hex[value & 15];
+        value >>= 4;
+    } while (value != 0 || count < digits);
+    while (count > 0)
+        *out++ = reversed[--count];
+    return out;
+}
+
+// Every byte's two hex digits, looked up rather than worked out: a font's
+// bitmaps are most of its text.
+struct HexBytes
+{
+    HexBytes()
+    {
+        for (int byte = 0; byte < 256; ++byte)
+            putHex(digits[byte], quint32(byte), 2);
+    }
+    char digits[256][2];
+};
+
+char *putDecimal(char *out, quint32 value)
+{
+    char reversed[10];
+    int count = 0;
+    do {
+        reversed[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *out++ = reversed[--count];
+    return out;
+}
+
+char *putText(char *out, const char *text, qsizetype size)
+{
+    return std::copy(text, text + size, out);
+}
+
+// One glyph, STARTCHAR to ENDCHAR, written straight into `out` (which has
+// room for it: a whole font is tens of thousands of these).
+char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 encoding, const QByteArray &metrics)
+{
+    const ExportGlyph &glyph = font.glyphs.at(record);
+    out = putText(out, "STARTCHAR ", 10);
+    if (glyph.character)
+        out = putHex(*glyph.character > 0xFFFF ? putText(out, "u", 1) : putText(out, "uni", 3), *glyph.character, 4);
+    else
+        out = putHex(putText(out, "code", 4), encoding, 4);
+    out = putDecimal(putText(out, "\nENCODING ", 10), encoding);
+    *out++ = '\n';
+    out = putText(out, metrics.constData(), metrics.size());
+    out = putText(out, "BITMAP\n", 7);
+    static const HexBytes hexBytes;
     const unsigned char *bytes = reinterpret_cast<const unsigned char *>(font.glyphRows(record));
     const qsizetype rowBytes = font.rowBytes();
     for (int row = 0; row < font.height; ++row) {
-        for (qsizetype i = 0; i < rowBytes; ++i, ++bytes) {
-            text += digits[*bytes >> 4];
-            text += digits[*bytes & 15];
-        }
-        text += '\n';
+        for (qsizetype i = 0; i < rowBytes; ++i, out += 2)
+            std::memcpy(out, hexBytes.digits[*bytes++], 2);
+        *out++ = '\n';
     }
-    text += "ENDCHAR\n";
+    return putText(out, "ENDCHAR\n", 8);
 }
 
 } // namespace
@@ -145,11 +191,12 @@ BdfFont writeBdf(const ExportFont &font, bool native)
     BdfFont bdf;
     // Each ENCODING once: the first record that stands for it keeps it.
     QList<std::pair<qsizetype, quint32>> written;
-    QSet<quint32> taken;
+    written.reserve(font.glyphs.size());
+    std::vector<bool> taken(0x110000);  // every code point; native codes are smaller
     for (qsizetype record = 0; record < font.glyphs.size(); ++record) {
         const std::optional<quint32> encoding = encodingOf(font, font.glyphs.at(record), native);
-        if (encoding && !taken.contains(*encoding)) {
-            taken.insert(*encoding);
+        if (encoding && *encoding < taken.size() && !taken[*encoding]) {
+            taken[*encoding] = true;
             written.append({record, *encoding});
         } else if (!font.glyphIsBlank(record)) {
             ++bdf.leftOut;
@@ -166,10 +213,14 @@ BdfFont writeBdf(const ExportFont &font, bool native)
                                + " 0\nDWIDTH " + QByteArray::number(font.width) + " 0\nBBX "
                                + QByteArray::number(font.width) + ' ' + QByteArray::number(font.height)
                                + " 0 " + QByteArray::number(font.ascent - font.height) + '\n';
-    bdf.text = header(font, native, bdf.glyphs, defaultChar(written, font));
-    bdf.text.reserve(bdf.text.size() + written.size() * (80 + metrics.size() + font.glyphSize() * 2 + font.height));
+    const QByteArray head = header(font, native, bdf.glyphs, defaultChar(written, font));
+    // The most a glyph takes: its name and ENCODING lines, the metrics, hex rows.
+    const qsizetype glyphRoom = 64 + metrics.size() + font.height * (font.rowBytes() * 2 + 1);
+    bdf.text.resize(head.size() + written.size() * glyphRoom + 8);
+    char *out = putText(bdf.text.data(), head.constData(), head.size());
     for (const auto &[record, encoding] : written)
-        appendGlyph(bdf.text, font, record, encoding, metrics);
+        out = putGlyph(out, font, record, encoding, metrics);
+    bdf.text.truncate(out - bdf.text.constData());
     bdf.text += "ENDFONT\n";
     return bdf;
 }

@@ -59,10 +59,10 @@ QString exportLayoutNote(const RecordLayout &layout, const QString &formatName)
 
 QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &converter)
 {
-    QList<ExportGlyph> glyphs;
-    glyphs.reserve(codes.size());
-    for (quint16 code : codes)
-        glyphs.append({code, converter.toCodePoint(code >> 8, code & 0xFF)});
+    const QList<std::optional<char32_t>> characters = converter.toCodePoints(codes);
+    QList<ExportGlyph> glyphs(codes.size());
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        glyphs[i] = {codes.at(i), characters.at(i)};
     return glyphs;
 }
 

@@ -2,6 +2,7 @@
 
 #include "bdf.h"
 #include "charset.h"
+#include "encodings.h"
 #include "psf.h"
 #include "safeoutput.h"
 #include "subsetindex.h"
@@ -17,12 +18,21 @@ QList<quint16> codesOf(const FontToWrite &font)
     return codes;
 }
 
+QString recordAmount(const FontToWrite &font)
+{
+    return QStringLiteral("%1 records of %2 bytes").arg(font.glyphs.size()).arg(font.layout.recordSize());
+}
+
 FormattedFont writeBinary(const FontToWrite &font, const QString &outputPath, bool)
 {
     FormattedFont formatted;
     formatted.files << OutputFile{outputPath, font.data};
-    if (font.isSubset)
+    formatted.amount = recordAmount(font);
+    formatted.layout = font.layout;
+    if (font.isSubset) {
         formatted.files << OutputFile{indexPath(outputPath), indexBytes(codesOf(font))};
+        formatted.aside = QStringLiteral("codes in %1").arg(indexPath(outputPath));
+    }
     return formatted;
 }
 
@@ -37,7 +47,9 @@ FormattedFont writeC(const FontToWrite &font, const QString &outputPath, bool)
                + cGlyphArray(font.data, font.layout.recordSize(), cIdentifier(outputPath),
                              [&](qint32 record) { return font.glyphs.value(record).code; }, converter);
     }
-    return FormattedFont{{}, {}, {OutputFile{outputPath, text}}};
+    const QString aside = font.isSubset
+        ? QStringLiteral("codes in %1_codes[]").arg(QString::fromLatin1(cIdentifier(outputPath))) : QString();
+    return FormattedFont{{}, {}, {OutputFile{outputPath, text}}, recordAmount(font), aside, font.layout};
 }
 
 ExportFont exportOf(const FontToWrite &font)
@@ -45,16 +57,28 @@ ExportFont exportOf(const FontToWrite &font)
     return makeExportFont(font.sourceName, font.data, font.layout, font.ascent, font.encoding, font.glyphs);
 }
 
-QStringList layoutNote(const FontToWrite &font, const QString &formatName)
+// A font in another program's format: its file, and the note when its
+// records had to be converted to rows, msb first, ink 1.
+FormattedFont convertedFont(const QString &error, const FontToWrite &font, const QString &formatName,
+                            const OutputFile &file)
 {
+    FormattedFont formatted;
+    formatted.error = error;
+    formatted.files << file;
+    formatted.layout = exportLayout(font.layout.width, font.layout.height);
     const QString note = exportLayoutNote(font.layout, formatName);
-    return note.isEmpty() ? QStringList() : QStringList{note};
+    if (!note.isEmpty())
+        formatted.notes << note;
+    return formatted;
 }
 
 FormattedFont writeBdfFormat(const FontToWrite &font, const QString &outputPath, bool bdfNative)
 {
     const BdfFont bdf = writeBdf(exportOf(font), bdfNative);
-    FormattedFont formatted{bdf.error, layoutNote(font, QStringLiteral("BDF")), {OutputFile{outputPath, bdf.text}}};
+    FormattedFont formatted = convertedFont(bdf.error, font, QStringLiteral("BDF"), {outputPath, bdf.text});
+    formatted.amount = QStringLiteral("BDF, %1 glyphs under %2").arg(bdf.glyphs)
+        .arg(bdfNative && font.encoding ? QStringLiteral("%1 codes").arg(QLatin1StringView(font.encoding->x11.registry))
+                                        : QStringLiteral("Unicode code points"));
     if (bdf.leftOut > 0)
         formatted.notes << QStringLiteral("%1 record(s) with dots have no %2 to go under in BDF; left out")
                                .arg(bdf.leftOut)
@@ -65,7 +89,8 @@ FormattedFont writeBdfFormat(const FontToWrite &font, const QString &outputPath,
 FormattedFont writePsfFormat(const FontToWrite &font, const QString &outputPath, bool)
 {
     const PsfFont psf = writePsf(exportOf(font));
-    FormattedFont formatted{psf.error, layoutNote(font, QStringLiteral("PSF")), {OutputFile{outputPath, psf.bytes}}};
+    FormattedFont formatted = convertedFont(psf.error, font, QStringLiteral("PSF"), {outputPath, psf.bytes});
+    formatted.amount = QStringLiteral("PSF 2, %1 glyphs, %2 in its Unicode table").arg(font.glyphs.size()).arg(psf.mapped);
     if (!psf.warning.isEmpty())
         formatted.notes << psf.warning;
     return formatted;
@@ -140,4 +165,13 @@ QString writeFormattedFont(const FormattedFont &font, const QStringList &inputs)
         written << file.path;
     }
     return {};
+}
+
+QString writtenDescription(const FormattedFont &font, const QString &orderName, bool isSubset)
+{
+    QString text = QStringLiteral("%1 (%2, %3 %4").arg(font.amount, layoutDescription(font.layout), orderName,
+                                                       isSubset ? QStringLiteral("subset") : QStringLiteral("order"));
+    if (!font.aside.isEmpty())
+        text += QStringLiteral(", ") + font.aside;
+    return text + QLatin1Char(')');
 }

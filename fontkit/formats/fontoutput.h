@@ -46,7 +46,15 @@ struct FormattedFont
     QString error;          // one line; then no file is to be written
     QStringList notes;      // lines for stderr: what the format could not carry as asked
     QList<OutputFile> files;  // the font first, then what goes beside it
+    QString amount;         // "8178 records of 32 bytes", "BDF, 7445 glyphs"
+    QString aside;          // where a subset's codes are, or empty
+    RecordLayout layout;    // of the glyphs as the file stores them
 };
+
+// "(16x16 rows msb ink-1, GB2312 order)" or "(..., GB2312 subset, codes in
+// ui.bin.index)" after the amount: how the summaries of build and convert
+// describe what they wrote.
+QString writtenDescription(const FormattedFont &font, const QString &orderName, bool isSubset);
 
 struct FontFormat
 {
