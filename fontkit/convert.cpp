@@ -63,6 +63,14 @@ public:
         return targetCode ? m_options.toOrder.recordOf(*targetCode) : std::nullopt;
     }
 
+    // When records keep their order, the output records up to input
+    // record `last`; nothing when they move by character.
+    std::optional<qint32> recordsPlacedInOrder(qint32 last)
+    {
+        const std::optional<qint32> position = m_byCharacter ? std::nullopt : target(last);
+        return position ? std::optional<qint32>(*position + 1) : std::nullopt;
+    }
+
     // The reverse for a subset: the input record that holds the glyph of
     // output code `code`, or nothing when the input's range has none.
     std::optional<qint32> source(quint16 code)
@@ -160,7 +168,10 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
     auto grow = [&](qint32 records) {
         if (records <= font.records)
             return;
-        font.data.reserve(qsizetype(records) * size);
+        // Room for twice as many records at a time: a record at a time
+        // would move the whole font each time.
+        if (qsizetype(records) * size > font.data.capacity())
+            font.data.reserve(qMax(qsizetype(records), 2 * qsizetype(font.records)) * size);
         for (qint32 r = font.records; r < records; ++r)
             font.data += blank;
         filled.resize(records);
@@ -171,6 +182,8 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
     RecordTransfer transfer(input, options);
     const qint32 first = qMax(options.first, 0);
     const qint32 end = qint32(qMin<qint64>(qint64(first) + options.count.value_or(INT_MAX), input.recordCount()));
+    if (end > first)
+        grow(placement.recordsPlacedInOrder(end - 1).value_or(0));  // all at once when records keep their order
     for (qint32 record = first; record < end; ++record) {
         const std::optional<qint32> target = placement.target(record);
         if (!target || (placement.initialRecords() > 0 && filled.value(*target))) {
