@@ -280,7 +280,8 @@ ConvertedFont runConvert(const ConvertOptions &options)
     const FontToWrite toWrite{font.data, options.to, options.toOrder.encoding(), charset, glyphs,
                               options.subset.isSet(), QFileInfo(options.inputPath).completeBaseName(),
                               defaultAscent(options.to.height),
-                              QStringLiteral("%1, %2 order").arg(layoutDescription(options.to), options.toOrder.name())};
+                              QStringLiteral("%1, %2 %3").arg(layoutDescription(options.to), options.toOrder.name(),
+                                                             orderWord(options.subset.isSet()))};
     const FormattedFont formatted = formatFont(toWrite, options.format, options.outputPath, options.bdfNative);
     font.notes = formatted.notes;
     font.written = writtenDescription(formatted, options.toOrder.name(), options.subset.isSet());

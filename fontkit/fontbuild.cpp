@@ -208,8 +208,9 @@ BuildReport runBuild(const BuildOptions &options)
     const FontToWrite toWrite{font.data, options.layout, options.encoding, charset,
                               glyphsOfCodes(codes, converter), options.subset.isSet(), report.sourceName,
                               renderer ? renderer->baseline() : qMin(kHexBaseline, options.layout.height),
-                              QStringLiteral("%1, %2 order, %3").arg(report.sourceName, encodingName,
-                                                                     layoutDescription(options.layout))};
+                              QStringLiteral("%1, %2 %3, %4").arg(report.sourceName, encodingName,
+                                                                  orderWord(options.subset.isSet()),
+                                                                  layoutDescription(options.layout))};
     const FormattedFont formatted = formatFont(toWrite, options.format, options.outputPath, options.bdfNative);
     report.notes = formatted.notes;
     report.written = writtenDescription(formatted, encodingName, options.subset.isSet());

@@ -146,7 +146,8 @@ char *putDecimal(char *out, quint32 value)
 
 char *putText(char *out, const char *text, qsizetype size)
 {
-    return std::copy(text, text + size, out);
+    std::memcpy(out, text, size_t(size));
+    return out + size;
 }
 
 // One glyph, STARTCHAR to ENDCHAR, written straight into `out` (which has

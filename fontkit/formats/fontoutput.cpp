@@ -136,7 +136,7 @@ QString fontFormatHelp()
 {
     QString help;
     for (const FontFormat &row : kFormats)
-        help += QStringLiteral("  %1: %2\n").arg(QString::fromLatin1(row.name), QString::fromLatin1(row.help));
+        help += QStringLiteral("%1: %2\n").arg(QString::fromLatin1(row.name), QString::fromLatin1(row.help));
     return help;
 }
 
@@ -167,10 +167,15 @@ QString writeFormattedFont(const FormattedFont &font, const QStringList &inputs)
     return {};
 }
 
+QString orderWord(bool isSubset)
+{
+    return isSubset ? QStringLiteral("subset") : QStringLiteral("order");
+}
+
 QString writtenDescription(const FormattedFont &font, const QString &orderName, bool isSubset)
 {
     QString text = QStringLiteral("%1 (%2, %3 %4").arg(font.amount, layoutDescription(font.layout), orderName,
-                                                       isSubset ? QStringLiteral("subset") : QStringLiteral("order"));
+                                                       orderWord(isSubset));
     if (!font.aside.isEmpty())
         text += QStringLiteral(", ") + font.aside;
     return text + QLatin1Char(')');

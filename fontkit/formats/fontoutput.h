@@ -54,6 +54,9 @@ struct FormattedFont
 // "(16x16 rows msb ink-1, GB2312 order)" or "(..., GB2312 subset, codes in
 // ui.bin.index)" after the amount: how the summaries of build and convert
 // describe what they wrote.
+// "subset" or "order": what follows the encoding's name in descriptions.
+QString orderWord(bool isSubset);
+
 QString writtenDescription(const FormattedFont &font, const QString &orderName, bool isSubset);
 
 struct FontFormat
