@@ -1,5 +1,6 @@
 #include "interchangelines.h"
 
+#include "benchfiles.h"
 #include "builtfonts.h"
 #include "charset.h"
 #include "codeorder.h"
@@ -7,28 +8,11 @@
 #include "encodings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <stdexcept>
 
 namespace {
-
-QByteArray readWhole(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return file.readAll();
-}
-
-void writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
 
 // The floor of a conversion: the input read whole, each output file's
 // bytes (taken from a conversion done beforehand) written whole.
@@ -37,12 +21,12 @@ TimedCall readAndWrite(const QString &input, const QStringList &outputs, const Q
     QList<std::pair<QString, QByteArray>> files;
     for (const QString &output : outputs)
         files.append({QDir(scratchDir).filePath(QStringLiteral("floor-") + QFileInfo(output).fileName()),
-                      readWhole(output)});
+                      fileContents(output)});
     return [input, files](int) {
-        if (readWhole(input).isEmpty())
+        if (fileContents(input).isEmpty())
             throw std::runtime_error("empty input");
         for (const auto &[path, bytes] : files)
-            writeWhole(path, bytes);
+            replaceFile(path, bytes);
     };
 }
 
@@ -86,8 +70,8 @@ Measurement measureGbkSubset(const BenchContext &context)
     QByteArray font(qsizetype(*options.fromOrder.recordCount()) * options.from.recordSize(), '\0');
     QRandomGenerator random(24);
     random.fillRange(reinterpret_cast<quint32 *>(font.data()), font.size() / 4);
-    writeWhole(options.inputPath, font);
-    writeWhole(*options.subset.charsFrom, interfaceText());
+    replaceFile(options.inputPath, font);
+    replaceFile(*options.subset.charsFrom, interfaceText());
     convertOrThrow(options);
 
     const TimedCall floor = readAndWrite(options.inputPath, {options.outputPath, options.outputPath + ".index"},

@@ -1,33 +1,13 @@
 #include "settingslines.h"
 
+#include "benchfiles.h"
 #include "settingsfile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
-
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return file.readAll();
-}
-
-void replace(const QString &path, const QByteArray &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw std::runtime_error("cannot replace " + path.toStdString());
-}
-
-} // namespace
 
 Measurement measureSettingsSave(const BenchContext &context)
 {
@@ -42,11 +22,11 @@ Measurement measureSettingsSave(const BenchContext &context)
     std::array<QByteArray, 2> texts;
     for (int i = 0; i < 2; ++i) {
         SaveIni(savedPath, values[i]);
-        texts[i] = contents(savedPath);
+        texts[i] = fileContents(savedPath);
     }
 
     const auto save = [&](int call) { SaveIni(savedPath, values[call % 2]); };
-    const auto floor = [&](int call) { replace(floorPath, texts[call % 2]); };
+    const auto floor = [&](int call) { replaceFile(floorPath, texts[call % 2]); };
     // A save costs milliseconds, not microseconds: fewer of them per run.
     BenchOptions options = context.options;
     options.count = std::max(1, options.count / 50);

@@ -154,14 +154,12 @@ private:
 
 } // namespace
 
-ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
-{
-    ConvertedFont font;
-    Placement placement(options);
-    font.error = placement.error();
-    if (!font.error.isEmpty())
-        return font;
+namespace {
 
+// Every input record of the range to its place in the output.
+void placeInOrder(ConvertedFont &font, Placement &placement, const RecordTransfer &transfer,
+                  const RawFont &input, const ConvertOptions &options)
+{
     const qsizetype size = options.to.recordSize();
     const QByteArray blank = packGlyph(GlyphBitmap(), options.to);
     QList<bool> filled;
@@ -179,7 +177,6 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
     };
     grow(placement.initialRecords());
 
-    RecordTransfer transfer(input, options);
     const qint32 first = qMax(options.first, 0);
     const qint32 end = qint32(qMin<qint64>(qint64(first) + options.count.value_or(INT_MAX), input.recordCount()));
     if (end > first)
@@ -195,21 +192,16 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
         if (transfer.put(record, font.data.data() + qsizetype(*target) * size, &font.clipped))
             ++font.placed;
     }
-    return font;
 }
 
-ConvertedFont subsetFont(const RawFont &input, const ConvertOptions &options, const QList<quint16> &codes)
+// For each code, the input record of its character.
+void placeSubset(ConvertedFont &font, Placement &placement, const RecordTransfer &transfer,
+                 const RawFont &input, const ConvertOptions &options, const QList<quint16> &codes)
 {
-    ConvertedFont font;
-    Placement placement(options);
-    font.error = placement.error();
-    if (!font.error.isEmpty())
-        return font;
     const qsizetype size = options.to.recordSize();
     font.records = qint32(codes.size());
     font.subsetCodes = codes;
     font.data = packGlyph(GlyphBitmap(), options.to).repeated(codes.size());
-    RecordTransfer transfer(input, options);
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const std::optional<qint32> record = placement.source(codes.at(i));
         if (!record || *record >= input.recordCount())
@@ -217,7 +209,33 @@ ConvertedFont subsetFont(const RawFont &input, const ConvertOptions &options, co
         else if (transfer.put(*record, font.data.data() + i * size, &font.clipped))
             ++font.placed;
     }
+}
+
+ConvertedFont converted(const RawFont &input, const ConvertOptions &options, const QList<quint16> *subsetCodes)
+{
+    ConvertedFont font;
+    Placement placement(options);
+    font.error = placement.error();
+    if (!font.error.isEmpty())
+        return font;
+    const RecordTransfer transfer(input, options);
+    if (subsetCodes)
+        placeSubset(font, placement, transfer, input, options, *subsetCodes);
+    else
+        placeInOrder(font, placement, transfer, input, options);
     return font;
+}
+
+} // namespace
+
+ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
+{
+    return converted(input, options, nullptr);
+}
+
+ConvertedFont subsetFont(const RawFont &input, const ConvertOptions &options, const QList<quint16> &codes)
+{
+    return converted(input, options, &codes);
 }
 
 namespace {
