@@ -63,6 +63,9 @@ public:
         return targetCode ? m_options.toOrder.recordOf(*targetCode) : std::nullopt;
     }
 
+    // Whether every record stays where it is.
+    bool keepsPlaces() const { return !m_byCharacter && m_offset == 0 && m_options.first == 0; }
+
     // When records keep their order, the output records up to input
     // record `last`; nothing when they move by character.
     std::optional<qint32> recordsPlacedInOrder(qint32 last)
@@ -140,6 +143,12 @@ public:
         return true;
     }
 
+    // Whether every record of `input` is copied as it is (none is cut short).
+    bool copiesWhole(const RawFont &input) const
+    {
+        return m_copies && input.bytes().size() == qsizetype(input.recordCount()) * m_blank.size();
+    }
+
 private:
     // A record cut short at the end of the file is unpacked, its missing
     // bytes blank.
@@ -170,8 +179,7 @@ void placeInOrder(ConvertedFont &font, Placement &placement, const RecordTransfe
         // would move the whole font each time.
         if (qsizetype(records) * size > font.data.capacity())
             font.data.reserve(qMax(qsizetype(records), 2 * qsizetype(font.records)) * size);
-        for (qint32 r = font.records; r < records; ++r)
-            font.data += blank;
+        font.data += blank.repeated(records - font.records);
         filled.resize(records);
         font.records = records;
     };
@@ -179,6 +187,14 @@ void placeInOrder(ConvertedFont &font, Placement &placement, const RecordTransfe
 
     const qint32 first = qMax(options.first, 0);
     const qint32 end = qint32(qMin<qint64>(qint64(first) + options.count.value_or(INT_MAX), input.recordCount()));
+    if (first == 0 && end == input.recordCount() && placement.keepsPlaces() && transfer.copiesWhole(input)) {
+        // Nothing moves or changes: the output is the input's bytes.
+        font.data = input.bytes();
+        font.records = end;
+        for (qint32 record = 0; record < end; ++record)
+            font.placed += transfer.hasDots(record) ? 1 : 0;
+        return;
+    }
     if (end > first)
         grow(placement.recordsPlacedInOrder(end - 1).value_or(0));  // all at once when records keep their order
     for (qint32 record = first; record < end; ++record) {

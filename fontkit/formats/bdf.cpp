@@ -53,7 +53,7 @@ std::optional<quint32> encodingOf(const ExportFont &font, const ExportGlyph &gly
 
 // A blank glyph stands in for characters a font lacks: the space, or the
 // ideographic space, or else the first glyph.
-quint32 defaultChar(const QList<std::pair<qsizetype, quint32>> &written, const ExportFont &font)
+quint32 defaultChar(const std::vector<std::pair<qsizetype, quint32>> &written, const ExportFont &font)
 {
     for (char32_t blank : {U' ', U'\u3000'}) {
         for (const auto &[record, encoding] : written) {
@@ -61,7 +61,7 @@ quint32 defaultChar(const QList<std::pair<qsizetype, quint32>> &written, const E
                 return encoding;
         }
     }
-    return written.first().second;
+    return written.front().second;
 }
 
 QByteArray quoted(const QByteArray &text)
@@ -191,19 +191,19 @@ BdfFont writeBdf(const ExportFont &font, bool native)
 {
     BdfFont bdf;
     // Each ENCODING once: the first record that stands for it keeps it.
-    QList<std::pair<qsizetype, quint32>> written;
-    written.reserve(font.glyphs.size());
+    std::vector<std::pair<qsizetype, quint32>> written;
+    written.reserve(size_t(font.glyphs.size()));
     std::vector<bool> taken(0x110000);  // every code point; native codes are smaller
     for (qsizetype record = 0; record < font.glyphs.size(); ++record) {
         const std::optional<quint32> encoding = encodingOf(font, font.glyphs.at(record), native);
         if (encoding && *encoding < taken.size() && !taken[*encoding]) {
             taken[*encoding] = true;
-            written.append({record, *encoding});
+            written.emplace_back(record, *encoding);
         } else if (!font.glyphIsBlank(record)) {
             ++bdf.leftOut;
         }
     }
-    if (written.isEmpty()) {
+    if (written.empty()) {
         bdf.error = native ? QStringLiteral("BDF: no record has a code to write it under")
                            : QStringLiteral("BDF: no record stands for a Unicode character");
         return bdf;
@@ -217,7 +217,7 @@ BdfFont writeBdf(const ExportFont &font, bool native)
     const QByteArray head = header(font, native, bdf.glyphs, defaultChar(written, font));
     // The most a glyph takes: its name and ENCODING lines, the metrics, hex rows.
     const qsizetype glyphRoom = 64 + metrics.size() + font.height * (font.rowBytes() * 2 + 1);
-    bdf.text.resize(head.size() + written.size() * glyphRoom + 8);
+    bdf.text.resize(head.size() + qsizetype(written.size()) * glyphRoom + 8);
     char *out = putText(bdf.text.data(), head.constData(), head.size());
     for (const auto &[record, encoding] : written)
         out = putGlyph(out, font, record, encoding, metrics);
