@@ -28,9 +28,11 @@ int runBuildCommand(const QStringList &arguments)
         QStringLiteral("Font file to write (a regular file; replaced whole, or left as it was "
                        "when writing fails)."),
         QStringLiteral("file"));
-    const QCommandLineOption formatOption(QStringLiteral("format"),
-        QStringLiteral("binary (the default) or c: a C array, one commented line per record."),
+    const QCommandLineOption formatOption(QStringLiteral("format"), outputFormatHelp(),
         QStringLiteral("format"), QStringLiteral("binary"));
+    const QCommandLineOption nameOption(QStringLiteral("name"),
+        QStringLiteral("Name of the C array of --format c (default: from the output file's name)."),
+        QStringLiteral("identifier"));
     const QCommandLineOption manifestOption(QStringLiteral("manifest"),
         QStringLiteral("Also write OUTPUT.json: source font and SHA-256, FreeType version, "
                        "options and the output's SHA-256."));
@@ -39,7 +41,7 @@ int runBuildCommand(const QStringList &arguments)
     parser.addOptions({fontOption, unifontOption, faceOption, nativeOption});
     order.addTo(parser);
     layout.addTo(parser);
-    parser.addOptions({outputOption, formatOption, manifestOption});
+    parser.addOptions({outputOption, formatOption, nameOption, manifestOption});
 
     int exitCode = kExitUsage;
     if (!line.parse(arguments, &exitCode))
@@ -66,11 +68,14 @@ int runBuildCommand(const QStringList &arguments)
         return exitCode;
     options.charset = parser.isSet(order.charsetOption) ? *charset : QByteArray();
     options.layout = *cell;
-    const std::optional<OutputFormat> format = outputFormatFromName(parser.value(formatOption));
-    if (!format)
-        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected binary or c)")
-                                    .arg(parser.value(formatOption)));
-    options.format = *format;
+    options.format = findOutputFormat(parser.value(formatOption));
+    if (!options.format)
+        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected %2)")
+                                    .arg(parser.value(formatOption), outputFormatNames()));
+    if (parser.isSet(nameOption) && !isCIdentifier(parser.value(nameOption)))
+        return fail(kExitUsage, QStringLiteral("build: --name \"%1\" is not a C identifier, or is a keyword")
+                                    .arg(parser.value(nameOption)));
+    options.arrayName = parser.value(nameOption).toLatin1();
     const std::optional<QString> output = line.required(outputOption, &exitCode);
     if (!output)
         return exitCode;

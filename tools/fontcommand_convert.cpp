@@ -27,14 +27,16 @@ int runConvertCommand(const QStringList &arguments)
         QStringLiteral("First input record to convert (default 0)."), QStringLiteral("record"), QStringLiteral("0"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("How many input records to convert (default: to the end)."), QStringLiteral("n"));
-    const QCommandLineOption formatOption(QStringLiteral("format"),
-        QStringLiteral("binary (the default) or c: a C array, one commented line per record."),
+    const QCommandLineOption formatOption(QStringLiteral("format"), outputFormatHelp(),
         QStringLiteral("format"), QStringLiteral("binary"));
+    const QCommandLineOption nameOption(QStringLiteral("name"),
+        QStringLiteral("Name of the C array of --format c (default: from the output file's name)."),
+        QStringLiteral("identifier"));
     const OrderOptions fromOrder;
     const OrderOptions toOrder(QStringLiteral("to-"));
     const LayoutOptions fromLayout(QString(), QStringLiteral(" of the input"));
     const LayoutOptions toLayout(QStringLiteral("to-"), QStringLiteral(" of the output"));
-    parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption, formatOption});
+    parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption, formatOption, nameOption});
     fromOrder.addTo(parser);
     fromLayout.addTo(parser);
     toOrder.addTo(parser);
@@ -97,11 +99,14 @@ int runConvertCommand(const QStringList &arguments)
             return exitCode;
         options.count = *count;
     }
-    const std::optional<OutputFormat> format = outputFormatFromName(parser.value(formatOption));
-    if (!format)
-        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected binary or c)")
-                                    .arg(parser.value(formatOption)));
-    options.format = *format;
+    options.format = findOutputFormat(parser.value(formatOption));
+    if (!options.format)
+        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected %2)")
+                                    .arg(parser.value(formatOption), outputFormatNames()));
+    if (parser.isSet(nameOption) && !isCIdentifier(parser.value(nameOption)))
+        return fail(kExitUsage, QStringLiteral("convert: --name \"%1\" is not a C identifier, or is a keyword")
+                                    .arg(parser.value(nameOption)));
+    options.arrayName = parser.value(nameOption).toLatin1();
 
     const ConvertedFont font = runConvert(options);
     if (!font.error.isEmpty())
