@@ -301,19 +301,20 @@ void TestFaultsFontTool::refusesHostileInput_data()
     QTest::newRow("sheet of a whole 5 GiB file")
         << QStringList{"sheet", "-f", "@/5gib.bin", "-o", "@/out.png"} << "more than a sheet can be";
 
-    const QString pipe = QStringLiteral("it is a named pipe, not a file");
-    QTest::newRow("show a named pipe") << QStringList{"show", "-f", "@/fifo", "--record", "0"} << pipe;
-    QTest::newRow("sheet a named pipe") << QStringList{"sheet", "-f", "@/fifo", "-o", "@/out.png"} << pipe;
-    QTest::newRow("convert a named pipe") << QStringList{"convert", "-i", "@/fifo", "-o", "@/out.bin"} << pipe;
-    QTest::newRow("build from a named pipe as a font")
-        << QStringList{"build", "-e", "GB2312", "--font", "@/fifo", "-o", "@/out.bin"} << pipe;
-
-    const QString device = QStringLiteral("cannot read /dev/zero: it is a device, not a file");
-    QTest::newRow("show /dev/zero") << QStringList{"show", "-f", "/dev/zero", "--record", "0"} << device;
-    QTest::newRow("sheet /dev/zero") << QStringList{"sheet", "-f", "/dev/zero", "-o", "@/out.png"} << device;
-    QTest::newRow("convert /dev/zero") << QStringList{"convert", "-i", "/dev/zero", "-o", "@/out.bin"} << device;
-    QTest::newRow("build from /dev/zero as a font")
-        << QStringList{"build", "-e", "GB2312", "--font", "/dev/zero", "-o", "@/out.bin"} << device;
+    // Each command that reads a raw font, and build's FreeType source, given
+    // a named pipe (which would block in open()) or an endless device.
+    const QList<std::pair<const char *, QStringList>> readers{
+        {"show", {"show", "--record", "0", "-f"}},
+        {"sheet", {"sheet", "-o", "@/out.png", "-f"}},
+        {"convert", {"convert", "-o", "@/out.bin", "-i"}},
+        {"build from", {"build", "-e", "GB2312", "-o", "@/out.bin", "--font"}},
+    };
+    for (const auto &[command, arguments] : readers) {
+        QTest::addRow("%s a named pipe", command) << arguments + QStringList{"@/fifo"}
+                                                  << "it is a named pipe, not a file";
+        QTest::addRow("%s /dev/zero", command) << arguments + QStringList{"/dev/zero"}
+                                               << "cannot read /dev/zero: it is a device, not a file";
+    }
 
     QTest::newRow(".hex stream without a newline")
         << QStringList{"build", "-e", "GB2312", "--unifont", "/dev/zero", "-o", "@/out.bin"}

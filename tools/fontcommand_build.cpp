@@ -28,20 +28,18 @@ int runBuildCommand(const QStringList &arguments)
         QStringLiteral("Font file to write (a regular file; replaced whole, or left as it was "
                        "when writing fails)."),
         QStringLiteral("file"));
-    const QCommandLineOption formatOption(QStringLiteral("format"), outputFormatHelp(),
-        QStringLiteral("format"), QStringLiteral("binary"));
-    const QCommandLineOption nameOption(QStringLiteral("name"),
-        QStringLiteral("Name of the C array of --format c (default: from the output file's name)."),
-        QStringLiteral("identifier"));
     const QCommandLineOption manifestOption(QStringLiteral("manifest"),
         QStringLiteral("Also write OUTPUT.json: source font and SHA-256, FreeType version, "
                        "options and the output's SHA-256."));
     const OrderOptions order(QString(), false);
     const LayoutOptions layout;
+    const FormatOptions formats;
     parser.addOptions({fontOption, unifontOption, faceOption, nativeOption});
     order.addTo(parser);
     layout.addTo(parser);
-    parser.addOptions({outputOption, formatOption, nameOption, manifestOption});
+    parser.addOption(outputOption);
+    formats.addTo(parser);
+    parser.addOption(manifestOption);
 
     int exitCode = kExitUsage;
     if (!line.parse(arguments, &exitCode))
@@ -68,14 +66,8 @@ int runBuildCommand(const QStringList &arguments)
         return exitCode;
     options.charset = parser.isSet(order.charsetOption) ? *charset : QByteArray();
     options.layout = *cell;
-    options.format = findOutputFormat(parser.value(formatOption));
-    if (!options.format)
-        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected %2)")
-                                    .arg(parser.value(formatOption), outputFormatNames()));
-    if (parser.isSet(nameOption) && !isCIdentifier(parser.value(nameOption)))
-        return fail(kExitUsage, QStringLiteral("build: --name \"%1\" is not a C identifier, or is a keyword")
-                                    .arg(parser.value(nameOption)));
-    options.arrayName = parser.value(nameOption).toLatin1();
+    if (!formats.read(line, &options.format, &options.arrayName, &exitCode))
+        return exitCode;
     const std::optional<QString> output = line.required(outputOption, &exitCode);
     if (!output)
         return exitCode;

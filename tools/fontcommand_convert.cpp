@@ -27,16 +27,13 @@ int runConvertCommand(const QStringList &arguments)
         QStringLiteral("First input record to convert (default 0)."), QStringLiteral("record"), QStringLiteral("0"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("How many input records to convert (default: to the end)."), QStringLiteral("n"));
-    const QCommandLineOption formatOption(QStringLiteral("format"), outputFormatHelp(),
-        QStringLiteral("format"), QStringLiteral("binary"));
-    const QCommandLineOption nameOption(QStringLiteral("name"),
-        QStringLiteral("Name of the C array of --format c (default: from the output file's name)."),
-        QStringLiteral("identifier"));
+    const FormatOptions formats;
     const OrderOptions fromOrder;
     const OrderOptions toOrder(QStringLiteral("to-"));
     const LayoutOptions fromLayout(QString(), QStringLiteral(" of the input"));
     const LayoutOptions toLayout(QStringLiteral("to-"), QStringLiteral(" of the output"));
-    parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption, formatOption, nameOption});
+    parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption});
+    formats.addTo(parser);
     fromOrder.addTo(parser);
     fromLayout.addTo(parser);
     toOrder.addTo(parser);
@@ -99,14 +96,8 @@ int runConvertCommand(const QStringList &arguments)
             return exitCode;
         options.count = *count;
     }
-    options.format = findOutputFormat(parser.value(formatOption));
-    if (!options.format)
-        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected %2)")
-                                    .arg(parser.value(formatOption), outputFormatNames()));
-    if (parser.isSet(nameOption) && !isCIdentifier(parser.value(nameOption)))
-        return fail(kExitUsage, QStringLiteral("convert: --name \"%1\" is not a C identifier, or is a keyword")
-                                    .arg(parser.value(nameOption)));
-    options.arrayName = parser.value(nameOption).toLatin1();
+    if (!formats.read(line, &options.format, &options.arrayName, &exitCode))
+        return exitCode;
 
     const ConvertedFont font = runConvert(options);
     if (!font.error.isEmpty())
