@@ -4,9 +4,9 @@
 // What the subcommands' command lines share: exit codes, error lines, and
 // the options of record layouts and code orders.
 
-#include "codeorder.h"
-#include "outputformat.h"
-#include "recordlayout.h"
+#include "model/codeorder.h"
+#include "formats/outputformat.h"
+#include "model/recordlayout.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

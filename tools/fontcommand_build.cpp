@@ -1,6 +1,6 @@
 // quorvane-font build: the command line of fontbuild.h's runBuild().
 
-#include "fontbuild.h"
+#include "commands/build.h"
 #include "fontcli.h"
 #include "fontcommands.h"
 

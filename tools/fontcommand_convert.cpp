@@ -1,6 +1,6 @@
 // quorvane-font convert: the command line of convert.h's runConvert().
 
-#include "convert.h"
+#include "commands/convert.h"
 #include "fontcli.h"
 #include "fontcommands.h"
 

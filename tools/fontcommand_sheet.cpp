@@ -3,7 +3,7 @@
 #include "fontcli.h"
 #include "fontcommands.h"
 #include "encodings.h"
-#include "sheet.h"
+#include "commands/sheet.h"
 
 #include <algorithm>
 

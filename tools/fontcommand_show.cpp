@@ -2,7 +2,7 @@
 
 #include "fontcli.h"
 #include "fontcommands.h"
-#include "showglyphs.h"
+#include "commands/show.h"
 
 namespace {
 
