@@ -1,6 +1,7 @@
 // quorvane-font sheet: the command line of sheet.h's runSheet().
 
 #include "fontcli.h"
+#include "model/toolerror.h"
 #include "fontcommands.h"
 #include "encodings.h"
 #include "commands/sheet.h"
@@ -94,7 +95,7 @@ int runSheetCommand(const QStringList &arguments)
 
     const SheetResult result = runSheet(options);
     if (!result.error.isEmpty())
-        return fail(kExitFailure, result.error);
+        throw ToolError(result.error);
     printOut(QStringLiteral("%1: %2 glyphs, %3 x %4 pixels\n")
                  .arg(options.outputPath).arg(result.glyphs).arg(result.size.width()).arg(result.size.height()));
     return kExitOk;
