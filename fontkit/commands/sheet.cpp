@@ -5,6 +5,18 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
+std::optional<RecordRange> recordsOfLead(const CodeOrder &order, quint8 lead)
+{
+    const QList<quint16> codes = order.codes();
+    const auto ofLead = [&](quint16 code) { return code >> 8 == lead; };
+    const auto first = std::find_if(codes.begin(), codes.end(), ofLead);
+    if (first == codes.end())
+        return std::nullopt;
+    return RecordRange{qint32(first - codes.begin()), qint32(std::count_if(first, codes.end(), ofLead))};
+}
+
 SheetResult runSheet(const SheetOptions &options)
 {
     SheetResult result;

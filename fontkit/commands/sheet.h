@@ -31,6 +31,15 @@ struct SheetResult
     QSize size;
 };
 
+// The records of the codes of one lead byte (--lead B0) in a code order;
+// nothing when no code has that lead byte.
+struct RecordRange
+{
+    qint32 first;
+    qint32 count;
+};
+std::optional<RecordRange> recordsOfLead(const CodeOrder &order, quint8 lead);
+
 // Reads the font, draws and writes the PNG.
 SheetResult runSheet(const SheetOptions &options);
 
