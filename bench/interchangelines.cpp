@@ -2,10 +2,10 @@
 
 #include "benchfiles.h"
 #include "builtfonts.h"
-#include "charset.h"
-#include "codeorder.h"
-#include "convert.h"
+#include "commands/convert.h"
 #include "encodings.h"
+#include "model/charset.h"
+#include "model/codeorder.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -86,7 +86,7 @@ Measurement measureGb2312Bdf(const BenchContext &context)
     options.inputPath = unifontBuiltFont(context.scratchDir, QStringLiteral("GB2312"));
     options.outputPath = QDir(context.scratchDir).filePath(QStringLiteral("gb2312-16x16.bdf"));
     options.fromOrder = options.toOrder = CodeOrder::ofEncoding(*findEncoding(u"GB2312"));
-    options.format = OutputFormat::Bdf;
+    options.format = findOutputFormat(u"bdf");
     convertOrThrow(options);
 
     const TimedCall floor = readAndWrite(options.inputPath, {options.outputPath}, context.scratchDir);

@@ -134,18 +134,18 @@ bool writeEdited(QIODevice &out, QByteArrayView bytes, const std::vector<TextEdi
 
 } // namespace
 
-Settings ReadIni(const QString &path)
+Settings readSettings(const QString &path)
 {
     const SettingsFile file = readSettingsFile(path);
-    return file.found == Found::File ? ReadIniText(file.bytes) : Settings();
+    return file.found == Found::File ? readSettingsText(file.bytes) : Settings();
 }
 
-Settings ReadIniText(const QByteArray &text)
+Settings readSettingsText(const QByteArray &text)
 {
     return settingsInText(text);
 }
 
-void SaveIni(const QString &path, const Settings &values)
+void saveSettings(const QString &path, const Settings &values)
 {
     const SettingsFile file = readSettingsFile(path);
     const bool exists = file.found == Found::File;

@@ -30,10 +30,10 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 // regular file (a named pipe, a link to a device), a file larger than
 // kMaxSettingsFileBytes, a missing section or key, an empty value or a
 // value that is not an integer gives that key's default.
-Settings ReadIni(const QString &path);
+Settings readSettings(const QString &path);
 
-// The settings that ReadIni() finds in a file holding `text`.
-Settings ReadIniText(const QByteArray &text);
+// The settings that readSettings() finds in a file holding `text`.
+Settings readSettingsText(const QByteArray &text);
 
 // Stores the five settings, keys width, height, rad, HW and BM, with one
 // replacement of the file: either all five are written or the file stays
@@ -44,6 +44,6 @@ Settings ReadIniText(const QByteArray &text);
 // write cannot be made, when something at path is not a regular file or
 // is larger than kMaxSettingsFileBytes, and when the file's owner has no
 // write permission on it (even when running as root).
-void SaveIni(const QString &path, const Settings &values);
+void saveSettings(const QString &path, const Settings &values);
 
 #endif

@@ -2,11 +2,11 @@
 // write, the codes glyphs go under (Unicode, or each encoding's own X11
 // codes), and the records that cannot be written.
 
-#include "bdf.h"
-#include "charset.h"
-#include "codeorder.h"
+#include "formats/bdf.h"
+#include "model/charset.h"
+#include "model/codeorder.h"
 #include "encodings.h"
-#include "fontbuild.h"
+#include "commands/build.h"
 #include "fontfixtures.h"
 #include "testfiles.h"
 

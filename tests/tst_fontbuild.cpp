@@ -1,15 +1,15 @@
 // quorvane-font build: fonts from small .hex fixtures and from the fonts
 // installed here, in every output form, and its command-line errors.
 
-#include "charset.h"
-#include "codeorder.h"
+#include "model/charset.h"
+#include "model/codeorder.h"
 #include "encodings.h"
 #include "fontfile.h"
 #include "fonttool.h"
 #include "glyphposition.h"
-#include "glyphrenderer.h"
-#include "hexfont.h"
-#include "recordlayout.h"
+#include "sources/glyphrenderer.h"
+#include "sources/hexfont.h"
+#include "model/recordlayout.h"
 #include "testfiles.h"
 
 #include <QCryptographicHash>
@@ -281,8 +281,8 @@ void TestFontBuild::nativeGb2312FontShowsTheHanziInTheViewer()
 
     FontFile viewer;
     QVERIFY(viewer.open(path("native.bin")));
-    viewer.setPosition(GetBeginAddr(QStringLiteral("GB2312"), 0xB0, 0xA1, 16, 16));
-    const GlyphBitmap shown = unpackGlyph(viewer.read(glyphSize(16, 16)), RecordLayout{});
+    const GlyphBitmap shown = unpackGlyph(
+        viewer.readAt(GetBeginAddr(QStringLiteral("GB2312"), 0xB0, 0xA1, 16, 16), glyphSize(16, 16)), RecordLayout{});
 
     QString error;
     std::unique_ptr<GlyphRenderer> font = GlyphRenderer::open(kGuobiao, 16, 16, &error);
@@ -367,6 +367,10 @@ void TestFontBuild::refusesBadInvocation_data()
     QTest::newRow("unknown bit order") << build({"-e", "GBK", "--bit-order", "middle"}) << 2 << "unknown bit order";
     QTest::newRow("ink 2") << build({"-e", "GBK", "--ink", "2"}) << 2 << "--ink must be 1 or 0";
     QTest::newRow("unknown format") << build({"-e", "GBK", "--format", "hex"}) << 2 << "unknown format";
+    QTest::newRow("array named by a keyword") << build({"-e", "GBK", "--format", "c", "--name", "int"}) << 2
+                                              << "--name \"int\" is not a C identifier, or is a keyword";
+    QTest::newRow("array name with a hyphen") << build({"-e", "GBK", "--format", "c", "--name", "gb-16"}) << 2
+                                              << "--name \"gb-16\" is not a C identifier";
     QTest::newRow("native with unifont") << build({"-e", "GBK", "--native"}) << 2 << "--native";
     QTest::newRow("negative face") << build({"-e", "GBK", "--face", "-1"}) << 2 << "--face";
     QTest::newRow("unknown command") << QStringList{"bulid"} << 2 << "unknown command \"bulid\"";

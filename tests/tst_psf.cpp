@@ -1,7 +1,7 @@
 // PSF export: the glyphs as the console reads them, the Unicode table as
 // kbd's psfgettable reads it, and the cells and sizes PSF cannot carry.
 
-#include "psf.h"
+#include "formats/psf.h"
 #include "fontfixtures.h"
 #include "testfiles.h"
 

@@ -1,10 +1,10 @@
 // Font subsets: the characters read from interface strings, their codes in
 // an encoding, and the index a firmware searches.
 
-#include "charset.h"
-#include "subset.h"
-#include "subsetindex.h"
-#include "textcharacters.h"
+#include "model/charset.h"
+#include "model/subset.h"
+#include "formats/subsetindex.h"
+#include "model/textcharacters.h"
 
 #include <QTest>
 

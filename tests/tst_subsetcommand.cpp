@@ -2,8 +2,8 @@
 // a subset found by the C lookup of the README, a subset of a raw font with
 // its index, and the bad input that gets one line and leaves no file.
 
-#include "charset.h"
-#include "codeorder.h"
+#include "model/charset.h"
+#include "model/codeorder.h"
 #include "encodings.h"
 #include "fontfixtures.h"
 #include "fonttool.h"

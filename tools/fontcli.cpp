@@ -1,9 +1,8 @@
 #include "fontcli.h"
 
-#include "charset.h"
+#include "model/charset.h"
 #include "codelists.h"
 #include "encodings.h"
-#include "fontoutput.h"
 
 #include <QTextStream>
 
@@ -221,16 +220,44 @@ std::optional<QByteArray> OrderOptions::charset(CommandLine &line, const CodeOrd
     return name;
 }
 
-OutputOptions::OutputOptions()
-    : format(QStringLiteral("format"),
-             QStringLiteral("Output format, one of:\n%1").arg(fontFormatHelp().chopped(1)),
-             QStringLiteral("format"), QStringLiteral("binary")),
-      bdfNative(QStringLiteral("bdf-native"),
-                QStringLiteral("BDF: each glyph under the encoding's own code, as X11 fonts of it "
-                               "store it (GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.")),
+FormatOptions::FormatOptions()
+    : format(QStringLiteral("format"), outputFormatHelp(), QStringLiteral("format"), QStringLiteral("binary")),
+      name(QStringLiteral("name"),
+           QStringLiteral("Name of the C array of --format c (default: from the output file's name)."),
+           QStringLiteral("identifier"))
+{
+}
+
+void FormatOptions::addTo(QCommandLineParser &parser) const
+{
+    parser.addOptions({format, name});
+}
+
+bool FormatOptions::read(CommandLine &line, const OutputFormat **found, QByteArray *arrayName, int *exitCode) const
+{
+    const QCommandLineParser &parser = line.parser();
+    *found = findOutputFormat(parser.value(format));
+    if (!*found) {
+        *exitCode = fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected %2)")
+                                         .arg(parser.value(format), outputFormatNames()));
+        return false;
+    }
+    if (parser.isSet(name) && !isCIdentifier(parser.value(name))) {
+        *exitCode = fail(kExitUsage, QStringLiteral("--name \"%1\" is not a C identifier, or is a keyword")
+                                         .arg(parser.value(name)));
+        return false;
+    }
+    *arrayName = parser.value(name).toLatin1();
+    return true;
+}
+
+SubsetCliOptions::SubsetCliOptions()
+    : bdfNative(QStringLiteral("bdf-native"),
+                QStringLiteral("BDF: each glyph under the encoding's own code, as X11 fonts of it store it "
+                               "(GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.")),
       chars(QStringLiteral("chars"),
-            QStringLiteral("Only these characters (UTF-8; repeats, line ends and spaces do not count): "
-                           "one record each, in code order, with an index of their codes."),
+            QStringLiteral("Only these characters (UTF-8; repeats, line ends and spaces do not count): one "
+                           "record each, in code order, with an index of their codes."),
             QStringLiteral("text")),
       charsFrom(QStringLiteral("chars-from"),
                 QStringLiteral("The same from a UTF-8 file, such as the firmware's interface strings."),
@@ -240,34 +267,27 @@ OutputOptions::OutputOptions()
 {
 }
 
-void OutputOptions::addTo(QCommandLineParser &parser) const
+void SubsetCliOptions::addTo(QCommandLineParser &parser) const
 {
-    parser.addOptions({format, bdfNative, chars, charsFrom, keepSpace, strict});
+    parser.addOptions({bdfNative, chars, charsFrom, keepSpace, strict});
 }
 
-bool OutputOptions::read(CommandLine &line, OutputFormat *outputFormat, bool *native, SubsetOptions *subset,
-                         int *exitCode) const
+bool SubsetCliOptions::read(CommandLine &line, const OutputFormat *format, bool *native, SubsetOptions *subset,
+                            int *exitCode) const
 {
-    QCommandLineParser &parser = line.parser();
-    const std::optional<OutputFormat> found = outputFormatFromName(parser.value(format));
-    if (!found) {
-        *exitCode = fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected %2)")
-                                         .arg(parser.value(format), fontFormatNames()));
+    const QCommandLineParser &parser = line.parser();
+    const bool anyChars = parser.isSet(chars) || parser.isSet(charsFrom);
+    QString wrong;
+    if (parser.isSet(chars) && parser.isSet(charsFrom))
+        wrong = QStringLiteral("give one of --chars and --chars-from");
+    else if ((parser.isSet(keepSpace) || parser.isSet(strict)) && !anyChars)
+        wrong = QStringLiteral("--keep-space and --strict need --chars or --chars-from");
+    else if (parser.isSet(bdfNative) && format != findOutputFormat(u"bdf"))
+        wrong = QStringLiteral("--bdf-native needs --format bdf");
+    if (!wrong.isEmpty()) {
+        *exitCode = fail(kExitUsage, wrong);
         return false;
     }
-    if (parser.isSet(chars) && parser.isSet(charsFrom)) {
-        *exitCode = fail(kExitUsage, QStringLiteral("give one of --chars and --chars-from"));
-        return false;
-    }
-    if ((parser.isSet(keepSpace) || parser.isSet(strict)) && !parser.isSet(chars) && !parser.isSet(charsFrom)) {
-        *exitCode = fail(kExitUsage, QStringLiteral("--keep-space and --strict need --chars or --chars-from"));
-        return false;
-    }
-    if (parser.isSet(bdfNative) && *found != OutputFormat::Bdf) {
-        *exitCode = fail(kExitUsage, QStringLiteral("--bdf-native needs --format bdf"));
-        return false;
-    }
-    *outputFormat = *found;
     *native = parser.isSet(bdfNative);
     if (parser.isSet(chars))
         subset->chars = parser.value(chars);

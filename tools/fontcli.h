@@ -4,10 +4,11 @@
 // What the subcommands' command lines share: exit codes, error lines, and
 // the options of record layouts and code orders.
 
-#include "codeorder.h"
-#include "outputformat.h"
-#include "recordlayout.h"
-#include "subsetchoice.h"
+#include "model/codeorder.h"
+#include "formats/outputformat.h"
+#include "model/recordlayout.h"
+
+#include "commands/subsetchoice.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -19,6 +20,7 @@
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;  // the work could not be done
 constexpr int kExitUsage = 2;    // the command line is wrong
+constexpr int kExitFault = 70;   // a fault in the program itself (EX_SOFTWARE)
 
 // Writes "quorvane-font: <message>" to stderr and returns `code`.
 int fail(int code, const QString &message);
@@ -77,20 +79,33 @@ struct OrderOptions
     QCommandLineOption encoding, charsetOption;
 };
 
-// --format, --bdf-native, and a subset's --chars, --chars-from,
-// --keep-space, --strict: how build and convert write their font.
-struct OutputOptions
+// --format NAME and --name IDENTIFIER (the C array's) of the commands that
+// write fonts.
+struct FormatOptions
 {
-    OutputOptions();
+    FormatOptions();
     void addTo(QCommandLineParser &parser) const;
-    // Fills `format`, `bdfNative` and `subset`; false with an error line.
-    bool read(CommandLine &line, OutputFormat *format, bool *bdfNative, SubsetOptions *subset, int *exitCode) const;
+    // The format asked for and the array's name (empty: from the output's).
+    bool read(CommandLine &line, const OutputFormat **format, QByteArray *arrayName, int *exitCode) const;
 
-    QCommandLineOption format, bdfNative, chars, charsFrom, keepSpace, strict;
+    QCommandLineOption format, name;
 };
 
-// Prints the lines a font's writing left for the user ("warning: ...") on
-// stderr, each once, not as errors.
+// --bdf-native, and a subset's --chars, --chars-from, --keep-space and
+// --strict, for build and convert.
+struct SubsetCliOptions
+{
+    SubsetCliOptions();
+    void addTo(QCommandLineParser &parser) const;
+    // Fills `bdfNative` and `subset`; false with an error line.
+    bool read(CommandLine &line, const OutputFormat *format, bool *bdfNative, SubsetOptions *subset,
+              int *exitCode) const;
+
+    QCommandLineOption bdfNative, chars, charsFrom, keepSpace, strict;
+};
+
+// Prints lines the writing of a font left for the user, on stderr, as
+// notes rather than errors.
 void printNotes(const QStringList &notes);
 
 #endif

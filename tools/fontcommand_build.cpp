@@ -1,7 +1,8 @@
 // quorvane-font build: the command line of fontbuild.h's runBuild().
 
-#include "fontbuild.h"
+#include "commands/build.h"
 #include "fontcli.h"
+#include "model/toolerror.h"
 #include "fontcommands.h"
 
 int runBuildCommand(const QStringList &arguments)
@@ -33,12 +34,14 @@ int runBuildCommand(const QStringList &arguments)
                        "options and the output's SHA-256."));
     const OrderOptions order(QString(), false);
     const LayoutOptions layout;
-    const OutputOptions output;
+    const FormatOptions formats;
+    const SubsetCliOptions subsetOptions;
     parser.addOptions({fontOption, unifontOption, faceOption, nativeOption});
     order.addTo(parser);
     layout.addTo(parser);
     parser.addOption(outputOption);
-    output.addTo(parser);
+    formats.addTo(parser);
+    subsetOptions.addTo(parser);
     parser.addOption(manifestOption);
 
     int exitCode = kExitUsage;
@@ -66,17 +69,18 @@ int runBuildCommand(const QStringList &arguments)
         return exitCode;
     options.charset = parser.isSet(order.charsetOption) ? *charset : QByteArray();
     options.layout = *cell;
-    if (!output.read(line, &options.format, &options.bdfNative, &options.subset, &exitCode))
+    if (!formats.read(line, &options.format, &options.arrayName, &exitCode)
+        || !subsetOptions.read(line, options.format, &options.bdfNative, &options.subset, &exitCode))
         return exitCode;
-    const std::optional<QString> outputPath = line.required(outputOption, &exitCode);
-    if (!outputPath)
+    const std::optional<QString> output = line.required(outputOption, &exitCode);
+    if (!output)
         return exitCode;
-    options.outputPath = *outputPath;
+    options.outputPath = *output;
     options.manifest = parser.isSet(manifestOption);
 
     const BuildReport report = runBuild(options);
     if (!report.error.isEmpty())
-        return fail(kExitFailure, report.error);
+        throw ToolError(report.error);
     printNotes(report.notes);
     if (!report.missingCharacters.isEmpty())
         fail(kExitOk, report.missingCharacters);

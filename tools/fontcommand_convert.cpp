@@ -1,7 +1,8 @@
 // quorvane-font convert: the command line of convert.h's runConvert().
 
-#include "convert.h"
+#include "commands/convert.h"
 #include "fontcli.h"
+#include "model/toolerror.h"
 #include "fontcommands.h"
 
 int runConvertCommand(const QStringList &arguments)
@@ -27,13 +28,15 @@ int runConvertCommand(const QStringList &arguments)
         QStringLiteral("First input record to convert (default 0)."), QStringLiteral("record"), QStringLiteral("0"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("How many input records to convert (default: to the end)."), QStringLiteral("n"));
+    const FormatOptions formats;
+    const SubsetCliOptions subsetOptions;
     const OrderOptions fromOrder;
     const OrderOptions toOrder(QStringLiteral("to-"));
     const LayoutOptions fromLayout(QString(), QStringLiteral(" of the input"));
     const LayoutOptions toLayout(QStringLiteral("to-"), QStringLiteral(" of the output"));
-    const OutputOptions output;
     parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption});
-    output.addTo(parser);
+    formats.addTo(parser);
+    subsetOptions.addTo(parser);
     fromOrder.addTo(parser);
     fromLayout.addTo(parser);
     toOrder.addTo(parser);
@@ -44,11 +47,11 @@ int runConvertCommand(const QStringList &arguments)
         return exitCode;
     ConvertOptions options;
     const std::optional<QString> input = line.required(inputOption, &exitCode);
-    const std::optional<QString> outputPath = input ? line.required(outputOption, &exitCode) : std::nullopt;
-    if (!outputPath)
+    const std::optional<QString> output = input ? line.required(outputOption, &exitCode) : std::nullopt;
+    if (!output)
         return exitCode;
     options.inputPath = *input;
-    options.outputPath = *outputPath;
+    options.outputPath = *output;
     if (parser.isSet(fromOrder.encoding)) {
         const std::optional<CodeOrder> codes = fromOrder.read(line, &exitCode);
         if (!codes)
@@ -96,12 +99,13 @@ int runConvertCommand(const QStringList &arguments)
             return exitCode;
         options.count = *count;
     }
-    if (!output.read(line, &options.format, &options.bdfNative, &options.subset, &exitCode))
+    if (!formats.read(line, &options.format, &options.arrayName, &exitCode)
+        || !subsetOptions.read(line, options.format, &options.bdfNative, &options.subset, &exitCode))
         return exitCode;
 
     const ConvertedFont font = runConvert(options);
     if (!font.error.isEmpty())
-        return fail(kExitFailure, font.error);
+        throw ToolError(font.error);
     printNotes(font.notes);
     if (!font.missingCharacters.isEmpty())
         fail(kExitOk, font.missingCharacters);

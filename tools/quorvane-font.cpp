@@ -3,10 +3,23 @@
 
 #include "fontcli.h"
 #include "fontcommands.h"
+#include "model/toolerror.h"
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <exception>
+#include <new>
+
 namespace {
+
+// Every message of quorvane-font is one line of its own; what Qt's image
+// writers say on the side (libpng's warnings) would only add noise to it.
+void dropQtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+}
 
 QString overview()
 {
@@ -21,10 +34,29 @@ QString overview()
     return text;
 }
 
+// A user's mistake is one line and exit code 1; anything else that
+// escapes a command is a fault of the program, and says so.
+int runCaught(const FontCommand &command, const QStringList &arguments)
+{
+    try {
+        return command.run(arguments);
+    } catch (const ToolError &error) {
+        return fail(kExitFailure, error.message());
+    } catch (const std::bad_alloc &) {
+        return fail(kExitFailure, QStringLiteral("%1: not enough memory for this work").arg(QLatin1StringView(command.name)));
+    } catch (const std::exception &error) {
+        return fail(kExitFault, QStringLiteral("%1: a fault in quorvane-font itself, not in what it was given "
+                                               "(%2); please report it, with the command line, at the "
+                                               "project's issue tracker")
+                                    .arg(QLatin1StringView(command.name), QString::fromLocal8Bit(error.what())));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(dropQtMessages);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane-font"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
@@ -43,7 +75,7 @@ int main(int argc, char *argv[])
         return fail(kExitUsage, QStringLiteral("no command given (see quorvane-font --help)"));
     for (const FontCommand &command : fontCommands()) {
         if (first == QLatin1String(command.name))
-            return command.run(arguments.mid(1));
+            return runCaught(command, arguments.mid(1));
     }
     return fail(kExitUsage, QStringLiteral("unknown command \"%1\" (see quorvane-font --help)").arg(first));
 }

@@ -1,7 +1,7 @@
-#include "bdf.h"
+#include "formats/bdf.h"
 
 #include "encodings.h"
-#include "nativecode.h"
+#include "model/nativecode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -152,7 +152,8 @@ char *putText(char *out, const char *text, qsizetype size)
 
 // One glyph, STARTCHAR to ENDCHAR, written straight into `out` (which has
 // room for it: a whole font is tens of thousands of these).
-char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 encoding, const QByteArray &metrics)
+char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 encoding, const QByteArray &metrics,
+               const char *rows)
 {
     const ExportGlyph &glyph = font.glyphs.at(record);
     out = putText(out, "STARTCHAR ", 10);
@@ -165,7 +166,7 @@ char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 enco
     out = putText(out, metrics.constData(), metrics.size());
     out = putText(out, "BITMAP\n", 7);
     static const HexBytes hexBytes;
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(font.glyphRows(record));
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(rows);
     const qsizetype rowBytes = font.rowBytes();
     for (int row = 0; row < font.height; ++row) {
         for (qsizetype i = 0; i < rowBytes; ++i, out += 2)
@@ -187,41 +188,69 @@ QByteArray xlfdName(const ExportFont &font, bool native)
            + QByteArray::number(font.width * 10) + '-' + registry.registry + '-' + registry.encoding;
 }
 
-BdfFont writeBdf(const ExportFont &font, bool native)
+BdfText::BdfText(const ExportFont &font, bool native)
+    : m_font(font), m_native(native)
 {
-    BdfFont bdf;
     // Each ENCODING once: the first record that stands for it keeps it.
     std::vector<std::pair<qsizetype, quint32>> written;
     written.reserve(size_t(font.glyphs.size()));
     std::vector<bool> taken(0x110000);  // every code point; native codes are smaller
+    m_encodings.resize(size_t(font.glyphs.size()));
     for (qsizetype record = 0; record < font.glyphs.size(); ++record) {
         const std::optional<quint32> encoding = encodingOf(font, font.glyphs.at(record), native);
         if (encoding && *encoding < taken.size() && !taken[*encoding]) {
             taken[*encoding] = true;
             written.emplace_back(record, *encoding);
-        } else if (!font.glyphIsBlank(record)) {
-            ++bdf.leftOut;
+            m_encodings[size_t(record)] = encoding;
         }
     }
     if (written.empty()) {
-        bdf.error = native ? QStringLiteral("BDF: no record has a code to write it under")
-                           : QStringLiteral("BDF: no record stands for a Unicode character");
-        return bdf;
+        m_error = native ? QStringLiteral("BDF: no record has a code to write it under")
+                         : QStringLiteral("BDF: no record stands for a Unicode character");
+        return;
     }
-    bdf.glyphs = int(written.size());
+    m_glyphs = int(written.size());
+    m_default = defaultChar(written, font);
     // Every glyph is the whole cell, its origin at the cell's left edge on the baseline.
-    const QByteArray metrics = "SWIDTH " + QByteArray::number(qRound(1000.0 * font.width / font.height))
-                               + " 0\nDWIDTH " + QByteArray::number(font.width) + " 0\nBBX "
-                               + QByteArray::number(font.width) + ' ' + QByteArray::number(font.height)
-                               + " 0 " + QByteArray::number(font.ascent - font.height) + '\n';
-    const QByteArray head = header(font, native, bdf.glyphs, defaultChar(written, font));
+    m_metrics = "SWIDTH " + QByteArray::number(qRound(1000.0 * font.width / font.height))
+                + " 0\nDWIDTH " + QByteArray::number(font.width) + " 0\nBBX "
+                + QByteArray::number(font.width) + ' ' + QByteArray::number(font.height)
+                + " 0 " + QByteArray::number(font.ascent - font.height) + '\n';
     // The most a glyph takes: its name and ENCODING lines, the metrics, hex rows.
-    const qsizetype glyphRoom = 64 + metrics.size() + font.height * (font.rowBytes() * 2 + 1);
-    bdf.text.resize(head.size() + qsizetype(written.size()) * glyphRoom + 8);
-    char *out = putText(bdf.text.data(), head.constData(), head.size());
-    for (const auto &[record, encoding] : written)
-        out = putGlyph(out, font, record, encoding, metrics);
-    bdf.text.truncate(out - bdf.text.constData());
-    bdf.text += "ENDFONT\n";
+    m_glyphText.resize(64 + m_metrics.size() + font.height * (font.rowBytes() * 2 + 1));
+}
+
+QByteArray BdfText::header() const
+{
+    return ::header(m_font, m_native, m_glyphs, m_default);
+}
+
+QByteArray BdfText::glyph(qsizetype record, const char *rows)
+{
+    const std::optional<quint32> encoding = m_encodings.at(size_t(record));
+    if (!encoding) {
+        const qsizetype size = m_font.glyphSize();
+        if (std::any_of(rows, rows + size, [](char byte) { return byte != 0; }))
+            ++m_leftOut;
+        return {};
+    }
+    const char *end = putGlyph(m_glyphText.data(), m_font, record, *encoding, m_metrics, rows);
+    return QByteArray(m_glyphText.constData(), end - m_glyphText.constData());
+}
+
+BdfFont writeBdf(const ExportFont &font, bool native)
+{
+    BdfFont bdf;
+    BdfText text(font, native);
+    bdf.error = text.error();
+    if (!bdf.error.isEmpty())
+        return bdf;
+    bdf.text = text.header();
+    bdf.text.reserve(bdf.text.size() + font.glyphs.size() * (100 + font.glyphSize() * 2 + font.height));
+    for (qsizetype record = 0; record < font.glyphs.size(); ++record)
+        bdf.text += text.glyph(record, font.glyphRows(record));
+    bdf.text += text.end();
+    bdf.glyphs = text.glyphs();
+    bdf.leftOut = text.leftOut();
     return bdf;
 }

@@ -1,10 +1,13 @@
 #ifndef QUORVANE_BDF_H
 #define QUORVANE_BDF_H
 
-#include "exportfont.h"
+#include "formats/exportfont.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 // A font as BDF 2.1 (the X11 bitmap font source format that FontForge,
 // u8g2's converter and FreeType read): one glyph per record that stands
@@ -23,6 +26,34 @@ struct BdfFont
     QByteArray text;
     int glyphs = 0;     // glyphs written
     int leftOut = 0;    // records with dots that had no ENCODING to go under
+};
+
+// The same a glyph at a time, for a font written as its records are made:
+// the header first (every record's ENCODING is known from `font`'s glyphs,
+// whose rows may be left empty), then each record's glyph, then the end.
+class BdfText
+{
+public:
+    BdfText(const ExportFont &font, bool native);
+    QString error() const { return m_error; }  // empty when the font can be written
+    QByteArray header() const;
+    // Record `record`'s glyph, its rows in exportLayout(); nothing for a
+    // record without an ENCODING (counted in leftOut() when it has dots).
+    QByteArray glyph(qsizetype record, const char *rows);
+    QByteArray end() const { return "ENDFONT\n"; }
+    int glyphs() const { return m_glyphs; }
+    int leftOut() const { return m_leftOut; }
+
+private:
+    ExportFont m_font;
+    bool m_native;
+    QString m_error;
+    std::vector<std::optional<quint32>> m_encodings;  // per record; nothing: not written
+    QByteArray m_metrics;
+    QByteArray m_glyphText;  // room for one glyph's text
+    quint32 m_default = 0;
+    int m_glyphs = 0;
+    int m_leftOut = 0;
 };
 
 BdfFont writeBdf(const ExportFont &font, bool native);

@@ -1,6 +1,7 @@
-#include "exportfont.h"
+#include "formats/exportfont.h"
 
-#include "charset.h"
+#include "formats/outputformat.h"
+#include "model/charset.h"
 
 #include <algorithm>
 
@@ -28,6 +29,29 @@ ExportFont makeExportFont(const QString &name, const QByteArray &data, const Rec
     font.glyphs.resize(qMin(records, glyphs.size()));
     font.rows.truncate(font.glyphs.size() * font.glyphSize());
     return font;
+}
+
+ExportFont exportInfo(const FontDescription &font, QString *error)
+{
+    ExportFont info;
+    info.name = font.family;
+    info.width = font.layout.width;
+    info.height = font.layout.height;
+    info.ascent = qBound(0, font.ascent, font.layout.height);
+    info.encoding = font.order.encoding();
+    if (font.subsetCodes || font.order.hasCodes()) {
+        const QList<quint16> codes = font.subsetCodes ? *font.subsetCodes : font.order.codes().mid(0, font.records);
+        info.glyphs = glyphsOfCodes(codes, font.converter);
+    } else {
+        info.glyphs = glyphsOfBytes(font.records, font.byteCharset, error);
+    }
+    info.glyphs.resize(font.records);  // records past the order's last code stand for nothing
+    return info;
+}
+
+QByteArray recordInExportLayout(QByteArrayView record, const RecordLayout &layout)
+{
+    return packGlyph(unpackGlyph(record, layout), exportLayout(layout.width, layout.height));
 }
 
 RecordLayout exportLayout(int width, int height)

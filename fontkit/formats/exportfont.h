@@ -1,7 +1,7 @@
 #ifndef QUORVANE_EXPORTFONT_H
 #define QUORVANE_EXPORTFONT_H
 
-#include "recordlayout.h"
+#include "model/recordlayout.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,6 +11,7 @@
 
 class CodeConverter;
 struct Encoding;
+struct FontDescription;
 
 // A raw font on its way into another program's format (BDF, PSF). Those
 // formats store every glyph as rows of dots, the first dot in a byte's top
@@ -43,6 +44,15 @@ struct ExportFont
 // per record (a shorter list leaves the last records out).
 ExportFont makeExportFont(const QString &name, const QByteArray &data, const RecordLayout &layout,
                           int ascent, const Encoding *encoding, const QList<ExportGlyph> &glyphs);
+
+// The font a writer is told of, its rows left empty: what each record
+// stands for (the subset's or the order's codes and their characters, or
+// for records by number the bytes of the description's one-byte set);
+// `error` says when that set is unknown.
+ExportFont exportInfo(const FontDescription &font, QString *error);
+
+// Record bytes in `layout` as exportLayout() wants them.
+QByteArray recordInExportLayout(QByteArrayView record, const RecordLayout &layout);
 
 // The layout these formats store.
 RecordLayout exportLayout(int width, int height);

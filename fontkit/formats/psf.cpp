@@ -1,4 +1,4 @@
-#include "psf.h"
+#include "formats/psf.h"
 
 #include <QtEndian>
 
@@ -36,33 +36,52 @@ bool psfTakesWidth(int width)
     return std::find(kWidths.begin(), kWidths.end(), width) != kWidths.end();
 }
 
+PsfText::PsfText(const ExportFont &font)
+    : m_font(font)
+{
+    const qsizetype glyphs = font.glyphs.size();
+    if (!psfTakesWidth(font.width))
+        m_error = QStringLiteral("PSF: the console draws cells %1 dots wide; this font is %2 wide")
+                      .arg(widthList()).arg(font.width);
+    else if (glyphs == 0)
+        m_error = QStringLiteral("PSF: the font has no record to write");
+    else if (glyphs > kConsoleGlyphs)
+        m_warning = QStringLiteral("warning: %1 glyphs; the Linux console loads at most %2")
+                        .arg(glyphs).arg(kConsoleGlyphs);
+}
+
+QByteArray PsfText::header() const
+{
+    QByteArray bytes;
+    for (quint32 word : {kMagic, 0u, kHeaderSize, kHasUnicodeTable, quint32(m_font.glyphs.size()),
+                         quint32(m_font.glyphSize()), quint32(m_font.height), quint32(m_font.width)})
+        appendWord(bytes, word);
+    return bytes;
+}
+
+QByteArray PsfText::end()
+{
+    QByteArray table;
+    table.reserve(m_font.glyphs.size() * 5);
+    for (const ExportGlyph &glyph : m_font.glyphs) {
+        if (glyph.character) {
+            table += QString::fromUcs4(&*glyph.character, 1).toUtf8();
+            ++m_mapped;
+        }
+        table += kEndOfGlyph;
+    }
+    return table;
+}
+
 PsfFont writePsf(const ExportFont &font)
 {
     PsfFont psf;
-    if (!psfTakesWidth(font.width)) {
-        psf.error = QStringLiteral("PSF: the console draws cells %1 dots wide; this font is %2 wide")
-                        .arg(widthList()).arg(font.width);
+    PsfText text(font);
+    psf.error = text.error();
+    if (!psf.error.isEmpty())
         return psf;
-    }
-    const qsizetype glyphs = font.glyphs.size();
-    if (glyphs == 0) {
-        psf.error = QStringLiteral("PSF: the font has no record to write");
-        return psf;
-    }
-    if (glyphs > kConsoleGlyphs)
-        psf.warning = QStringLiteral("warning: %1 glyphs; the Linux console loads at most %2")
-                          .arg(glyphs).arg(kConsoleGlyphs);
-    psf.bytes.reserve(kHeaderSize + glyphs * (font.glyphSize() + 5));
-    for (quint32 word : {kMagic, 0u, kHeaderSize, kHasUnicodeTable, quint32(glyphs),
-                         quint32(font.glyphSize()), quint32(font.height), quint32(font.width)})
-        appendWord(psf.bytes, word);
-    psf.bytes.append(font.rows.constData(), glyphs * font.glyphSize());
-    for (const ExportGlyph &glyph : font.glyphs) {
-        if (glyph.character) {
-            psf.bytes += QString::fromUcs4(&*glyph.character, 1).toUtf8();
-            ++psf.mapped;
-        }
-        psf.bytes += kEndOfGlyph;
-    }
+    psf.warning = text.warning();
+    psf.bytes = text.header() + font.rows.left(font.glyphs.size() * font.glyphSize()) + text.end();
+    psf.mapped = text.mapped();
     return psf;
 }

@@ -1,7 +1,7 @@
 #ifndef QUORVANE_PSF_H
 #define QUORVANE_PSF_H
 
-#include "exportfont.h"
+#include "formats/exportfont.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +20,25 @@ struct PsfFont
 
 // The cell widths the console draws, in dots.
 bool psfTakesWidth(int width);
+
+// The same a piece at a time, for a font written as its records are made:
+// the header, each record's rows in exportLayout() as they are, then end().
+class PsfText
+{
+public:
+    explicit PsfText(const ExportFont &font);
+    QString error() const { return m_error; }  // empty when the font can be written
+    QString warning() const { return m_warning; }
+    QByteArray header() const;
+    QByteArray end();  // the Unicode table
+    int mapped() const { return m_mapped; }
+
+private:
+    ExportFont m_font;
+    QString m_error;
+    QString m_warning;
+    int m_mapped = 0;
+};
 
 PsfFont writePsf(const ExportFont &font);
 

@@ -1,6 +1,6 @@
-#include "subsetindex.h"
+#include "formats/subsetindex.h"
 
-#include "outputformat.h"
+#include "model/codeorder.h"
 
 #include <QtEndian>
 
@@ -17,18 +17,12 @@ QByteArray indexBytes(const QList<quint16> &codes)
     return bytes;
 }
 
-QByteArray subsetAsCArray(const QByteArray &data, const RecordLayout &layout,
-                          const QList<quint16> &codes, CodeConverter &converter,
-                          const QString &outputPath, const QString &description)
+QByteArray cCodesArray(const QByteArray &name, const QList<quint16> &codes)
 {
-    const QByteArray name = cIdentifier(outputPath);
-    QByteArray text = cCommentLine(description) + "#include <stdint.h>\n\n";
-    text += "/* The codes of the glyphs below, ascending: a binary search finds a code's record. */\n";
-    text += "const uint16_t " + name + "_codes[" + QByteArray::number(codes.size()) + "] = {";
+    QByteArray text = "#include <stdint.h>\n\n"
+                      "/* The codes of the glyphs below, ascending: a binary search finds a code's record. */\n"
+                      "const uint16_t " + name + "_codes[" + QByteArray::number(codes.size()) + "] = {";
     for (qsizetype i = 0; i < codes.size(); ++i)
         text += (i % 12 == 0 ? "\n    0x" : " 0x") + codeText(codes.at(i)).toLatin1() + ',';
-    text += "\n};\n\n";
-    return text + cGlyphArray(data, layout.recordSize(), name,
-                              [&](qint32 record) { return std::optional<quint16>(codes.value(record)); },
-                              converter);
+    return text + "\n};\n\n";
 }

@@ -1,6 +1,6 @@
-#include "subset.h"
+#include "model/subset.h"
 
-#include "charset.h"
+#include "model/charset.h"
 
 #include <QMap>
 

@@ -1,4 +1,4 @@
-#include "textcharacters.h"
+#include "model/textcharacters.h"
 
 #include <QChar>
 #include <QSet>

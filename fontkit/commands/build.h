@@ -1,0 +1,80 @@
+#ifndef QUORVANE_FONTBUILD_H
+#define QUORVANE_FONTBUILD_H
+
+#include "model/codeorder.h"
+#include "model/glyphbitmap.h"
+#include "formats/outputformat.h"
+#include "model/recordlayout.h"
+#include "commands/subsetchoice.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class CodeConverter;
+struct Encoding;
+
+// `quorvane-font build`: every code of an encoding rendered into a raw
+// font of one cell size and record layout.
+
+struct BuildOptions
+{
+    QString fontPath;   // a font FreeType reads, or
+    QString hexPath;    // GNU Unifont's .hex (exactly one of the two)
+    int faceIndex = 0;  // the face of a font collection
+    const Encoding *encoding = nullptr;
+    QByteArray charset;  // iconv character set in place of the encoding's own
+    bool native = false; // find glyphs by the font's own code table
+    RecordLayout layout;
+    const OutputFormat *format = &binaryFormat();
+    QByteArray arrayName;   // the C array's name; empty: from the output's name
+    bool bdfNative = false;  // BDF glyphs under the encoding's own codes
+    SubsetOptions subset;    // only these characters, in code order, with an index
+    QString outputPath;
+    bool manifest = false;  // also write <output>.json
+};
+
+struct BuildReport
+{
+    QString error;       // empty when the font was written
+    qint32 records = 0;
+    int characters = 0;  // codes that stand for a character
+    int drawn = 0;       // records with at least one dot
+    int clipped = 0;     // glyphs that lost dots at the edge of the cell
+    int missing = 0;     // characters the source font lacks
+    int skippedLines = 0;  // malformed lines of a .hex source
+    QString sourceName;  // the font's family and style, or the .hex file's name
+    QString missingCharacters;  // a subset's characters with no code, in one line
+    QStringList notes;   // what the output format could not carry as asked
+    QString written;     // "8178 records of 32 bytes (16x16 rows msb ink-1, GB2312 order)"
+
+    // "gb.bin: 8178 records of 32 bytes (16x16 rows msb ink-1) ...": one
+    // line for the terminal.
+    QString summary(const BuildOptions &options) const;
+};
+
+// The records of the font of `codes` (a whole encoding's, in order, or a
+// subset's), each handed to `sink` as it is
+// made: the glyph of each code comes from `glyphOf`, given the code and its
+// character through `converter` (none when the code stands for no
+// character); nothing from it leaves the record blank.
+using GlyphLookup = std::function<std::optional<GlyphBitmap>(quint16 code, std::optional<char32_t> character)>;
+using RecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
+
+struct RenderedFont
+{
+    qint32 records = 0;
+    int characters = 0;
+    int drawn = 0;
+};
+
+RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
+                        CodeConverter &converter, const GlyphLookup &glyphOf, const RecordSink &sink);
+
+// Runs the whole build: reads the source, renders, writes the output (and
+// manifest). Never throws; problems are in the report's error.
+BuildReport runBuild(const BuildOptions &options);
+
+#endif

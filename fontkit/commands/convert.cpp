@@ -1,0 +1,267 @@
+#include "commands/convert.h"
+
+#include "model/charset.h"
+#include "encodings.h"
+#include "commands/outputsummary.h"
+#include "commands/safeoutput.h"
+#include "formats/exportfont.h"
+#include "formats/subsetindex.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Whether records move by their characters rather than by position.
+bool movesByCharacter(const ConvertOptions &options)
+{
+    const Encoding *from = options.fromOrder.encoding();
+    const Encoding *to = options.toOrder.encoding();
+    return from && to && charsetFor(*from, options.fromCharset) != charsetFor(*to, options.toCharset);
+}
+
+// Where glyphs go: the output record of an input record.
+class Placement
+{
+public:
+    explicit Placement(const ConvertOptions &options)
+        : m_options(options),
+          m_byCharacter(movesByCharacter(options)),
+          m_fromConverter(options.fromOrder.encoding() ? charsetFor(*options.fromOrder.encoding(), options.fromCharset) : QByteArray()),
+          m_toConverter(options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset) : QByteArray())
+    {
+        if (options.firstCode)
+            m_offset = options.fromOrder.recordOf(*options.firstCode).value_or(0);
+    }
+
+    QString error() const
+    {
+        if (!m_fromConverter.isValid() || !m_toConverter.isValid())
+            return QStringLiteral("iconv does not know the character set \"%1\"")
+                .arg(QString::fromLatin1(m_fromConverter.isValid() ? m_toConverter.charset() : m_fromConverter.charset()));
+        if (m_options.firstCode && !m_options.fromOrder.recordOf(*m_options.firstCode))
+            return QStringLiteral("--first-code %1 is not a %2 code")
+                .arg(codeText(*m_options.firstCode), m_options.fromOrder.name());
+        return {};
+    }
+
+    // Records in the output: the target order's whole font when glyphs
+    // move by character; otherwise up to the last input record placed, but
+    // never past the last code of a code order.
+    qint32 outputRecords(qint32 inputEnd) const
+    {
+        if (m_byCharacter)
+            return *m_options.toOrder.recordCount();
+        const qint64 placed = qMax<qint64>(0, qint64(inputEnd) - m_options.first + m_offset);
+        return qint32(qMin<qint64>(placed, m_options.toOrder.recordCount().value_or(INT_MAX)));
+    }
+
+    bool byCharacter() const { return m_byCharacter; }
+
+    // For a subset: the input record (within `first` .. `inputEnd`) that
+    // holds the glyph of output code `code`, or -1.
+    QList<qint32> sourcesOfCodes(const QList<quint16> &codes, qint32 inputEnd)
+    {
+        QList<qint32> sources(codes.size(), -1);
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            std::optional<quint16> fromCode = codes.at(i);
+            if (m_byCharacter) {
+                const std::optional<char32_t> character = m_toConverter.toCodePoint(codes.at(i) >> 8, codes.at(i) & 0xFF);
+                fromCode = character ? m_fromConverter.fromCodePoint(*character) : std::nullopt;
+            }
+            const std::optional<qint32> position = fromCode ? m_options.fromOrder.recordOf(*fromCode) : std::nullopt;
+            const qint64 record = position ? qint64(*position) - m_offset : -1;
+            if (record >= qMax(m_options.first, 0) && record < inputEnd)
+                sources[i] = qint32(record);
+        }
+        return sources;
+    }
+    qint32 offset() const { return m_offset; }
+
+    // When glyphs move by character: the input record whose glyph each
+    // output record gets (-1: blank), for output records 0 .. records - 1.
+    // The first input record of a character wins its place.
+    QList<qint32> sourcesByCharacter(qint32 inputEnd, qint32 records)
+    {
+        QList<qint32> source(records, -1);
+        const qint32 last = qint32(qMin<qint64>(inputEnd, qint64(m_options.fromOrder.recordCount().value_or(0)) - m_offset));
+        for (qint32 record = m_options.first; record < last; ++record) {
+            const std::optional<qint32> place = target(record);
+            if (place && source[*place] < 0)
+                source[*place] = record;
+        }
+        return source;
+    }
+
+private:
+    std::optional<qint32> target(qint32 inputRecord)
+    {
+        const std::optional<quint16> code = m_options.fromOrder.codeAt(qint32(inputRecord + m_offset));
+        const std::optional<char32_t> character =
+            code ? m_fromConverter.toCodePoint(*code >> 8, *code & 0xFF) : std::nullopt;
+        const std::optional<quint16> targetCode =
+            character ? m_toConverter.fromCodePoint(*character) : std::nullopt;
+        return targetCode ? m_options.toOrder.recordOf(*targetCode) : std::nullopt;
+    }
+
+    const ConvertOptions &m_options;
+    bool m_byCharacter;
+    CodeConverter m_fromConverter;
+    CodeConverter m_toConverter;
+    qint32 m_offset = 0;
+};
+
+} // namespace
+
+Conversion::Conversion(const RawFont &input, const ConvertOptions &options, const QList<quint16> *subsetCodes)
+    : m_input(input), m_options(options)
+{
+    Placement placement(options);
+    m_error = placement.error();
+    if (!m_error.isEmpty())
+        return;
+    m_first = qMax(options.first, 0);
+    m_end = qint32(qMin<qint64>(qint64(m_first) + options.count.value_or(INT_MAX), input.recordCount()));
+    m_offset = placement.offset();
+    m_records = subsetCodes ? qint32(subsetCodes->size()) : placement.outputRecords(m_end);
+    if (subsetCodes || placement.byCharacter()) {
+        m_sources = subsetCodes ? placement.sourcesOfCodes(*subsetCodes, m_end)
+                                : placement.sourcesByCharacter(m_end, m_records);
+        for (qint32 source : std::as_const(m_sources)) {
+            if (source >= 0)
+                m_placed.append(source);
+        }
+        std::sort(m_placed.begin(), m_placed.end());
+    } else {
+        m_byPosition = true;
+    }
+}
+
+qint32 Conversion::sourceOf(qint32 target) const
+{
+    if (!m_byPosition)
+        return m_sources.at(target);
+    return target >= m_offset ? target - m_offset + m_first : -1;
+}
+
+bool Conversion::isPlaced(qint32 record) const
+{
+    if (m_byPosition)
+        return qint64(record) - m_first + m_offset < m_records;
+    return std::binary_search(m_placed.begin(), m_placed.end(), record);
+}
+
+ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
+{
+    ConvertedFont font;
+    font.error = m_error;
+    if (!m_error.isEmpty())
+        return font;
+    font.records = m_records;
+    const RecordLayout &from = m_options.from;
+    const RecordLayout &to = m_options.to;
+    const bool crops = to.width < from.width || to.height < from.height;
+    const QByteArray blank = packGlyph(GlyphBitmap(), to);
+    for (qint32 target = 0; target < font.records; ++target) {
+        const qint32 record = sourceOf(target);
+        const GlyphBitmap glyph = record >= 0 ? m_input.glyph(record) : GlyphBitmap();
+        const GlyphBitmap cell = glyph.resized(to.width, to.height);
+        if (crops && record >= 0 && cell.resized(glyph.width(), glyph.height()) != glyph)
+            ++font.clipped;
+        if (cell.isBlank()) {
+            sink(target, blank);
+            continue;
+        }
+        ++font.placed;
+        sink(target, packGlyph(cell, to));
+    }
+    // What found no place is read only to count the glyphs among it.
+    for (qint32 record = m_first; record < m_end; ++record) {
+        if (!isPlaced(record) && !m_input.glyph(record).isBlank())
+            ++font.dropped;
+    }
+    return font;
+}
+
+ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
+{
+    QByteArray data;
+    ConvertedFont font = Conversion(input, options).run([&](qint32, QByteArrayView bytes) { data.append(bytes); });
+    font.data = std::move(data);
+    return font;
+}
+
+ConvertedFont runConvert(const ConvertOptions &options)
+{
+    ConvertedFont font;
+    OutputFile output(options.outputPath, {options.inputPath});
+    OutputFile index(indexPath(options.outputPath), {options.inputPath, options.outputPath});
+    const bool isSubset = options.subset.isSet();
+    const bool indexBeside = isSubset && options.format == &binaryFormat();
+    font.error = output.open();
+    if (font.error.isEmpty() && indexBeside)
+        font.error = index.open();
+    if (!font.error.isEmpty())
+        return font;
+    const std::optional<RawFont> input = RawFont::read(options.inputPath, options.from, &font.error, options.first,
+                                                       options.skipBytes);
+    if (!input)
+        return font;
+    const QByteArray charset = options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
+                                                          : QByteArray();
+    CodeConverter converter(charset);
+    QList<quint16> codes;
+    if (isSubset) {
+        if (!options.fromOrder.hasCodes() || !options.toOrder.hasCodes()) {
+            font.error = QStringLiteral("--chars and --chars-from need an --encoding: a subset is found by codes");
+            return font;
+        }
+        const SubsetChoice choice = chooseSubset(options.subset, converter, options.toOrder.name());
+        font.error = choice.error;
+        if (!font.error.isEmpty())
+            return font;
+        codes = choice.subset.codes;
+        font.missingCharacters = choice.missing;
+    }
+    const Conversion conversion(*input, options, isSubset ? &codes : nullptr);
+    const FontDescription description{
+        options.to, options.toOrder, converter,
+        QStringLiteral("%1, %2 %3").arg(layoutDescription(options.to), options.toOrder.name(), orderWord(isSubset)),
+        options.arrayName.isEmpty() ? cIdentifier(options.outputPath) : options.arrayName, conversion.records(),
+        isSubset ? &codes : nullptr, QFileInfo(options.inputPath).completeBaseName(),
+        defaultAscent(options.to.height), options.bdfNative, charset.isEmpty() ? options.toCharset : QByteArray()};
+    const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
+    font.error = conversion.error().isEmpty() ? writer->refusal() : QString();
+    if (!font.error.isEmpty())
+        return font;
+    output.write(writer->begin());
+    const QString missing = font.missingCharacters;
+    font = conversion.run([&](qint32 record, QByteArrayView bytes) { output.write(writer->record(record, bytes)); });
+    output.write(writer->end());
+    font.missingCharacters = missing;
+    if (!font.error.isEmpty())
+        return font;
+    font.error = input->readError();
+    if (!font.error.isEmpty())
+        return font;
+    font.notes = writer->notes();
+    font.written = writtenDescription(*writer, description, indexBeside ? index.path() : QString(),
+                                      options.toOrder.name(), isSubset);
+    QList<OutputFile *> outputs{&output};
+    if (indexBeside) {
+        index.write(indexBytes(codes));
+        outputs << &index;
+    }
+    font.error = commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
+    return font;
+}
+
+QString convertSummary(const ConvertOptions &options, const ConvertedFont &font)
+{
+    return QStringLiteral("%1: %2, %3 glyphs placed, %4 dropped, %5 clipped")
+        .arg(options.outputPath, font.written)
+        .arg(font.placed)
+        .arg(font.dropped)
+        .arg(font.clipped);
+}

@@ -1,0 +1,88 @@
+#include "commands/show.h"
+
+#include "formats/terminaltext.h"
+
+#include "model/charset.h"
+#include "encodings.h"
+#include "sources/rawfont.h"
+
+namespace {
+
+// One glyph to show: its record, and its code when the order has codes.
+struct Pick
+{
+    qint32 record;
+    std::optional<quint16> code;
+};
+
+QString header(const Pick &pick, const RawFont &font, CodeConverter &converter)
+{
+    QString text;
+    if (pick.code) {
+        text = codeText(*pick.code);
+        if (const std::optional<char32_t> character = converter.toCodePoint(*pick.code >> 8, *pick.code & 0xFF)) {
+            const QString shown = QString::fromUcs4(&*character, 1);
+            if (!shown.isEmpty() && shown.at(0).isPrint())
+                text += QLatin1Char(' ') + shown;
+            text += QStringLiteral(" U+%1").arg(uint(*character), 4, 16, QLatin1Char('0')).toUpper();
+        }
+        text += QStringLiteral("  ");
+    }
+    return text + QStringLiteral("record %1  offset %2").arg(pick.record).arg(font.offsetOf(pick.record));
+}
+
+// The picks in the order asked: codes, record numbers, characters.
+std::optional<QList<Pick>> resolvePicks(const ShowOptions &options, CodeConverter &converter,
+                                        QString *error)
+{
+    QList<Pick> picks;
+    const QString encoding = options.order.name();
+    for (quint16 code : options.codes) {
+        const std::optional<qint32> record = options.order.recordOf(code);
+        if (!record) {
+            *error = QStringLiteral("%1 is not a %2 code").arg(codeText(code), encoding);
+            return std::nullopt;
+        }
+        picks.append({*record, code});
+    }
+    for (qint32 record : options.records)
+        picks.append({record, options.order.codeAt(record)});
+    const QList<uint> characters = options.characters.toUcs4();
+    for (uint character : characters) {
+        const std::optional<quint16> code = converter.fromCodePoint(character);
+        const std::optional<qint32> record = code ? options.order.recordOf(*code) : std::nullopt;
+        if (!record) {
+            *error = QStringLiteral("%1 (U+%2) has no code in %3")
+                         .arg(QString::fromUcs4(reinterpret_cast<const char32_t *>(&character), 1))
+                         .arg(QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')), encoding);
+            return std::nullopt;
+        }
+        picks.append({*record, code});
+    }
+    return picks;
+}
+
+} // namespace
+
+ShowResult showGlyphs(const ShowOptions &options)
+{
+    ShowResult result;
+    CodeConverter converter(options.order.encoding() ? charsetFor(*options.order.encoding(), options.charset)
+                                                     : QByteArray());
+    const std::optional<RawFont> font = RawFont::read(options.fontPath, options.layout, &result.error);
+    if (!font)
+        return result;
+    const std::optional<QList<Pick>> picks = resolvePicks(options, converter, &result.error);
+    if (!picks)
+        return result;
+    for (const Pick &pick : *picks) {
+        if (pick.record >= font->recordCount()) {
+            result.error = font->pastEnd(pick.record, options.fontPath);
+            result.text.clear();
+            return result;
+        }
+        result.text += header(pick, *font, converter) + QLatin1Char('\n');
+        result.text += glyphText(font->glyph(pick.record), options.ascii);
+    }
+    return result;
+}

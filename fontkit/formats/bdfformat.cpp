@@ -1,0 +1,63 @@
+// The "bdf" format: BDF 2.1, for X11, FontForge, u8g2 and FreeType.
+
+#include "formats/bdf.h"
+#include "formats/outputformat.h"
+
+#include "encodings.h"
+
+namespace {
+
+class BdfWriter : public RecordWriter
+{
+public:
+    explicit BdfWriter(const FontDescription &font)
+        : m_layout(font.layout), m_native(font.bdfNative), m_info(exportInfo(font, &m_error)), m_text(m_info, m_native)
+    {
+        if (m_error.isEmpty())
+            m_error = m_text.error();
+    }
+
+    QString refusal() const override { return m_error; }
+    QByteArray begin() override { return m_text.header(); }
+    QByteArray record(qint32 index, QByteArrayView bytes) override
+    {
+        if (m_layout == exportLayout(m_layout.width, m_layout.height) && bytes.size() == m_info.glyphSize())
+            return m_text.glyph(index, bytes.data());
+        return m_text.glyph(index, recordInExportLayout(bytes, m_layout).constData());
+    }
+    QByteArray end() override { return m_text.end(); }
+
+    QStringList notes() const override
+    {
+        QStringList notes;
+        const QString layout = exportLayoutNote(m_layout, QStringLiteral("BDF"));
+        if (!layout.isEmpty())
+            notes << layout;
+        if (m_text.leftOut() > 0)
+            notes << QStringLiteral("%1 record(s) with dots have no %2 to go under in BDF; left out")
+                         .arg(m_text.leftOut())
+                         .arg(m_native ? QStringLiteral("code") : QStringLiteral("Unicode character"));
+        return notes;
+    }
+
+    QString amount() const override
+    {
+        const bool native = m_native && m_info.encoding;
+        return QStringLiteral("BDF, %1 glyphs under %2").arg(m_text.glyphs())
+            .arg(native ? QStringLiteral("%1 codes").arg(QLatin1StringView(m_info.encoding->x11.registry))
+                        : QStringLiteral("Unicode code points"));
+    }
+
+private:
+    RecordLayout m_layout;
+    bool m_native;
+    QString m_error;
+    ExportFont m_info;
+    BdfText m_text;
+};
+
+} // namespace
+
+extern const OutputFormat kBdfFormat{
+    "bdf", "BDF 2.1 for X11, FontForge, u8g2: each character under its code point, or its own code with --bdf-native",
+    [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<BdfWriter>(font); }};

@@ -1,0 +1,55 @@
+// The "psf" format: PSF 2 with a Unicode table, for the Linux console.
+
+#include "formats/outputformat.h"
+#include "formats/psf.h"
+
+namespace {
+
+class PsfWriter : public RecordWriter
+{
+public:
+    explicit PsfWriter(const FontDescription &font)
+        : m_layout(font.layout), m_info(exportInfo(font, &m_error)), m_text(m_info)
+    {
+        if (m_error.isEmpty())
+            m_error = m_text.error();
+    }
+
+    QString refusal() const override { return m_error; }
+    QByteArray begin() override { return m_text.header(); }
+    QByteArray record(qint32, QByteArrayView bytes) override
+    {
+        if (m_layout == exportLayout(m_layout.width, m_layout.height))
+            return bytes.toByteArray();
+        return recordInExportLayout(bytes, m_layout);
+    }
+    QByteArray end() override { return m_text.end(); }
+
+    QStringList notes() const override
+    {
+        QStringList notes;
+        const QString layout = exportLayoutNote(m_layout, QStringLiteral("PSF"));
+        if (!layout.isEmpty())
+            notes << layout;
+        if (!m_text.warning().isEmpty())
+            notes << m_text.warning();
+        return notes;
+    }
+
+    QString amount() const override
+    {
+        return QStringLiteral("PSF 2, %1 glyphs, %2 in its Unicode table").arg(m_info.glyphs.size()).arg(m_text.mapped());
+    }
+
+private:
+    RecordLayout m_layout;
+    QString m_error;
+    ExportFont m_info;
+    PsfText m_text;
+};
+
+} // namespace
+
+extern const OutputFormat kPsfFormat{
+    "psf", "PSF 2 for the Linux console, with a Unicode table; cells 8, 9, 12 or 16 wide",
+    [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<PsfWriter>(font); }};

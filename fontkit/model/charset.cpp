@@ -1,0 +1,177 @@
+#include "model/charset.h"
+
+#include "encodings.h"
+
+#include <QtEndian>
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+void *openIconv(const char *to, const QByteArray &from)
+{
+    const iconv_t cd = iconv_open(to, from.constData());
+    return cd == kNoIconv ? nullptr : static_cast<void *>(cd);
+}
+
+bool isSurrogate(char32_t codePoint)
+{
+    return codePoint >= 0xD800 && codePoint <= 0xDFFF;
+}
+
+// Converts `in` whole, from the initial shift state (an earlier invalid
+// input may have left the converter in the middle of a sequence), and
+// flushes; the bytes written, or nothing when iconv refused any of it.
+// `out` has room for more than one character so that an input standing
+// for a sequence of characters is seen as such, not as a lack of room.
+std::optional<int> convertWhole(void *handle, char *in, size_t inSize, char *out, size_t outSize)
+{
+    const iconv_t cd = static_cast<iconv_t>(handle);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char *inPtr = in;
+    size_t inLeft = inSize;
+    char *outPtr = out;
+    size_t outLeft = outSize;
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0)
+        return std::nullopt;
+    if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
+        return std::nullopt;
+    return int(outSize - outLeft);
+}
+
+} // namespace
+
+QByteArray charsetFor(const Encoding &encoding, const QByteArray &override)
+{
+    if (!override.isEmpty())
+        return override;
+    return encoding.charset ? QByteArray(encoding.charset) : QByteArray();
+}
+
+CodeConverter::CodeConverter(const QByteArray &charset)
+    : m_charset(charset)
+{
+    if (!m_charset.isEmpty()) {
+        m_toUnicode = openIconv("UTF-32LE", m_charset);
+        m_fromUnicode = openIconv(m_charset.constData(), QByteArrayLiteral("UTF-32LE"));
+    }
+}
+
+CodeConverter::~CodeConverter()
+{
+    if (m_toUnicode)
+        iconv_close(static_cast<iconv_t>(m_toUnicode));
+    if (m_fromUnicode)
+        iconv_close(static_cast<iconv_t>(m_fromUnicode));
+}
+
+bool CodeConverter::isValid() const
+{
+    return m_charset.isEmpty() || (m_toUnicode && m_fromUnicode);
+}
+
+std::optional<char32_t> CodeConverter::toCodePoint(int lead, int trail)
+{
+    if (lead < 0 || lead > 0xFF || trail < 0 || trail > 0xFF)
+        return std::nullopt;
+    if (m_charset.isEmpty()) {
+        const char32_t codePoint = char32_t(lead) << 8 | char32_t(trail);
+        return isSurrogate(codePoint) ? std::nullopt : std::optional<char32_t>(codePoint);
+    }
+    char in[2] = {char(lead), char(trail)};
+    return decode(in, sizeof in);
+}
+
+QList<std::optional<char32_t>> CodeConverter::toCodePoints(const QList<quint16> &codes)
+{
+    QList<std::optional<char32_t>> characters(codes.size());
+    if (m_charset.isEmpty() || !decodeRun(characters, codes)) {
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            characters[i] = toCodePoint(codes.at(i) >> 8, codes.at(i) & 0xFF);
+    }
+    return characters;
+}
+
+// iconv over all the codes' bytes at once: a code it refuses has no
+// character, and it goes on from the next code. False, for the caller to
+// go code by code, when a code did not give exactly one character (a
+// sequence of characters, or a character set whose codes are not two
+// bytes), which would put the answers out of step.
+bool CodeConverter::decodeRun(QList<std::optional<char32_t>> &characters, const QList<quint16> &codes)
+{
+    if (!m_toUnicode)
+        return false;
+    const iconv_t cd = static_cast<iconv_t>(m_toUnicode);
+    QByteArray in(codes.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        in[2 * i] = char(codes.at(i) >> 8);
+        in[2 * i + 1] = char(codes.at(i) & 0xFF);
+    }
+    QList<quint32> out(codes.size() + 1);
+    qsizetype at = 0;
+    while (at < codes.size()) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char *inPtr = in.data() + at * 2;
+        size_t inLeft = size_t(codes.size() - at) * 2;
+        char *outPtr = reinterpret_cast<char *>(out.data() + at);
+        size_t outLeft = size_t(out.size() - at) * 4;
+        const size_t inBefore = inLeft;
+        const size_t outBefore = outLeft;
+        const bool failed = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1);
+        const int error = errno;
+        const size_t consumed = inBefore - inLeft;
+        const size_t produced = (outBefore - outLeft) / 4;
+        if ((outBefore - outLeft) % 4 != 0 || consumed != produced * 2 || (failed && error == E2BIG))
+            return false;
+        for (size_t i = 0; i < produced; ++i)
+            characters[at + qsizetype(i)] = qFromLittleEndian(out.at(at + qsizetype(i)));
+        at += qsizetype(produced);
+        if (!failed)
+            break;
+        ++at;  // the code iconv refused
+    }
+    return true;
+}
+
+std::optional<char32_t> CodeConverter::byteToCodePoint(int byte)
+{
+    if (byte < 0 || byte > 0xFF || m_charset.isEmpty())
+        return std::nullopt;
+    char in[1] = {char(byte)};
+    return decode(in, sizeof in);
+}
+
+std::optional<char32_t> CodeConverter::decode(char *in, size_t size)
+{
+    if (!m_toUnicode)
+        return std::nullopt;
+    unsigned char out[8] = {};
+    const std::optional<int> written =
+        convertWhole(m_toUnicode, in, size, reinterpret_cast<char *>(out), sizeof out);
+    if (written != 4)
+        return std::nullopt;
+    return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16
+           | char32_t(out[3]) << 24;
+}
+
+std::optional<quint16> CodeConverter::fromCodePoint(char32_t codePoint)
+{
+    if (codePoint > 0x10FFFF || isSurrogate(codePoint))
+        return std::nullopt;
+    if (m_charset.isEmpty())
+        return codePoint <= 0xFFFF ? std::optional<quint16>(quint16(codePoint)) : std::nullopt;
+    if (!m_fromUnicode)
+        return std::nullopt;
+
+    char in[4] = {char(codePoint & 0xFF), char(codePoint >> 8 & 0xFF),
+                  char(codePoint >> 16 & 0xFF), char(codePoint >> 24 & 0xFF)};
+    unsigned char out[8] = {};
+    const std::optional<int> written =
+        convertWhole(m_fromUnicode, in, sizeof in, reinterpret_cast<char *>(out), sizeof out);
+    if (written != 2)
+        return std::nullopt;
+    return quint16(out[0] << 8 | out[1]);
+}

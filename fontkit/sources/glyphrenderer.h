@@ -1,0 +1,86 @@
+#ifndef QUORVANE_GLYPHRENDERER_H
+#define QUORVANE_GLYPHRENDERER_H
+
+#include "model/glyphbitmap.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class CodeConverter;
+
+// Renders the characters of a font file that FreeType reads (TrueType,
+// OpenType and collections, BDF, PCF, PCF.gz) into cells of one size, in
+// monochrome: every glyph on a common baseline taken from the font's
+// metrics, its origin at the left edge of the cell, clipped to the cell.
+class GlyphRenderer
+{
+public:
+    ~GlyphRenderer();
+    GlyphRenderer(const GlyphRenderer &) = delete;
+    GlyphRenderer &operator=(const GlyphRenderer &) = delete;
+
+    // Opens face `faceIndex` of `path` for width x height cells. On failure
+    // returns nullptr and sets `error` to one line naming the file.
+    static std::unique_ptr<GlyphRenderer> open(const QString &path, int width, int height,
+                                               QString *error, int faceIndex = 0);
+
+    // The glyph of a Unicode character; blank when the font lacks it. A
+    // font without a Unicode code table (an X11 bitmap font of GB2312,
+    // JIS X 0208 or BIG5) is reached through iconv and its own table.
+    GlyphBitmap render(char32_t codePoint);
+
+    // The glyph of a code in the font's own code table (for a bitmap font
+    // encoded in GB2312, BIG5 or JIS X 0208, the code as the font stores
+    // it, see nativeCodesAreSevenBit()); blank when the font lacks it.
+    GlyphBitmap renderNative(quint32 code);
+
+    // Whether render() can find characters: the font has a Unicode code
+    // table, or its own table is of a character set iconv knows.
+    bool hasUnicodeTable() const;
+
+    // The iconv character set of the font's own code table, from its X11
+    // charset name or TrueType table ("GB2312", "EUC-JP", "BIG5", ...);
+    // empty when unknown or when the table is Unicode.
+    QByteArray nativeCharset() const { return m_nativeCharset; }
+
+    // True when the font's own codes are two 7-bit bytes (0x2121-0x7E7E,
+    // as X11 fonts of GB2312 and JIS X 0208 store them) rather than the
+    // bytes of the encoding on the wire (EUC, Shift JIS, BIG5).
+    bool nativeCodesAreSevenBit() const;
+
+    // Glyphs that did not fit the cell and lost dots, and characters that
+    // the font lacks, since open().
+    int clippedCount() const { return m_clipped; }
+    int missingCount() const { return m_missing; }
+
+    // "WenQuanYi Zen Hei Regular"; the font's own family and style names.
+    QString fontName() const;
+    // The row of the cell on which the baseline lies (dots above it are
+    // the ascent).
+    int baseline() const { return m_baseline; }
+
+    // FreeType's version, "2.12.1".
+    static QString freeTypeVersion();
+
+private:
+    struct Library;
+    GlyphRenderer();
+    GlyphBitmap renderIndex(unsigned glyphIndex);
+
+    std::shared_ptr<Library> m_library;
+    void *m_face = nullptr;  // FT_Face; kept out of this header
+    void *m_unicodeMap = nullptr;  // FT_CharMap
+    void *m_nativeMap = nullptr;
+    QByteArray m_nativeCharset;
+    std::unique_ptr<CodeConverter> m_nativeConverter;  // Unicode to the font's table
+    bool m_sevenBit = false;
+    int m_width = 0;
+    int m_height = 0;
+    int m_baseline = 0;
+    int m_clipped = 0;
+    int m_missing = 0;
+};
+
+#endif
