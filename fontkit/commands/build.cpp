@@ -161,6 +161,8 @@ BuildReport runBuild(const BuildOptions &options)
     OutputFile index(indexPath(options.outputPath), {sourcePath, options.outputPath});
     const bool indexBeside = options.subset.isSet() && options.format == &binaryFormat();
     report.error = output.open();
+    if (options.manifest)
+        output.hashWrites();
     if (report.error.isEmpty() && options.manifest)
         report.error = manifest.open();
     if (report.error.isEmpty() && indexBeside)

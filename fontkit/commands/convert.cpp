@@ -124,6 +124,7 @@ Conversion::Conversion(const RawFont &input, const ConvertOptions &options, cons
     m_first = qMax(options.first, 0);
     m_end = qint32(qMin<qint64>(qint64(m_first) + options.count.value_or(INT_MAX), input.recordCount()));
     m_offset = placement.offset();
+    m_subset = subsetCodes != nullptr;
     m_records = subsetCodes ? qint32(subsetCodes->size()) : placement.outputRecords(m_end);
     if (subsetCodes || placement.byCharacter()) {
         m_sources = subsetCodes ? placement.sourcesOfCodes(*subsetCodes, m_end)
@@ -163,8 +164,17 @@ ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
     const RecordLayout &to = m_options.to;
     const bool crops = to.width < from.width || to.height < from.height;
     const QByteArray blank = packGlyph(GlyphBitmap(), to);
+    // The same layout with no spare bits (whose stray values unpacking
+    // would clear): a record's bytes are its glyph.
+    const bool copies = from == to && to.recordSize() * 8 == qint64(to.width) * to.height;
     for (qint32 target = 0; target < font.records; ++target) {
         const qint32 record = sourceOf(target);
+        const QByteArray bytes = copies && record >= 0 ? m_input.record(record) : QByteArray();
+        if (bytes.size() == blank.size()) {
+            font.placed += bytes != blank ? 1 : 0;
+            sink(target, bytes);
+            continue;
+        }
         const GlyphBitmap glyph = record >= 0 ? m_input.glyph(record) : GlyphBitmap();
         const GlyphBitmap cell = glyph.resized(to.width, to.height);
         if (crops && record >= 0 && cell.resized(glyph.width(), glyph.height()) != glyph)
@@ -175,6 +185,12 @@ ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
         }
         ++font.placed;
         sink(target, packGlyph(cell, to));
+    }
+    // A subset leaves out most of the font by design: what it drops are
+    // its characters that the input has no record for.
+    if (m_subset) {
+        font.dropped = int(std::count(m_sources.begin(), m_sources.end(), -1));
+        return font;
     }
     // What found no place is read only to count the glyphs among it.
     for (qint32 record = m_first; record < m_end; ++record) {

@@ -71,7 +71,8 @@ class Conversion
 {
 public:
     // With `subsetCodes`, output record i gets the glyph of code i (in the
-    // output order) from the input record of its character.
+    // output order) from the input record of its character; the dropped
+    // are then the codes whose character the input has no record for.
     Conversion(const RawFont &input, const ConvertOptions &options, const QList<quint16> *subsetCodes = nullptr);
     // Why it cannot be done (an unknown character set, a --first-code not
     // of the order); empty otherwise.
@@ -92,6 +93,7 @@ private:
     qint32 m_offset = 0;    // the output record of the first, by position
     qint32 m_records = 0;   // in the output
     bool m_byPosition = false;
+    bool m_subset = false;
     QList<qint32> m_sources;  // by character: per output record, its input record or -1
     QList<qint32> m_placed;   // by character: the input records placed, ascending
 };

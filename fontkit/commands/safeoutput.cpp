@@ -78,7 +78,8 @@ void OutputFile::write(QByteArrayView bytes)
 {
     if (!m_error.isEmpty() || !m_file)
         return;
-    m_hash.addData(bytes);
+    if (m_hash)
+        m_hash->addData(bytes);
     m_size += bytes.size();
     m_held.append(bytes);
     if (m_held.size() >= kHeldBytes)
@@ -97,7 +98,7 @@ void OutputFile::flushHeld()
         }
         written += qMax<qint64>(step, 0);
     }
-    m_held.clear();
+    m_held.resize(0);  // keeps its room for the next bytes, where clear() would free it
 }
 
 QString OutputFile::finish()

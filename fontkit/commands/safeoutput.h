@@ -49,8 +49,11 @@ public:
 
     QString path() const { return m_path; }
     qint64 size() const { return m_size; }
-    // The SHA-256 of everything written, in hex.
-    QByteArray sha256() const { return m_hash.result().toHex(); }
+    // Keeps the SHA-256 of what is written from now on (for a manifest):
+    // hashing costs as much as writing, so only outputs that need it do.
+    void hashWrites() { m_hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256); }
+    // The SHA-256 of everything written since hashWrites(), in hex.
+    QByteArray sha256() const { return m_hash ? m_hash->result().toHex() : QByteArray(); }
 
 private:
     void flushHeld();
@@ -61,7 +64,7 @@ private:
     QByteArray m_held;
     QString m_error;
     qint64 m_size = 0;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    std::unique_ptr<QCryptographicHash> m_hash;
 };
 
 // Finishes every output, then, only when all of them are written in full,

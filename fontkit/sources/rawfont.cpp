@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -16,12 +17,37 @@ struct RawFont::File
     qint64 size = 0;   // bytes from `start` to the end
     QString path;
     QString error;     // the first read that failed
+    // Records read one after another come from a window read ahead: a
+    // whole font read record by record costs a read per 64 KiB, not one
+    // per record. A record read elsewhere is read alone.
+    QByteArray window;
+    qint64 windowOffset = 0;
+    qint64 nextOffset = -1;  // where the last record read ended
 
     ~File()
     {
         if (fd >= 0)
             ::close(fd);
     }
+
+    void readRecord(char *to, qint64 count, qint64 offset)
+    {
+        bool inWindow = offset >= windowOffset && offset + count <= windowOffset + window.size();
+        if (!inWindow && offset == nextOffset) {
+            const qint64 length = qMin<qint64>(qMax<qint64>(kWindow, count), size - offset);
+            window = QByteArray(length, '\0');
+            windowOffset = offset;
+            readInto(window.data(), length, offset);
+            inWindow = true;
+        }
+        nextOffset = offset + count;
+        if (inWindow)
+            std::memcpy(to, window.constData() + (offset - windowOffset), size_t(count));
+        else
+            readInto(to, count, offset);
+    }
+
+    static constexpr qint64 kWindow = 64 * 1024;
 
     // Reads up to `count` bytes at `offset` from `start`; what is not there
     // stays as it was (blank).
@@ -101,7 +127,7 @@ QByteArray RawFont::record(qint32 record) const
         return m_bytes.sliced(offset, qMin<qint64>(m_layout.recordSize(), m_bytes.size() - offset));
     const qint64 length = qMin<qint64>(m_layout.recordSize(), m_file->size - offset);
     QByteArray bytes(length, '\0');
-    m_file->readInto(bytes.data(), length, offset);
+    m_file->readRecord(bytes.data(), length, offset);
     return bytes;
 }
 
