@@ -63,6 +63,8 @@ private slots:
     void subsetOfARawFont_data();
     void subsetOfARawFont();
     void psfOfADosFont();
+    void saysWhatTheFormatCannotCarry_data();
+    void saysWhatTheFormatCannotCarry();
     void refusesBadInput_data();
     void refusesBadInput();
 
@@ -186,6 +188,38 @@ void TestSubsetCommand::psfOfADosFont()
         QSKIP("psfgettable (kbd) is not installed");
     QVERIFY(psfgettable.waitForFinished(60000));
     QVERIFY(psfgettable.readAllStandardOutput().contains("\n0x082\tU+00e9\n"));
+}
+
+void TestSubsetCommand::saysWhatTheFormatCannotCarry_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("notes");  // stderr, whole
+    QTest::newRow("BDF of columns, ink 0")
+        << "gb.bin" << QStringList{"--to-scan", "columns", "--to-ink", "0", "--format", "bdf"}
+        << "quorvane-font: BDF stores rows, msb first, ink 1: the 11x13 columns msb ink-0 records are converted\n";
+    QTest::newRow("PSF of a whole GB2312 font")
+        << "gb.bin" << QStringList{"--to-width", "8", "--format", "psf"}
+        << "quorvane-font: warning: 8178 glyphs; the Linux console loads at most 512\n";
+    // Record 94 is A2A1, a code GB2312 leaves unassigned.
+    QTest::newRow("BDF of a glyph with no character")
+        << "a2a1.bin" << QStringList{"--format", "bdf"}
+        << "quorvane-font: 1 record(s) with dots have no Unicode character to go under in BDF; left out\n";
+}
+
+// Each conversion on the way is said in one line, and the font is written.
+void TestSubsetCommand::saysWhatTheFormatCannotCarry()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, options);
+    QFETCH(QString, notes);
+    QVERIFY(writeFile(path("a2a1.bin"), makeFont(RecordLayout{11, 13}, 95, {{0, letterF()}, {94, letterF()}})));
+    QFile::remove(path("out.fnt"));
+    const ToolRun run = runFontTool(QStringList{"convert", "-i", path(input), "-e", "GB2312", "--width", "11",
+                                                "--height", "13", "-o", path("out.fnt")} + options);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(QString::fromUtf8(run.err), notes);
+    QVERIFY(QFileInfo(path("out.fnt")).size() > 0);
 }
 
 void TestSubsetCommand::refusesBadInput_data()

@@ -29,10 +29,7 @@ public:
 
     QStringList notes() const override
     {
-        QStringList notes;
-        const QString layout = exportLayoutNote(m_layout, QStringLiteral("BDF"));
-        if (!layout.isEmpty())
-            notes << layout;
+        QStringList notes = exportLayoutNotes(m_layout, QStringLiteral("BDF"));
         if (m_text.leftOut() > 0)
             notes << QStringLiteral("%1 record(s) with dots have no %2 to go under in BDF; left out")
                          .arg(m_text.leftOut())

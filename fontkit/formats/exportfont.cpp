@@ -73,12 +73,12 @@ QByteArray inExportLayout(const QByteArray &data, const RecordLayout &layout)
     return rows;
 }
 
-QString exportLayoutNote(const RecordLayout &layout, const QString &formatName)
+QStringList exportLayoutNotes(const RecordLayout &layout, const QString &formatName)
 {
     if (layout == exportLayout(layout.width, layout.height))
         return {};
-    return QStringLiteral("%1 stores rows, msb first, ink 1: the %2 records are converted")
-        .arg(formatName, layoutDescription(layout));
+    return {QStringLiteral("%1 stores rows, msb first, ink 1: the %2 records are converted")
+        .arg(formatName, layoutDescription(layout))};
 }
 
 QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &converter)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -62,8 +63,8 @@ RecordLayout exportLayout(int width, int height);
 QByteArray inExportLayout(const QByteArray &data, const RecordLayout &layout);
 
 // "BDF stores rows, msb first, ink 1: the 16x16 columns lsb ink-0 records are
-// converted", or empty when `layout` is that already.
-QString exportLayoutNote(const RecordLayout &layout, const QString &formatName);
+// converted" as a writer's note, or no note when `layout` is that already.
+QStringList exportLayoutNotes(const RecordLayout &layout, const QString &formatName);
 
 // What records stand for when record i holds codes[i]: the code and its
 // character through `converter`.

@@ -27,10 +27,7 @@ public:
 
     QStringList notes() const override
     {
-        QStringList notes;
-        const QString layout = exportLayoutNote(m_layout, QStringLiteral("PSF"));
-        if (!layout.isEmpty())
-            notes << layout;
+        QStringList notes = exportLayoutNotes(m_layout, QStringLiteral("PSF"));
         if (!m_text.warning().isEmpty())
             notes << m_text.warning();
         return notes;
