@@ -56,5 +56,5 @@ private:
 } // namespace
 
 extern const OutputFormat kBdfFormat{
-    "bdf", "BDF 2.1 for X11, FontForge, u8g2: each character under its code point, or its own code with --bdf-native",
+    "bdf", "BDF 2.1 (X11, FontForge, u8g2), each character under its code point, or its own code with --bdf-native",
     [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<BdfWriter>(font); }};

@@ -13,5 +13,5 @@ public:
 } // namespace
 
 extern const OutputFormat kBinaryFormat{
-    "binary", "the records' bytes as they are (the default); a subset's codes beside them in OUTPUT.index",
+    "binary", "the records' bytes as they are (the default), a subset's codes beside them in OUTPUT.index",
     [](const FontDescription &) -> std::unique_ptr<RecordWriter> { return std::make_unique<BinaryWriter>(); }};

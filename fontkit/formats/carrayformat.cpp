@@ -70,5 +70,5 @@ private:
 } // namespace
 
 extern const OutputFormat kCArrayFormat{
-    "c", "a C array, one commented line per record; a subset's codes before it in NAME_codes[]",
+    "c", "a C array, one commented line per record, a subset's codes before it in NAME_codes[]",
     [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<CArrayWriter>(font); }};

@@ -48,5 +48,5 @@ private:
 } // namespace
 
 extern const OutputFormat kPsfFormat{
-    "psf", "PSF 2 for the Linux console, with a Unicode table; cells 8, 9, 12 or 16 wide",
+    "psf", "PSF 2 with a Unicode table for the Linux console, cells 8, 9, 12 or 16 dots wide",
     [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<PsfWriter>(font); }};
