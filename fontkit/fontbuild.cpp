@@ -94,6 +94,7 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
             {QStringLiteral("face"), options.faceIndex},
         }},
         {QStringLiteral("freetype"), options.hexPath.isEmpty() ? GlyphRenderer::freeTypeVersion() : QString()},
+        {QStringLiteral("quorvane-font"), QStringLiteral(QUORVANE_VERSION)},  // the maker's version
         {QStringLiteral("encoding"), QString(options.encoding->displayName())},
         {QStringLiteral("charset"), options.native ? QStringLiteral("native") : QString::fromLatin1(charset)},
         {QStringLiteral("layout"), layout},

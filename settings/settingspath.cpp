@@ -1,6 +1,10 @@
 #include "settingspath.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,7 +59,41 @@ SettingsLocation settingsLocationBeside(const QByteArray &executable)
     return {inFolder(QStringLiteral("/proc/self/fd/%1").arg(fd)), shownPath};
 }
 
+bool folderAcceptsFiles(const QString &folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    const int fd = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);  // the file had no name: closing it removes it
+        return true;
+    }
+    // A file system without unnamed files: ask for permission instead,
+    // which root always has, so only a mount that refuses writes says no.
+    if (errno == EOPNOTSUPP || errno == EISDIR)
+        return ::access(name.constData(), W_OK) == 0;
+    return false;
+}
+
+QString userSettingsFolder()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : config + QStringLiteral("/quorvane");
+}
+
+SettingsLocation settingsLocationFor(const QByteArray &executable,
+                                     const std::function<bool(const QString &folder)> &acceptsFiles,
+                                     const QString &userFolder)
+{
+    const SettingsLocation beside = settingsLocationBeside(executable);
+    if (!beside.path.isEmpty() && acceptsFiles(QFileInfo(beside.path).path()))
+        return beside;
+    if (userFolder.isEmpty())
+        return beside;  // nowhere else to go: saves report as they always have
+    const QString path = inFolder(userFolder);
+    return {path, path, beside.path};
+}
+
 SettingsLocation settingsLocation()
 {
-    return settingsLocationBeside(executablePath());
+    return settingsLocationFor(executablePath(), folderAcceptsFiles, userSettingsFolder());
 }

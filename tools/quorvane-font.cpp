@@ -3,6 +3,7 @@
 
 #include "fontcli.h"
 #include "fontcommands.h"
+#include "translator.h"
 
 #include <QCoreApplication>
 
@@ -10,14 +11,14 @@ namespace {
 
 QString overview()
 {
-    QString text = QStringLiteral(
-        "Usage: quorvane-font COMMAND [options]\n"
-        "Builds, shows, draws and converts raw dot-matrix font files (headerless runs of\n"
-        "equal glyph records).\n\nCommands:\n");
+    QString text = QCoreApplication::translate(
+        "quorvane-font", "Usage: quorvane-font COMMAND [options]\n"
+                         "Builds, shows, draws and converts raw dot-matrix font files (headerless runs of\n"
+                         "equal glyph records).\n\nCommands:\n");
     for (const FontCommand &command : fontCommands())
         text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name).leftJustified(8),
-                                                 QString::fromLatin1(command.summary));
-    text += QStringLiteral("\nquorvane-font COMMAND --help lists the options of a command.\n");
+                                                 QCoreApplication::translate("FontCommand", command.summary));
+    text += QCoreApplication::translate("quorvane-font", "\nquorvane-font COMMAND --help lists the options of a command.\n");
     return text;
 }
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane-font"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    installTranslations(QStringLiteral("quorvane-font"));
 
     const QStringList arguments = app.arguments();
     const QString first = arguments.value(1);
@@ -40,10 +42,10 @@ int main(int argc, char *argv[])
         return kExitOk;
     }
     if (first.isEmpty())
-        return fail(kExitUsage, QStringLiteral("no command given (see quorvane-font --help)"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "no command given (see quorvane-font --help)"));
     for (const FontCommand &command : fontCommands()) {
         if (first == QLatin1String(command.name))
             return command.run(arguments.mid(1));
     }
-    return fail(kExitUsage, QStringLiteral("unknown command \"%1\" (see quorvane-font --help)").arg(first));
+    return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown command \"%1\" (see quorvane-font --help)").arg(first));
 }

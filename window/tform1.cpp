@@ -3,7 +3,7 @@
 #include "codelists.h"
 #include "errorbox.h"
 #include "fontfiledialog.h"
-#include "settingsfile.h"
+#include "settingsstore.h"
 #include "spinedit.h"
 #include "usererror.h"
 
@@ -299,8 +299,7 @@ void TForm1::InitCombo(const QString &encoding)
 
 void TForm1::ReadIni()
 {
-    // A folder that cannot be named has no settings file to read.
-    const Settings settings = m_settings.path.isEmpty() ? Settings() : ::ReadIni(m_settings.path);
+    const Settings settings = loadSettings(m_settings);
 
     // Applying the loaded values must not run the controls' handlers: each
     // would save the controls half-loaded, over keys not yet read, and the
@@ -334,16 +333,7 @@ void TForm1::SaveIni()
     settings.rad = SpinEdit3->value();
     settings.hw = CheckBox1->isChecked();
     settings.bm = ComboBox1->currentIndex();
-    if (m_settings.path.isEmpty())
-        throw UserError::unableToWrite(m_settings.shownPath);
-    try {
-        ::SaveIni(m_settings.path, settings);
-    } catch (const UserError &) {
-        // The path written may be a stand-in the user would not recognise.
-        if (m_settings.path == m_settings.shownPath)
-            throw;
-        throw UserError::unableToWrite(m_settings.shownPath);
-    }
+    storeSettings(m_settings, settings);
 }
 
 void TForm1::ComboBox1Change()

@@ -1,0 +1,30 @@
+#include "settingsstore.h"
+
+#include "usererror.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+Settings loadSettings(const SettingsLocation &location)
+{
+    // A folder that cannot be named has no settings file to read.
+    return location.path.isEmpty() ? Settings() : ReadIni(location.path, location.startingPath);
+}
+
+void storeSettings(const SettingsLocation &location, const Settings &values)
+{
+    if (location.path.isEmpty())
+        throw UserError::unableToWrite(location.shownPath);
+    // The folder beside the executable is there already; a user's
+    // ~/.config/quorvane may not be yet. If it cannot be made, the save
+    // below says so.
+    QDir().mkpath(QFileInfo(location.path).path());
+    try {
+        SaveIni(location.path, values, location.startingPath);
+    } catch (const UserError &) {
+        // The path written may be a stand-in the user would not recognise.
+        if (location.path == location.shownPath)
+            throw;
+        throw UserError::unableToWrite(location.shownPath);
+    }
+}

@@ -1,0 +1,61 @@
+// quorvane-font speaks the user's language: Simplified Chinese where the
+// locale says zh_CN, English, the language of its sources, otherwise.
+
+#include "fonttool.h"
+
+#include <QTest>
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersInTheLocalesLanguage_data();
+    void answersInTheLocalesLanguage();
+};
+
+void TestTranslations::answersInTheLocalesLanguage_data()
+{
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");  // one whole line of stdout, or of stderr on failure
+
+    const QStringList help{QStringLiteral("--help")};
+    const QStringList unknown{QStringLiteral("frobnicate")};
+    QTest::newRow("usage, English") << QByteArray("C.UTF-8") << help << 0 << QStringLiteral("Commands:");
+    QTest::newRow("usage, Chinese") << QByteArray("zh_CN.UTF-8") << help << 0 << QStringLiteral("命令：");
+    QTest::newRow("a command's summary, Chinese")
+        << QByteArray("zh_CN.UTF-8") << help << 0
+        << QStringLiteral("  probe     推测未知的点阵字库文件是什么，以及如何打开或转换它");
+    QTest::newRow("usage, German: no catalogue, so English")
+        << QByteArray("de_DE.UTF-8") << help << 0 << QStringLiteral("Commands:");
+    // Traditional Chinese is not what the catalogue holds.
+    QTest::newRow("usage, Chinese of Taiwan: English")
+        << QByteArray("zh_TW.UTF-8") << help << 0 << QStringLiteral("Commands:");
+    QTest::newRow("error, English") << QByteArray("en_GB.UTF-8") << unknown << 2
+                                    << QStringLiteral("quorvane-font: unknown command \"frobnicate\" "
+                                                      "(see quorvane-font --help)");
+    QTest::newRow("error, Chinese") << QByteArray("zh_CN.UTF-8") << unknown << 2
+                                    << QStringLiteral("quorvane-font: 未知命令“frobnicate”（见 quorvane-font --help）");
+}
+
+void TestTranslations::answersInTheLocalesLanguage()
+{
+    QFETCH(QByteArray, lang);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+
+    // LANG alone decides, as on a desktop whose user picked a language.
+    for (const char *overriding : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        qunsetenv(overriding);
+    qputenv("LANG", lang);
+    const ToolRun run = runFontTool(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList lines = QString::fromUtf8(exitCode == 0 ? run.out : run.err).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(line), qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_translations.moc"
