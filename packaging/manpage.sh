@@ -29,16 +29,16 @@ command_section() {
     "$program" "$command" --help | sed -E \
         -e 's/\\/\\e/g' \
         -e 's/-/\\-/g' \
-        -e 's/^Usage: (.*)$/.B "\1"/' \
+        -e 's/^([.'"'"'])/\\\&\1/' \
+        -e 's/^Usage: [^ ]*(quorvane\\-font)(.*)$/.B "\1\2"\n.br/' \
         -e '/^Options:$/d' \
         -e 's/^  (\\-[^ ].*[^ ])  +(.*)$/.TP\n\\fB\1\\fR\n\2/' \
         -e 's/^ +//' \
-        -e 's/^([.'"'"'])/\\\&\1/' \
         -e 's/^$/.PP/'
 }
 
 include="$scratch/include"
-: >"$include"
+extra=()
 if [[ "$with_commands" == --commands ]]; then
     mapfile -t commands < <("$program" --help | sed -n '/^Commands:$/,/^$/{/^  [a-z]/s/^  \([a-z-]*\).*/\1/p}')
     if ((${#commands[@]} == 0)); then
@@ -49,7 +49,8 @@ if [[ "$with_commands" == --commands ]]; then
     for command in "${commands[@]}"; do
         command_section "$command" >>"$include"
     done
+    extra=(--include="$include")
 fi
 
-help2man --no-info --section=1 --name="$name" --include="$include" --output="$scratch/page" "$program"
+help2man --no-info --section=1 --name="$name" "${extra[@]}" --output="$scratch/page" "$program"
 mv "$scratch/page" "$output"

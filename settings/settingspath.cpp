@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,19 +45,19 @@ SettingsLocation settingsLocationBeside(const QByteArray &executable)
 {
     const qsizetype slash = executable.lastIndexOf('/');
     if (!executable.startsWith('/') || slash < 0)
-        return {QString(), settingsFileName};  // no folder to name
+        return {QString(), settingsFileName, QString(), false};  // no folder to name
     const QByteArray folder = executable.left(qMax<qsizetype>(slash, 1));
     const QString shownPath = inFolder(QFile::decodeName(folder));
     if (hasTextName(folder))
-        return {shownPath, shownPath};
+        return {shownPath, shownPath, QString(), false};
 
     // A QString holds only valid text, so the folder itself cannot be
     // passed by name. Its descriptor's entry in /proc can: a name made of
     // digits that leads to the very same folder. It stays open for good.
     const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return {QString(), shownPath};
-    return {inFolder(QStringLiteral("/proc/self/fd/%1").arg(fd)), shownPath};
+        return {QString(), shownPath, QString(), false};
+    return {inFolder(QStringLiteral("/proc/self/fd/%1").arg(fd)), shownPath, QString(), false};
 }
 
 bool folderAcceptsFiles(const QString &folder)
@@ -67,11 +68,18 @@ bool folderAcceptsFiles(const QString &folder)
         ::close(fd);  // the file had no name: closing it removes it
         return true;
     }
-    // A file system without unnamed files: ask for permission instead,
-    // which root always has, so only a mount that refuses writes says no.
-    if (errno == EOPNOTSUPP || errno == EISDIR)
-        return ::access(name.constData(), W_OK) == 0;
-    return false;
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        return false;
+    // A file system without unnamed files: make a named one and remove it.
+    // Permissions alone would not do: root has them even where the file
+    // system refuses files (/proc).
+    QByteArray probe = name + "/.DSET.ini.XXXXXX";
+    const int named = ::mkstemp(probe.data());
+    if (named < 0)
+        return false;
+    ::close(named);
+    ::unlink(probe.constData());
+    return true;
 }
 
 QString userSettingsFolder()
@@ -90,7 +98,7 @@ SettingsLocation settingsLocationFor(const QByteArray &executable,
     if (userFolder.isEmpty())
         return beside;  // nowhere else to go: saves report as they always have
     const QString path = inFolder(userFolder);
-    return {path, path, beside.path};
+    return {path, path, beside.path, true};
 }
 
 SettingsLocation settingsLocation()

@@ -18,6 +18,9 @@ struct SettingsLocation
     // first save there starts from: the DSET.ini an administrator put beside
     // the executable of a system-wide install. Empty when there is none.
     QString startingPath;
+    // Whether path is in the user's own folder (not the executable's),
+    // which the first save makes when it is missing.
+    bool inUserFolder;
 };
 
 // DSET.ini in the folder of the executable whose absolute path the system
@@ -27,10 +30,10 @@ struct SettingsLocation
 // never anywhere else.
 SettingsLocation settingsLocationBeside(const QByteArray &executable);
 
-// Whether a file can be made in `folder` now, as this process. Tried with
-// an unnamed temporary file where the file system has them, so nothing is
-// left behind and root is judged as the system treats it (a read-only
-// mount or /proc refuses even root).
+// Whether a file can be made in `folder` now, as this process: tried with
+// a temporary file, unnamed where the file system has them, and removed,
+// so nothing is left behind and root is judged as the system treats it (a
+// read-only mount or /proc refuses even root).
 bool folderAcceptsFiles(const QString &folder);
 
 // The user's own folder for the settings: quorvane in $XDG_CONFIG_HOME

@@ -15,10 +15,10 @@ void storeSettings(const SettingsLocation &location, const Settings &values)
 {
     if (location.path.isEmpty())
         throw UserError::unableToWrite(location.shownPath);
-    // The folder beside the executable is there already; a user's
-    // ~/.config/quorvane may not be yet. If it cannot be made, the save
-    // below says so.
-    QDir().mkpath(QFileInfo(location.path).path());
+    // A user's ~/.config/quorvane may not be there yet. If it cannot be
+    // made, the save below says so. The executable's folder is never made.
+    if (location.inUserFolder)
+        QDir().mkpath(QFileInfo(location.path).path());
     try {
         SaveIni(location.path, values, location.startingPath);
     } catch (const UserError &) {

@@ -9,7 +9,7 @@
 Settings loadSettings(const SettingsLocation &location);
 
 // Stores `values` at `location`, making the folder of a user's own
-// settings file the first time. Throws UserError::unableToWrite() naming
+// settings file the first time (never the executable's folder). Throws UserError::unableToWrite() naming
 // the file as the user knows it when the save cannot be made, or when the
 // location has no path at all.
 void storeSettings(const SettingsLocation &location, const Settings &values);

@@ -55,7 +55,7 @@ while IFS='|' read -r line wanted unwanted; do
 done <<'CASES'
 quorvane-font |probe|-
 quorvane-font |--version|-
-quorvane-font sh|show|sheet
+quorvane-font sho|show|sheet
 quorvane-font build --sc|--scan|--to-scan
 quorvane-font convert --to-sc|--to-scan|--scan
 quorvane-font probe --|--no-reference|--scan

@@ -145,7 +145,7 @@ bool stepSelection(QComboBox *list, int step)
 } // namespace
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
-    : TForm1(SettingsLocation{settingsPath, settingsPath}, parent)
+    : TForm1(SettingsLocation{settingsPath, settingsPath, QString(), false}, parent)
 {
 }
 
