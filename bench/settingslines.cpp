@@ -41,11 +41,11 @@ Measurement measureSettingsSave(const BenchContext &context)
     values[1].rad = 7;
     std::array<QByteArray, 2> texts;
     for (int i = 0; i < 2; ++i) {
-        SaveIni(savedPath, values[i]);
+        saveSettings(savedPath, values[i]);
         texts[i] = contents(savedPath);
     }
 
-    const auto save = [&](int call) { SaveIni(savedPath, values[call % 2]); };
+    const auto save = [&](int call) { saveSettings(savedPath, values[call % 2]); };
     const auto floor = [&](int call) { replace(floorPath, texts[call % 2]); };
     // A save costs milliseconds, not microseconds: fewer of them per run.
     BenchOptions options = context.options;

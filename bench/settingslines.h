@@ -3,7 +3,7 @@
 
 #include "benchlines.h"
 
-// One SaveIni() of the five settings against one QSaveFile replacement of
+// One saveSettings() of the five settings against one QSaveFile replacement of
 // the same file with the same text, in milliseconds.
 Measurement measureSettingsSave(const BenchContext &context);
 

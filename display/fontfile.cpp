@@ -83,7 +83,6 @@ bool FontFile::open(const QByteArray &nativePath, const QString &path)
 
     m_fd = fd;
     m_path = path;
-    m_position = 0;
     return true;
 }
 
@@ -93,34 +92,20 @@ void FontFile::close()
         ::close(m_fd);
     m_fd = -1;
     m_path.clear();
-    m_position = 0;
 }
 
-void FontFile::setPosition(qint32 offset)
-{
-    m_position = offset;
-}
-
-quint8 FontFile::readByte()
-{
-    const QByteArray byte = read(1);
-    return static_cast<quint8>(byte.at(0));
-}
-
-QByteArray FontFile::read(qint64 count)
+QByteArray FontFile::readAt(qint64 offset, qint64 count) const
 {
     count = std::max<qint64>(count, 0);
     QByteArray bytes(count, '\0');
-    if (m_fd < 0 || m_position < 0)
-        return bytes;  // a negative position stays one: nothing to read
-    const qint64 start = m_position;
-    m_position += count;
+    if (m_fd < 0 || offset < 0)
+        return bytes;
 
-    // Read straight from the file at the position, every time: another
+    // Read straight from the file at the offset, every time: another
     // program may have rewritten it since the last display.
     qint64 done = 0;
     while (done < count) {
-        const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(count - done), off_t(start + done));
+        const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(count - done), off_t(offset + done));
         if (got > 0)
             done += got;
         else if (got < 0 && errno == EINTR)

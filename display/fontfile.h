@@ -30,19 +30,15 @@ public:
     QString path() const { return m_path; }
     QString errorString() const { return m_errorString; }
 
-    // Moves the read position to `offset` bytes from the start. A negative
-    // offset is no position at all: reads from there deliver nothing.
-    void setPosition(qint32 offset);
-
-    // Reads at the position and advances it by the bytes asked for.
-    quint8 readByte();
-    QByteArray read(qint64 count);
+    // The `count` bytes from `offset` bytes after the start. There is no
+    // read position to carry from one call to the next: a negative offset
+    // is no position at all and delivers nothing.
+    QByteArray readAt(qint64 offset, qint64 count) const;
 
 private:
     bool open(const QByteArray &nativePath, const QString &shownPath);
 
     int m_fd = -1;
-    qint64 m_position = 0;
     QString m_path;
     QString m_errorString;
 };

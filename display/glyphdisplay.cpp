@@ -205,7 +205,7 @@ QImage drawGlyph(const QByteArray &record, qint32 width, qint32 height, qint32 z
     return picture;
 }
 
-std::optional<QImage> displayGlyph(FontFile &fontFile, const DisplayRequest &request)
+std::optional<QImage> displayGlyph(const FontFile &fontFile, const DisplayRequest &request)
 {
     if (!fontFile.isOpen())
         return std::nullopt;
@@ -214,7 +214,7 @@ std::optional<QImage> displayGlyph(FontFile &fontFile, const DisplayRequest &req
     if (size.isEmpty())
         return QImage(size, QImage::Format_RGB32);
 
-    fontFile.setPosition(recordOffset(request.address, request.width, request.height));
-    const QByteArray record = fontFile.read(glyphSize(request.width, request.height));
+    const QByteArray record = fontFile.readAt(recordOffset(request.address, request.width, request.height),
+                                              glyphSize(request.width, request.height));
     return drawGlyph(record, request.width, request.height, request.zoom);
 }

@@ -49,6 +49,6 @@ QImage drawGlyph(const QByteArray &record, qint32 width, qint32 height, qint32 z
 
 // Reads the requested glyph from the font file and draws it. Returns nothing
 // when no font file is open; throws like pictureSize().
-std::optional<QImage> displayGlyph(FontFile &fontFile, const DisplayRequest &request);
+std::optional<QImage> displayGlyph(const FontFile &fontFile, const DisplayRequest &request);
 
 #endif

@@ -26,3 +26,11 @@ UserError UserError::unreadableFontFileName(const QString &path, const QString &
                                                    "read here; rename it, or name the file on the "
                                                    "command line: quorvane FILE").arg(name));
 }
+
+UserError UserError::notACode(int code, const QString &encoding)
+{
+    const QString shown = QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
+    if (encoding.isEmpty())
+        return UserError(QStringLiteral("No encoding is chosen, so there is no code %1").arg(shown));
+    return UserError(QStringLiteral("%1 is not a %2 code").arg(shown, encoding));
+}

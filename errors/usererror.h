@@ -25,6 +25,8 @@ public:
     // unreadable bytes as U+FFFD, so `path` leads nowhere. `name` is the
     // part of the path that could not be read.
     static UserError unreadableFontFileName(const QString &path, const QString &name);
+    // A code asked for that the code lists of `encoding` do not hold.
+    static UserError notACode(int code, const QString &encoding);
 };
 
 #endif

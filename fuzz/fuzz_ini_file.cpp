@@ -32,7 +32,7 @@ QByteArray contentOf(const QString &path)
 void save(const QString &path, const Settings &values)
 {
     try {
-        SaveIni(path, values);
+        saveSettings(path, values);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "save failed: %s\n", error.what());
         FUZZ_CHECK(!"a save into a writable regular file failed");
@@ -55,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const QString path = scratchDirectory() + QStringLiteral("/DSET.ini");
     FUZZ_CHECK(writeFile(path, content));
 
-    FUZZ_CHECK(same(ReadIni(path), ReadIniText(content)));
+    FUZZ_CHECK(same(readSettings(path), readSettingsText(content)));
 
     save(path, values);
-    FUZZ_CHECK(same(ReadIni(path), values));
+    FUZZ_CHECK(same(readSettings(path), values));
     const QByteArray saved = contentOf(path);
-    FUZZ_CHECK(same(ReadIniText(saved), values));
+    FUZZ_CHECK(same(readSettingsText(saved), values));
 
     save(path, values);
     FUZZ_CHECK(contentOf(path) == saved);

@@ -148,18 +148,18 @@ SettingsFile readSettingsFile(const QString &path, const QString &startingPath)
 
 } // namespace
 
-Settings ReadIni(const QString &path, const QString &startingPath)
+Settings readSettings(const QString &path, const QString &startingPath)
 {
     const SettingsFile file = readSettingsFile(path, startingPath);
-    return file.found == Found::Refused ? Settings() : ReadIniText(file.bytes);
+    return file.found == Found::Refused ? Settings() : readSettingsText(file.bytes);
 }
 
-Settings ReadIniText(const QByteArray &text)
+Settings readSettingsText(const QByteArray &text)
 {
     return settingsInText(text);
 }
 
-void SaveIni(const QString &path, const Settings &values, const QString &startingPath)
+void saveSettings(const QString &path, const Settings &values, const QString &startingPath)
 {
     const SettingsFile file = readSettingsFile(path, startingPath);
     const bool exists = file.found == Found::File;

@@ -31,10 +31,10 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 // kMaxSettingsFileBytes, a missing section or key, an empty value or a
 // value that is not an integer gives that key's default. While no file is
 // at path, the file at startingPath is read in its place, by the same rules.
-Settings ReadIni(const QString &path, const QString &startingPath = QString());
+Settings readSettings(const QString &path, const QString &startingPath = QString());
 
-// The settings that ReadIni() finds in a file holding `text`.
-Settings ReadIniText(const QByteArray &text);
+// The settings that readSettings() finds in a file holding `text`.
+Settings readSettingsText(const QByteArray &text);
 
 // Stores the five settings, keys width, height, rad, HW and BM, with one
 // replacement of the file: either all five are written or the file stays
@@ -46,6 +46,6 @@ Settings ReadIniText(const QByteArray &text);
 // is larger than kMaxSettingsFileBytes, and when the file's owner has no
 // write permission on it (even when running as root). A file made new at
 // path starts from the text of the file at startingPath, if one is there.
-void SaveIni(const QString &path, const Settings &values, const QString &startingPath = QString());
+void saveSettings(const QString &path, const Settings &values, const QString &startingPath = QString());
 
 #endif

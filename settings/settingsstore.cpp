@@ -8,7 +8,7 @@
 Settings loadSettings(const SettingsLocation &location)
 {
     // A folder that cannot be named has no settings file to read.
-    return location.path.isEmpty() ? Settings() : ReadIni(location.path, location.startingPath);
+    return location.path.isEmpty() ? Settings() : readSettings(location.path, location.startingPath);
 }
 
 void storeSettings(const SettingsLocation &location, const Settings &values)
@@ -20,7 +20,7 @@ void storeSettings(const SettingsLocation &location, const Settings &values)
     if (location.inUserFolder)
         QDir().mkpath(QFileInfo(location.path).path());
     try {
-        SaveIni(location.path, values, location.startingPath);
+        saveSettings(location.path, values, location.startingPath);
     } catch (const UserError &) {
         // The path written may be a stand-in the user would not recognise.
         if (location.path == location.shownPath)

@@ -16,6 +16,8 @@ private slots:
     void parse();
     void answersOnTheTerminalWithoutDisplay_data();
     void answersOnTheTerminalWithoutDisplay();
+    void controls_data();
+    void controls();
 };
 
 void TestCommandLine::parse_data()
@@ -96,6 +98,58 @@ void TestCommandLine::answersOnTheTerminalWithoutDisplay()
     QVERIFY2(output.contains(shown), qPrintable(output));
     if (status != 0)
         QVERIFY(viewer.readAllStandardError().contains("Usage:"));
+}
+
+void TestCommandLine::controls_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");  // the controls as text, or the start of the error
+
+    QTest::newRow("nothing set") << QStringList{"f.bin"} << "width - height - encoding - code - record - f.bin";
+    QTest::newRow("all but the record")
+        << QStringList{"--width", "24", "--height", "16", "--encoding", "big5", "--code", "a440", "f.bin"}
+        << "width 24 height 16 encoding BIG5 code A440 record - f.bin";
+    QTest::newRow("a record") << QStringList{"--record", "1410", "f.bin"}
+                              << "width - height - encoding - code - record 1410 f.bin";
+    QTest::newRow("short code") << QStringList{"--encoding", "UNICODE", "--code", "41"}
+                                << "width - height - encoding UNICODE code 0041 record - ";
+    QTest::newRow("negative width as typed") << QStringList{"--width", "-3"}
+                                             << "width -3 height - encoding - code - record - ";
+    QTest::newRow("width not a number") << QStringList{"--width", "1e3", "f.bin"} << "error: --width takes";
+    QTest::newRow("height past 32 bits") << QStringList{"--height", "4294967296"} << "error: --height takes";
+    QTest::newRow("unknown encoding") << QStringList{"--encoding", "latin1"} << "error: Unknown encoding";
+    QTest::newRow("code and record") << QStringList{"--code", "B0A1", "--record", "3"} << "error: Give --code";
+    QTest::newRow("five digits") << QStringList{"--code", "1B0A1"} << "error: --code takes";
+    QTest::newRow("signed code") << QStringList{"--code", "-B0"} << "error: --code takes";
+    QTest::newRow("not hexadecimal") << QStringList{"--code", "B0G1"} << "error: --code takes";
+    QTest::newRow("record past the field") << QStringList{"--record", "65536"} << "error: --record takes";
+    QTest::newRow("record below the field") << QStringList{"--record", "-1"} << "error: --record takes";
+}
+
+void TestCommandLine::controls()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+
+    QList<QByteArray> raw{"quorvane"};
+    for (const QString &argument : arguments)
+        raw.append(argument.toUtf8());
+    const CommandLine commandLine = parseCommandLine(raw);
+    if (expected.startsWith(QLatin1String("error: "))) {
+        QCOMPARE(commandLine.answer, Answer::UsageError);
+        QVERIFY2(commandLine.error.startsWith(expected.mid(7)), qPrintable(commandLine.error));
+        QVERIFY(commandLine.fontPath.isEmpty());
+        return;
+    }
+    QCOMPARE(commandLine.answer, Answer::OpenWindow);
+    const StartControls &c = commandLine.controls;
+    const auto shown = [](auto value) { return value ? QString::number(*value) : QStringLiteral("-"); };
+    const QString code = c.code ? QStringLiteral("%1").arg(*c.code, 4, 16, QLatin1Char('0')).toUpper()
+                                : QStringLiteral("-");
+    QCOMPARE(QStringLiteral("width %1 height %2 encoding %3 code %4 record %5 %6")
+                 .arg(shown(c.width), shown(c.height), c.encoding.isEmpty() ? QStringLiteral("-") : c.encoding,
+                      code, shown(c.record), QString::fromUtf8(commandLine.fontPath)),
+             expected);
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -202,7 +202,7 @@ void TestFaultsSettings::hostileSettingsPath()
 
     Settings loaded;
     loaded.rad = -1;
-    QVERIFY2(returnsInTime([&] { loaded = ReadIni(path); }, unblock), "loading did not return");
+    QVERIFY2(returnsInTime([&] { loaded = readSettings(path); }, unblock), "loading did not return");
     QCOMPARE(describe(loaded), describe(Settings()));
     QCOMPARE(stateOf(path), before);
 
@@ -213,7 +213,7 @@ void TestFaultsSettings::hostileSettingsPath()
     QString message;
     QVERIFY2(returnsInTime([&] {
                  try {
-                     SaveIni(path, values);
+                     saveSettings(path, values);
                  } catch (const UserError &error) {
                      message = error.message();
                  }
@@ -258,7 +258,7 @@ void TestFaultsSettings::killedSaveLeavesAWholeFile()
         if (child == 0) {
             for (int i = 0;; ++i) {
                 try {
-                    SaveIni(path, i % 2 ? first : second);
+                    saveSettings(path, i % 2 ? first : second);
                 } catch (...) {
                     ::_exit(2);
                 }
@@ -277,7 +277,7 @@ void TestFaultsSettings::killedSaveLeavesAWholeFile()
         ::usleep(useconds_t(round * 300));
         QVERIFY2(killer.kill(), "the saving process ended before it was killed");
 
-        const Settings s = ReadIni(path);
+        const Settings s = readSettings(path);
         QVERIFY(s.width == first.width || s.width == second.width);
         QVERIFY(s.height == first.height || s.height == second.height);
         QVERIFY(s.rad == first.rad || s.rad == second.rad);
@@ -288,8 +288,8 @@ void TestFaultsSettings::killedSaveLeavesAWholeFile()
     }
 
     // Temporary files that the killed saves left do not get in the way.
-    SaveIni(path, first);
-    QCOMPARE(describe(ReadIni(path)), describe(first));
+    saveSettings(path, first);
+    QCOMPARE(describe(readSettings(path)), describe(first));
 }
 
 void TestFaultsSettings::twoProgramsSavingAtOnceLeaveOneWholeSave()
@@ -312,7 +312,7 @@ void TestFaultsSettings::twoProgramsSavingAtOnceLeaveOneWholeSave()
         if (children[i].pid == 0) {
             for (int round = 0; round < 300; ++round) {
                 try {
-                    SaveIni(path, sets[i]);
+                    saveSettings(path, sets[i]);
                 } catch (...) {
                     ::_exit(2);
                 }

@@ -285,8 +285,8 @@ void TestFontBuild::nativeGb2312FontShowsTheHanziInTheViewer()
 
     FontFile viewer;
     QVERIFY(viewer.open(path("native.bin")));
-    viewer.setPosition(GetBeginAddr(QStringLiteral("GB2312"), 0xB0, 0xA1, 16, 16));
-    const GlyphBitmap shown = unpackGlyph(viewer.read(glyphSize(16, 16)), RecordLayout{});
+    const GlyphBitmap shown = unpackGlyph(
+        viewer.readAt(GetBeginAddr(QStringLiteral("GB2312"), 0xB0, 0xA1, 16, 16), glyphSize(16, 16)), RecordLayout{});
 
     QString error;
     std::unique_ptr<GlyphRenderer> font = GlyphRenderer::open(kGuobiao, 16, 16, &error);

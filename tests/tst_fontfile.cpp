@@ -54,12 +54,10 @@ void TestFontFile::readsRecordAtPosition()
     QVERIFY2(font.open(path("font.bin")), qPrintable(font.errorString()));
     QVERIFY(font.isOpen());
 
-    font.setPosition(0);
-    QCOMPARE(font.read(32), countingBytes(96).left(32));
-    font.setPosition(64);
-    QCOMPARE(font.readByte(), quint8(65));
-    QCOMPARE(font.readByte(), quint8(66));  // the position advances
-    QCOMPARE(font.read(2), QByteArray("\x43\x44", 2));
+    QCOMPARE(font.readAt(0, 32), countingBytes(96).left(32));
+    QCOMPARE(font.readAt(64, 1), QByteArray("\x41", 1));
+    // No position is carried over: the same offset reads the same bytes.
+    QCOMPARE(font.readAt(64, 4), QByteArray("\x41\x42\x43\x44", 4));
 }
 
 void TestFontFile::readsPastEndAsZero()
@@ -69,11 +67,9 @@ void TestFontFile::readsPastEndAsZero()
     QVERIFY(font.open(path("short.bin")));
 
     // A record that the file cuts short: the missing bytes are blank.
-    font.setPosition(1);
-    QCOMPARE(font.read(4), QByteArray("\xFF\xFF\x00\x00", 4));
-    font.setPosition(1000);
-    QCOMPARE(font.read(4), QByteArray(4, '\0'));
-    QCOMPARE(font.readByte(), quint8(0));
+    QCOMPARE(font.readAt(1, 4), QByteArray("\xFF\xFF\x00\x00", 4));
+    QCOMPARE(font.readAt(1000, 4), QByteArray(4, '\0'));
+    QCOMPARE(font.readAt(1000, 1), QByteArray(1, '\0'));
 }
 
 void TestFontFile::negativePositionReadsNothing()
@@ -83,14 +79,11 @@ void TestFontFile::negativePositionReadsNothing()
     QVERIFY(font.open(path("font.bin")));
 
     // Reading first, so that a position left over from it would show.
-    font.setPosition(0);
-    QCOMPARE(font.read(32), QByteArray(32, '\xFF'));
-    font.setPosition(-32);
-    QCOMPARE(font.read(32), QByteArray(32, '\0'));
+    QCOMPARE(font.readAt(0, 32), QByteArray(32, '\xFF'));
+    QCOMPARE(font.readAt(-32, 32), QByteArray(32, '\0'));
     // Nothing is read from the start either, however far it goes.
-    QCOMPARE(font.read(64), QByteArray(64, '\0'));
-    font.setPosition(INT_MIN);
-    QCOMPARE(font.readByte(), quint8(0));
+    QCOMPARE(font.readAt(-32, 64), QByteArray(64, '\0'));
+    QCOMPARE(font.readAt(INT_MIN, 1), QByteArray(1, '\0'));
 }
 
 void TestFontFile::secondOpenReplacesFirst()
@@ -101,8 +94,7 @@ void TestFontFile::secondOpenReplacesFirst()
     QVERIFY(font.open(path("first.bin")));
     QVERIFY(font.open(path("second.bin")));
     QCOMPARE(font.path(), path("second.bin"));
-    font.setPosition(0);
-    QCOMPARE(font.readByte(), quint8(0x22));
+    QCOMPARE(font.readAt(0, 1), QByteArray(1, '\x22'));
 }
 
 void TestFontFile::failedOpenLeavesNothingOpen_data()
@@ -131,16 +123,14 @@ void TestFontFile::failedOpenLeavesNothingOpen()
     QCOMPARE(font.errorString(), UserError::cannotOpenFontFile(target, reason).message());
 
     // Reads after a failed open deliver nothing; they do not reach the old file.
-    font.setPosition(0);
-    QCOMPARE(font.readByte(), quint8(0));
+    QCOMPARE(font.readAt(0, 1), QByteArray(1, '\0'));
 }
 
 void TestFontFile::deviceOpensAndReads()
 {
     FontFile font;
     QVERIFY2(font.open("/dev/zero"), qPrintable(font.errorString()));
-    font.setPosition(1 << 20);
-    QCOMPARE(font.read(32), QByteArray(32, '\0'));
+    QCOMPARE(font.readAt(1 << 20, 32), QByteArray(32, '\0'));
 }
 
 void TestFontFile::seesRewriteWhileOpen()
@@ -148,16 +138,13 @@ void TestFontFile::seesRewriteWhileOpen()
     QVERIFY(writeFile(path("live.bin"), QByteArray(32, '\x0F')));
     FontFile font;
     QVERIFY(font.open(path("live.bin")));
-    font.setPosition(0);
-    QCOMPARE(font.read(32), QByteArray(32, '\x0F'));
+    QCOMPARE(font.readAt(0, 32), QByteArray(32, '\x0F'));
 
     QVERIFY(writeFile(path("live.bin"), QByteArray(32, '\xF0')));
-    font.setPosition(0);
-    QCOMPARE(font.read(32), QByteArray(32, '\xF0'));
+    QCOMPARE(font.readAt(0, 32), QByteArray(32, '\xF0'));
 
     QVERIFY(writeFile(path("live.bin"), QByteArray(4, '\x01')));  // truncated under us
-    font.setPosition(0);
-    QCOMPARE(font.read(8), QByteArray("\x01\x01\x01\x01\0\0\0\0", 8));
+    QCOMPARE(font.readAt(0, 8), QByteArray("\x01\x01\x01\x01\0\0\0\0", 8));
 }
 
 void TestFontFile::neverWritesTheFile()
@@ -169,8 +156,7 @@ void TestFontFile::neverWritesTheFile()
     {
         FontFile font;
         QVERIFY(font.open(path("font.bin")));
-        font.setPosition(8);
-        font.read(64);
+        font.readAt(8, 64);
     }
     QFile file(path("font.bin"));
     QVERIFY(file.open(QIODevice::ReadOnly));

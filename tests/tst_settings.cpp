@@ -85,7 +85,7 @@ const QByteArray tenMegabytes = QByteArray(10 * 1024 * 1024, 'x');
 QString saveMessage(const QString &path, const Settings &values)
 {
     try {
-        SaveIni(path, values);
+        saveSettings(path, values);
     } catch (const UserError &error) {
         return error.message();
     }
@@ -325,7 +325,7 @@ void TestSettings::fileIsNextToTheExecutable()
 
 void TestSettings::noFileGivesDefaultsAndCreatesNothing()
 {
-    QCOMPARE(describe(ReadIni(m_path)), describe(makeSettings(16, 16, 5, true, 0)));
+    QCOMPARE(describe(readSettings(m_path)), describe(makeSettings(16, 16, 5, true, 0)));
     QCOMPARE(entriesOf(m_dir->path()), QStringList());
 }
 
@@ -403,15 +403,15 @@ void TestSettings::readValues()
 
     QVERIFY(writeFile(m_path, content));
 
-    QCOMPARE(describe(ReadIni(m_path)), describe(expected));
+    QCOMPARE(describe(readSettings(m_path)), describe(expected));
     QCOMPARE(readFile(m_path), content);
 }
 
 void TestSettings::savingZoomFromDefaults()
 {
-    Settings settings = ReadIni(m_path);
+    Settings settings = readSettings(m_path);
     settings.rad = 8;
-    SaveIni(m_path, settings);
+    saveSettings(m_path, settings);
 
     const QList<QByteArray> expected = {"width=16", "height=16", "rad=8", "HW=1", "BM=0"};
     QCOMPARE(setSectionLines(readFile(m_path)), expected);
@@ -423,13 +423,13 @@ void TestSettings::noEncodingIsStoredAsMinusOne()
 {
     QVERIFY(writeFile(m_path, "[Set]\nwidth=16\nheight=16\nrad=5\nHW=1\nBM=7\n"));
 
-    Settings settings = ReadIni(m_path);
+    Settings settings = readSettings(m_path);
     QCOMPARE(settings.bm, 7);
     settings.bm = -1;  // what the window holds when no entry is selected
-    SaveIni(m_path, settings);
+    saveSettings(m_path, settings);
 
     QVERIFY(setSectionLines(readFile(m_path)).contains("BM=-1"));
-    QCOMPARE(ReadIni(m_path).bm, -1);
+    QCOMPARE(readSettings(m_path).bm, -1);
 }
 
 void TestSettings::roundTrip_data()
@@ -446,14 +446,14 @@ void TestSettings::roundTrip()
 {
     QFETCH(Settings, values);
 
-    SaveIni(m_path, values);
-    QCOMPARE(describe(ReadIni(m_path)), describe(values));
+    saveSettings(m_path, values);
+    QCOMPARE(describe(readSettings(m_path)), describe(values));
 
     // Saving over a file that already holds values replaces them.
     const Settings other = makeSettings(values.width ^ 1, values.height ^ 1, values.rad ^ 1,
                                         !values.hw, values.bm ^ 1);
-    SaveIni(m_path, other);
-    QCOMPARE(describe(ReadIni(m_path)), describe(other));
+    saveSettings(m_path, other);
+    QCOMPARE(describe(readSettings(m_path)), describe(other));
     QCOMPARE(setSectionLines(readFile(m_path)).size(), 5);
 }
 
@@ -474,7 +474,7 @@ void TestSettings::foreignContentSurvivesASave()
               "[Tail]\r\n"
               "k=v"));
 
-    SaveIni(m_path, makeSettings(16, 24, 8, true, 0));
+    saveSettings(m_path, makeSettings(16, 24, 8, true, 0));
 
     QCOMPARE(readFile(m_path),
              QByteArray("; settings of the viewer\r\n"
@@ -537,14 +537,14 @@ void TestSettings::saveChangesTheValuesThatAreRead()
     QVERIFY(writeFile(m_path, before));
 
     const Settings values = makeSettings(20, 24, 8, false, -1);
-    SaveIni(m_path, values);
-    QCOMPARE(describe(ReadIni(m_path)), describe(values));
+    saveSettings(m_path, values);
+    QCOMPARE(describe(readSettings(m_path)), describe(values));
     const QByteArray after = readFile(m_path);
     QVERIFY(after.contains(kept));
 
     // A second save of the same values finds every key where the first
     // one put it and changes nothing.
-    SaveIni(m_path, values);
+    saveSettings(m_path, values);
     QVERIFY(readFile(m_path) == after);
 }
 
@@ -555,7 +555,7 @@ void TestSettings::pathIsADirectory()
     const QString path = folder + QStringLiteral("/DSET.ini");
     QVERIFY(QDir().mkpath(path));
 
-    QCOMPARE(describe(ReadIni(path)), describe(Settings()));
+    QCOMPARE(describe(readSettings(path)), describe(Settings()));
     QCOMPARE(saveMessage(path, makeSettings(20, 24, 8, false, 1)), UserError::unableToWrite(path).message());
 
     QVERIFY(QFileInfo(path).isDir());
@@ -574,10 +574,10 @@ void TestSettings::saveReplacesTheFileInsteadOfRewritingIt()
     QVERIFY(writeFile(m_path, original));
     QCOMPARE(::link(QFile::encodeName(m_path).constData(), QFile::encodeName(oldName).constData()), 0);
 
-    SaveIni(m_path, makeSettings(16, 16, 5, true, 0));
+    saveSettings(m_path, makeSettings(16, 16, 5, true, 0));
 
     QCOMPARE(readFile(oldName), original);
-    QCOMPARE(describe(ReadIni(m_path)), describe(Settings()));
+    QCOMPARE(describe(readSettings(m_path)), describe(Settings()));
 #else
     QSKIP("needs hard links");
 #endif
@@ -606,10 +606,10 @@ void TestSettings::saveReplacesTheFileOnce()
     PlacementCounter counter(m_dir->path());
     QVERIFY(counter.isValid());
     const Settings values = makeSettings(20, 24, 8, false, 1);
-    SaveIni(m_path, values);
+    saveSettings(m_path, values);
 
     QCOMPARE(counter.timesPlaced(QStringLiteral("DSET.ini")), 1);
-    QCOMPARE(describe(ReadIni(m_path)), describe(values));
+    QCOMPARE(describe(readSettings(m_path)), describe(values));
 #else
     QSKIP("needs inotify");
 #endif
@@ -690,11 +690,11 @@ void TestSettings::saveKeepsTheEncoding()
     QVERIFY(writeFile(m_path, before));
 
     const Settings values = makeSettings(16, 24, 8, true, 0);
-    SaveIni(m_path, values);
+    saveSettings(m_path, values);
     QCOMPARE(readFile(m_path), expected);
-    QCOMPARE(describe(ReadIni(m_path)), describe(values));
+    QCOMPARE(describe(readSettings(m_path)), describe(values));
 
-    SaveIni(m_path, values);
+    saveSettings(m_path, values);
     QCOMPARE(readFile(m_path), expected);
 }
 
@@ -723,7 +723,7 @@ void TestSettings::readOnlyFileIsNotSavedOver()
 
     QCOMPARE(readFile(m_path), original);
     QCOMPARE(statusOf(m_path), before);
-    QCOMPARE(describe(ReadIni(m_path)), describe(makeSettings(20, 16, 7, true, 0)));
+    QCOMPARE(describe(readSettings(m_path)), describe(makeSettings(20, 16, 7, true, 0)));
     QCOMPARE(entriesOf(m_dir->path()), QStringList{"DSET.ini"});
 #else
     QSKIP("needs POSIX file modes");
@@ -756,9 +756,9 @@ void TestSettings::saveKeepsModeAndOwner()
     const FileStatus before = statusOf(m_path);
 
     const Settings values = makeSettings(16, 24, 8, true, 0);
-    SaveIni(m_path, values);
+    saveSettings(m_path, values);
 
-    QCOMPARE(describe(ReadIni(m_path)), describe(values));
+    QCOMPARE(describe(readSettings(m_path)), describe(values));
     const FileStatus after = statusOf(m_path);
     QVERIFY(after.inode != before.inode);  // a new file, ...
     QCOMPARE(after.mode, before.mode);     // ... as open as the old one
@@ -790,7 +790,7 @@ void TestSettings::fileOverTheCap()
     QVERIFY(writeFile(m_path, head));
     QVERIFY(QFile::resize(m_path, size));
 
-    QCOMPARE(ReadIni(m_path).rad, read ? 9 : Settings().rad);
+    QCOMPARE(readSettings(m_path).rad, read ? 9 : Settings().rad);
     if (read)
         return;
     QCOMPARE(saveMessage(m_path, makeSettings(16, 16, 7, true, 0)), UserError::unableToWrite(m_path).message());

@@ -95,10 +95,10 @@ void TestSettingsPath::besideTheExecutable()
     Settings saved;
     saved.width = 24;
     saved.bm = 3;
-    SaveIni(location.path, saved);
+    saveSettings(location.path, saved);
     QVERIFY(isRegularFile(folder + "/DSET.ini"));
-    QCOMPARE(ReadIni(location.path).width, 24);
-    QCOMPARE(ReadIni(location.path).bm, 3);
+    QCOMPARE(readSettings(location.path).width, 24);
+    QCOMPARE(readSettings(location.path).bm, 3);
     QCOMPARE(QFile::exists(QStringLiteral("/DSET.ini")), rootHadOne);
 }
 

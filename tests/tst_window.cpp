@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -172,6 +173,8 @@ private slots:
     void dialogIsBuiltOnFirstUse();
     void fontNamedOnCommandLine_data();
     void fontNamedOnCommandLine();
+    void controlsSetOnCommandLine_data();
+    void controlsSetOnCommandLine();
     void unreadableNameInDialogIsNamed();
     void settingsBesideNonUtf8Folder_data();
     void settingsBesideNonUtf8Folder();
@@ -195,6 +198,7 @@ void TestWindow::init()
 {
     QVERIFY(m_dir.isValid());
     QFile::remove(settingsPath());
+    QDir(settingsPath()).removeRecursively();  // left by a test of a refused save
     QFile font(fontPath());
     QVERIFY(font.open(QIODevice::WriteOnly | QIODevice::Truncate));
     font.write(numberedGb2312Font());
@@ -717,6 +721,75 @@ void TestWindow::fontNamedOnCommandLine()
                                                             QString::fromLocal8Bit(std::strerror(ENOENT)))
                                   .message()));
     }
+}
+
+void TestWindow::controlsSetOnCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("controls");  // width height lock encoding mode code-or-number
+    QTest::addColumn<int>("shown");          // the record on screen; -1: none
+    QTest::addColumn<QString>("saved");      // the settings file's lines; empty: not saved
+    QTest::addColumn<QString>("error");      // the one error box; empty: none
+
+    const int b0a1 = glyphIndex(QStringLiteral("GB2312"), 0xB0, 0xA1);
+    QTest::newRow("a code") << QStringList{"--code", "B0A1"} << "16 16 lock GB2312 区码 B0A1" << b0a1 << ""
+                            << "";
+    QTest::newRow("a record") << QStringList{"--record", "42"} << "16 16 lock GB2312 定位 42" << 42 << "" << "";
+    QTest::newRow("one size, locked") << QStringList{"--height", "24"} << "24 24 lock GB2312 区码 A1A1" << -1
+                                      << "width=24 height=24 rad=5 HW=1 BM=0" << "";
+    QTest::newRow("another encoding")
+        << QStringList{"--encoding", "BIG5", "--code", "A440"} << "16 16 lock BIG5 区码 A440"
+        << glyphIndex(QStringLiteral("BIG5"), 0xA4, 0x40) << "width=16 height=16 rad=5 HW=1 BM=2" << "";
+    // Both sizes stand only with the lock off, as a user would have it.
+    QTest::newRow("two sizes") << QStringList{"--width", "8", "--height", "16"} << "8 16 free GB2312 区码 A1A1"
+                               << -1 << "width=8 height=16 rad=5 HW=0 BM=0" << "";
+    QTest::newRow("no such code") << QStringList{"--code", "8140"} << "16 16 lock GB2312 区码 A1A1" << -1 << ""
+                                  << "8140 is not a GB2312 code.";
+}
+
+// The values are set once the window is up, as if typed and chosen, and
+// a code or record is displayed at once.
+void TestWindow::controlsSetOnCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, controls);
+    QFETCH(int, shown);
+    QFETCH(QString, saved);
+    QFETCH(QString, error);
+
+    QList<QByteArray> raw{"quorvane"};
+    for (const QString &argument : arguments)
+        raw.append(argument.toUtf8());
+    raw.append(QFile::encodeName(fontPath()));
+    const CommandLine commandLine = parseCommandLine(raw);
+    QCOMPARE(commandLine.answer, CommandLine::Answer::OpenWindow);
+
+    TForm1 form(settingsPath());
+    form.show();
+    form.startWhenShown(commandLine.fontPath, commandLine.controls);
+    QTRY_VERIFY(form.fontFile().isOpen());
+    QTest::qWait(20);  // the error box, if any, is answered
+
+    const QString mode = form.RadioButton2->isChecked() ? QStringLiteral("定位 %1").arg(form.SpinEdit4->value())
+                                                        : QStringLiteral("区码 ") + form.ComboBox2->currentText()
+                                                              + form.ComboBox3->currentText();
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(form.SpinEdit1->value())
+                 .arg(form.SpinEdit2->value())
+                 .arg(form.CheckBox1->isChecked() ? "lock" : "free", form.ComboBox1->currentText(), mode),
+             controls);
+    QCOMPARE(shownRecord(form), shown);
+    QString lines;
+    if (QFile::exists(settingsPath())) {
+        const QByteArray text = readFile(settingsPath());
+        for (const QByteArray &line : text.split('\n'))
+            if (line.contains('='))
+                lines += QString::fromUtf8(line.trimmed()) + QLatin1Char(' ');
+    }
+    QCOMPARE(lines.trimmed(), saved);
+    QCOMPARE(m_modals->errorBoxes.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty())
+        QCOMPARE(m_modals->errorBoxes.first().text, error);
 }
 
 void TestWindow::unreadableNameInDialogIsNamed()

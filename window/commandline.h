@@ -5,8 +5,24 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
-// What the command line `quorvane [--help | --version] [FONT]` asks for.
+#include <optional>
+
+// Controls the command line sets at start, each as if the user had set it.
+struct StartControls
+{
+    std::optional<qint32> width;
+    std::optional<qint32> height;
+    QString encoding;              // as the encoding list names it; empty: as loaded
+    std::optional<int> code;       // lead byte * 256 + trail byte: 区码 mode, then 显示
+    std::optional<qint32> record;  // a glyph number: 定位 mode, then 显示
+
+    bool displays() const { return code || record; }
+};
+
+// What the command line `quorvane [--help | --version] [options] [FONT]`
+// asks for.
 struct CommandLine
 {
     enum class Answer {
@@ -19,6 +35,7 @@ struct CommandLine
     // The font file's path as the system gave it: its bytes need not be
     // valid UTF-8. Empty when none is given.
     QByteArray fontPath;
+    StartControls controls;
     QString error;
     // Options the program does not know. Before QApplication has taken out
     // its own (-platform, -style...), they may yet be Qt's.

@@ -25,7 +25,6 @@ int main(int argc, char *argv[])
     QApplication::setKeyboardInputInterval(500);
     TForm1 form(settingsLocation());
     form.show();
-    if (!commandLine.fontPath.isEmpty())
-        form.openFontFileWhenShown(commandLine.fontPath);
+    form.startWhenShown(commandLine.fontPath, commandLine.controls);
     return app.exec();
 }

@@ -3,23 +3,21 @@
 #include "codelists.h"
 #include "errorbox.h"
 #include "fontfiledialog.h"
+#include "formcontrols.h"
 #include "settingsstore.h"
 #include "spinedit.h"
 #include "usererror.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
 
 #include <exception>
 #include <stdexcept>
@@ -29,117 +27,14 @@ namespace {
 // The side of the square view the glyph is centred in.
 constexpr int viewSide = 300;
 
+// The glyph numbers the glyph number field takes.
+constexpr qint32 kLowestGlyphNumber = 0;
+constexpr qint32 kHighestGlyphNumber = 65535;
+
 // The encoding the window starts with, before the settings are loaded.
 QString initialEncoding()
 {
     return encodingNames().at(Settings().bm);
-}
-
-// The window is designed around these three faces. Where one is missing,
-// as on any Linux desktop, its stand-ins are named in its place, the CJK
-// ones making the Chinese captions readable. Naming a missing face, even
-// with substitutes, has Qt ask fontconfig for fallbacks for it: 8 % of
-// the instructions of the window's start-up, for a face never drawn.
-QFont designFont(const QString &family, const QStringList &standIns, int pixelSize)
-{
-    // Looked up in the list of installed families, without the aliases
-    // that QFontDatabase::hasFamily() asks fontconfig for each time.
-    static const QStringList installed = QFontDatabase::families();
-    QFont font;
-    font.setFamilies(installed.contains(family, Qt::CaseInsensitive) ? QStringList{family} + standIns
-                                                                      : standIns);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QFont defaultFont()
-{
-    return designFont(QStringLiteral("MS Sans Serif"),
-                      {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Zen Hei")}, 11);
-}
-
-QFont fixedsysFont()
-{
-    return designFont(QStringLiteral("Fixedsys"),
-                      {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("DejaVu Sans Mono")}, 11);
-}
-
-QFont songFont()
-{
-    return designFont(QStringLiteral("宋体"),
-                      {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")}, 12);
-}
-
-// Drop-down entries are plain text rows of a fixed height.
-class FixedRowDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 16);
-    }
-};
-
-// Styles that open a list as a menu of every entry (Fusion among them)
-// ignore its visible count; this one opens it as a list. (A style sheet
-// says the same, but costs every start a style-sheet engine.)
-class ListPopupStyle : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_ComboBox_Popup)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-QComboBox *createDropDownList(QWidget *parent, const QRect &geometry)
-{
-    auto *list = new QComboBox(parent);
-    list->setGeometry(geometry);
-    list->setEditable(false);
-    auto *style = new ListPopupStyle;
-    style->setParent(list);  // a widget does not own its style
-    list->setStyle(style);
-    list->setMaxVisibleItems(8);
-    list->setItemDelegate(new FixedRowDelegate(list));
-    return list;
-}
-
-SpinEdit *createNumberField(QWidget *parent, const QRect &geometry, int value)
-{
-    auto *field = new SpinEdit(parent);
-    field->setGeometry(geometry);
-    field->setValue(value);
-    return field;
-}
-
-QLabel *createLabel(QWidget *parent, const QRect &geometry, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QPushButton *createButton(QWidget *parent, const QRect &geometry, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setGeometry(geometry);
-    return button;
-}
-
-// Moves a list's selection by `step` entries; false when it can't.
-bool stepSelection(QComboBox *list, int step)
-{
-    const int index = list->currentIndex() + step;
-    if (list->currentIndex() < 0 || index < 0 || index >= list->count())
-        return false;
-    list->setCurrentIndex(index);
-    return true;
 }
 
 } // namespace
@@ -223,7 +118,7 @@ void TForm1::createControls()
     RadioButton2->setGeometry(320, 168, 49, 17);
     SpinEdit4 = createNumberField(this, QRect(376, 160, 105, 26), 0);
     SpinEdit4->setFont(fixedsysFont());
-    SpinEdit4->setBounds(0, 65535);
+    SpinEdit4->setBounds(kLowestGlyphNumber, kHighestGlyphNumber);
 }
 
 QFileDialog *TForm1::openDialog()
@@ -409,8 +304,57 @@ void TForm1::openFontFile(const QByteArray &nativePath)
 
 void TForm1::openFontFileWhenShown(const QByteArray &nativePath)
 {
+    startWhenShown(nativePath, StartControls());
+}
+
+void TForm1::startWhenShown(const QByteArray &nativePath, const StartControls &controls)
+{
     QMetaObject::invokeMethod(
-        this, [this, nativePath] { handle([&] { openFontFile(nativePath); }); }, Qt::QueuedConnection);
+        this,
+        [this, nativePath, controls] {
+            if (!nativePath.isEmpty())
+                handle([&] { openFontFile(nativePath); });
+            setControls(controls);
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::setControls(const StartControls &controls)
+{
+    if (!controls.encoding.isEmpty() && controls.encoding != ComboBox1->currentText()) {
+        ComboBox1->setCurrentIndex(ComboBox1->findText(controls.encoding));
+        handle([this] { ComboBox1Change(); });  // a choice in the list notifies
+    }
+    // Two different sizes cannot both stand while the lock copies each
+    // into the other: the user would turn the lock off first.
+    if (controls.width && controls.height && *controls.width != *controls.height)
+        CheckBox1->setChecked(false);
+    if (controls.width)
+        SpinEdit1->setValue(*controls.width);
+    if (controls.height)
+        SpinEdit2->setValue(*controls.height);
+    if (controls.record) {
+        RadioButton2->setChecked(true);
+        SpinEdit4->setValue(*controls.record);
+    }
+    if (controls.code)
+        handle([this, code = *controls.code] {
+            selectCode(code);
+            Button2Click();
+        });
+    else if (controls.record)
+        handle([this] { Button2Click(); });
+}
+
+void TForm1::selectCode(int code)
+{
+    const int lead = ComboBox2->findText(entryText(code >> 8));
+    const int trail = ComboBox3->findText(entryText(code & 0xFF));
+    if (lead < 0 || trail < 0)
+        throw UserError::notACode(code, ComboBox1->currentText());
+    RadioButton1->setChecked(true);
+    ComboBox2->setCurrentIndex(lead);
+    ComboBox3->setCurrentIndex(trail);
 }
 
 DisplayRequest TForm1::displayRequest() const
@@ -447,20 +391,24 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    if (RadioButton2->isChecked()) {
-        SpinEdit4->setValue(SpinEdit4->value() - 1);  // stops at 0
-    } else if (!stepSelection(ComboBox3, -1) && stepSelection(ComboBox2, -1)) {
-        ComboBox3->setCurrentIndex(ComboBox3->count() - 1);
-    }
+    step(Step::Previous);
     showGlyph();
 }
 
 void TForm1::Button4Click()
 {
-    if (RadioButton2->isChecked()) {
-        SpinEdit4->setValue(SpinEdit4->value() + 1);  // stops at 65535
-    } else if (!stepSelection(ComboBox3, +1) && stepSelection(ComboBox2, +1)) {
-        ComboBox3->setCurrentIndex(0);
-    }
+    step(Step::Next);
     showGlyph();
+}
+
+void TForm1::step(Step direction)
+{
+    if (RadioButton2->isChecked()) {
+        SpinEdit4->setValue(stepGlyphNumber(SpinEdit4->value(), direction, kLowestGlyphNumber, kHighestGlyphNumber));
+        return;
+    }
+    const CodeSelection at = stepCode({ComboBox2->currentIndex(), ComboBox3->currentIndex()},
+                                      ComboBox2->count(), ComboBox3->count(), direction);
+    ComboBox2->setCurrentIndex(at.lead);
+    ComboBox3->setCurrentIndex(at.trail);
 }

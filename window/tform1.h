@@ -1,9 +1,11 @@
 #ifndef QUORVANE_TFORM1_H
 #define QUORVANE_TFORM1_H
 
+#include "commandline.h"
 #include "fontfile.h"
 #include "glyphdisplay.h"
 #include "settingspath.h"
+#include "stepping.h"
 
 #include <QWidget>
 
@@ -50,6 +52,13 @@ public:
     // Opens the font file named on the command line once the event loop
     // runs, so that the window is up before any error box.
     void openFontFileWhenShown(const QByteArray &nativePath);
+    // The same, then sets the controls the command line names, each as if
+    // the user had set it; an empty path opens nothing.
+    void startWhenShown(const QByteArray &nativePath, const StartControls &controls);
+    // Sets the controls as the user would: each change runs its handler
+    // and is saved, and a code or record is displayed, as with 显示. Errors
+    // show in the error box, as for the user's own changes.
+    void setControls(const StartControls &controls);
 
     // The glyph request the controls describe as they stand.
     DisplayRequest displayRequest() const;
@@ -102,6 +111,9 @@ private:
     void applySettings(const Settings &settings);
     void SaveIni();
     void copyToLockedPartner(SpinEdit *source, SpinEdit *partner);
+    // Moves the selected code, or the glyph number in 定位 mode, one step.
+    void step(Step direction);
+    void selectCode(int code);
     void showGlyph();
 
     // Runs a handler: not at all while handlers are held back, and with any
