@@ -22,7 +22,7 @@ deb="$repo/quorvane_${version}_$(dpkg --print-architecture).deb"
 
 echo "packagecheck: lintian"
 # --fail-on error: warnings and notes are for reading, errors fail.
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
