@@ -1,40 +1,15 @@
 #include "fontfile.h"
 
+#include "readablefile.h"
 #include "usererror.h"
 
 #include <QFile>
 
 #include <algorithm>
+
 #include <cerrno>
-#include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// A font file is anything that can be read at a position: a regular file or
-// a device. A pipe or a socket has no positions, and a directory no bytes.
-QString unsupportedKind(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a directory");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a named pipe, not a file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a file");
-    if (!S_ISREG(mode) && !S_ISCHR(mode) && !S_ISBLK(mode))
-        return QStringLiteral("it is not a file");
-    return QString();
-}
-
-} // namespace
 
 FontFile::~FontFile()
 {
@@ -56,29 +31,11 @@ bool FontFile::open(const QByteArray &nativePath, const QString &path)
     close();
     m_errorString.clear();
 
-    const auto fail = [&](const QString &reason) {
+    QString reason;
+    const int fd = openReadable(nativePath, Devices::AreFiles, &reason);
+    if (fd < 0) {
         m_errorString = UserError::cannotOpenFontFile(path, reason).message();
         return false;
-    };
-    if (nativePath.isEmpty())
-        return fail(QStringLiteral("no file name given"));
-
-    // O_NONBLOCK: opening a named pipe must not wait for a writer, and a
-    // device must never stall a display. It has no effect on regular files.
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return fail(systemReason(errno));
-
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail(systemReason(error));
-    }
-    const QString kind = unsupportedKind(status.st_mode);
-    if (!kind.isEmpty()) {
-        ::close(fd);
-        return fail(kind);
     }
 
     m_fd = fd;

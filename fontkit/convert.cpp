@@ -4,6 +4,8 @@
 #include "encodings.h"
 #include "safeoutput.h"
 
+#include <algorithm>
+
 namespace {
 
 // Whether records move by their characters rather than by position.
@@ -39,17 +41,38 @@ public:
         return {};
     }
 
-    // Records in the output before any glyph is placed.
-    qint32 initialRecords() const
+    // Records in the output: the target order's whole font when glyphs
+    // move by character; otherwise up to the last input record placed, but
+    // never past the last code of a code order.
+    qint32 outputRecords(qint32 inputEnd) const
     {
-        return m_byCharacter ? *m_options.toOrder.recordCount() : 0;
+        if (m_byCharacter)
+            return *m_options.toOrder.recordCount();
+        const qint64 placed = qMax<qint64>(0, qint64(inputEnd) - m_options.first + m_offset);
+        return qint32(qMin<qint64>(placed, m_options.toOrder.recordCount().value_or(INT_MAX)));
     }
 
+    bool byCharacter() const { return m_byCharacter; }
+    qint32 offset() const { return m_offset; }
+
+    // When glyphs move by character: the input record whose glyph each
+    // output record gets (-1: blank), for output records 0 .. records - 1.
+    // The first input record of a character wins its place.
+    QList<qint32> sourcesByCharacter(qint32 inputEnd, qint32 records)
+    {
+        QList<qint32> source(records, -1);
+        const qint32 last = qint32(qMin<qint64>(inputEnd, qint64(m_options.fromOrder.recordCount().value_or(0)) - m_offset));
+        for (qint32 record = m_options.first; record < last; ++record) {
+            const std::optional<qint32> place = target(record);
+            if (place && source[*place] < 0)
+                source[*place] = record;
+        }
+        return source;
+    }
+
+private:
     std::optional<qint32> target(qint32 inputRecord)
     {
-        const qint64 position = qint64(inputRecord) - m_options.first + m_offset;
-        if (!m_byCharacter)
-            return position <= INT_MAX ? std::optional<qint32>(qint32(position)) : std::nullopt;
         const std::optional<quint16> code = m_options.fromOrder.codeAt(qint32(inputRecord + m_offset));
         const std::optional<char32_t> character =
             code ? m_fromConverter.toCodePoint(*code >> 8, *code & 0xFF) : std::nullopt;
@@ -58,7 +81,6 @@ public:
         return targetCode ? m_options.toOrder.recordOf(*targetCode) : std::nullopt;
     }
 
-private:
     const ConvertOptions &m_options;
     bool m_byCharacter;
     CodeConverter m_fromConverter;
@@ -68,72 +90,111 @@ private:
 
 } // namespace
 
-ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
+Conversion::Conversion(const RawFont &input, const ConvertOptions &options)
+    : m_input(input), m_options(options)
+{
+    Placement placement(options);
+    m_error = placement.error();
+    if (!m_error.isEmpty())
+        return;
+    m_first = qMax(options.first, 0);
+    m_end = qint32(qMin<qint64>(qint64(m_first) + options.count.value_or(INT_MAX), input.recordCount()));
+    m_offset = placement.offset();
+    m_records = placement.outputRecords(m_end);
+    if (placement.byCharacter()) {
+        m_sources = placement.sourcesByCharacter(m_end, m_records);
+        for (qint32 source : std::as_const(m_sources)) {
+            if (source >= 0)
+                m_placed.append(source);
+        }
+        std::sort(m_placed.begin(), m_placed.end());
+    } else {
+        m_byPosition = true;
+    }
+}
+
+qint32 Conversion::sourceOf(qint32 target) const
+{
+    if (!m_byPosition)
+        return m_sources.at(target);
+    return target >= m_offset ? target - m_offset + m_first : -1;
+}
+
+bool Conversion::isPlaced(qint32 record) const
+{
+    if (m_byPosition)
+        return qint64(record) - m_first + m_offset < m_records;
+    return std::binary_search(m_placed.begin(), m_placed.end(), record);
+}
+
+ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
 {
     ConvertedFont font;
-    Placement placement(options);
-    font.error = placement.error();
-    if (!font.error.isEmpty())
+    font.error = m_error;
+    if (!m_error.isEmpty())
         return font;
-
-    const qsizetype size = options.to.recordSize();
-    const QByteArray blank = packGlyph(GlyphBitmap(), options.to);
-    QList<bool> filled;
-    auto grow = [&](qint32 records) {
-        if (records <= font.records)
-            return;
-        font.data.reserve(qsizetype(records) * size);
-        for (qint32 r = font.records; r < records; ++r)
-            font.data += blank;
-        filled.resize(records);
-        font.records = records;
-    };
-    grow(placement.initialRecords());
-
-    const bool crops = options.to.width < options.from.width || options.to.height < options.from.height;
-    const qint32 first = qMax(options.first, 0);
-    const qint32 end = qint32(qMin<qint64>(qint64(first) + options.count.value_or(INT_MAX), input.recordCount()));
-    for (qint32 record = first; record < end; ++record) {
-        const GlyphBitmap glyph = input.glyph(record);
-        const std::optional<qint32> target = placement.target(record);
-        if (!target || (placement.initialRecords() > 0 && filled.value(*target))) {
-            font.dropped += glyph.isBlank() ? 0 : 1;
+    font.records = m_records;
+    const RecordLayout &from = m_options.from;
+    const RecordLayout &to = m_options.to;
+    const bool crops = to.width < from.width || to.height < from.height;
+    const QByteArray blank = packGlyph(GlyphBitmap(), to);
+    for (qint32 target = 0; target < font.records; ++target) {
+        const qint32 record = sourceOf(target);
+        const GlyphBitmap glyph = record >= 0 ? m_input.glyph(record) : GlyphBitmap();
+        const GlyphBitmap cell = glyph.resized(to.width, to.height);
+        if (crops && record >= 0 && cell.resized(glyph.width(), glyph.height()) != glyph)
+            ++font.clipped;
+        if (cell.isBlank()) {
+            sink(target, blank);
             continue;
         }
-        const GlyphBitmap cell = glyph.resized(options.to.width, options.to.height);
-        if (crops && cell.resized(glyph.width(), glyph.height()) != glyph)
-            ++font.clipped;
-        grow(*target + 1);
-        filled[*target] = true;
-        if (!cell.isBlank()) {
-            font.data.replace(qsizetype(*target) * size, size, packGlyph(cell, options.to));
-            ++font.placed;
-        }
+        ++font.placed;
+        sink(target, packGlyph(cell, to));
     }
+    // What found no place is read only to count the glyphs among it.
+    for (qint32 record = m_first; record < m_end; ++record) {
+        if (!isPlaced(record) && !m_input.glyph(record).isBlank())
+            ++font.dropped;
+    }
+    return font;
+}
+
+ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
+{
+    QByteArray data;
+    ConvertedFont font = Conversion(input, options).run([&](qint32, QByteArrayView bytes) { data.append(bytes); });
+    font.data = std::move(data);
     return font;
 }
 
 ConvertedFont runConvert(const ConvertOptions &options)
 {
     ConvertedFont font;
-    font.error = checkOutputPath(options.outputPath, {options.inputPath});
+    OutputFile output(options.outputPath, {options.inputPath});
+    font.error = output.open();
     if (!font.error.isEmpty())
         return font;
     const std::optional<RawFont> input = RawFont::read(options.inputPath, options.from, &font.error, options.first,
-                                                            options.skipBytes);
+                                                       options.skipBytes);
     if (!input)
         return font;
-    font = convertFont(*input, options);
+    CodeConverter converter(options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
+                                                       : QByteArray());
+    const Conversion conversion(*input, options);
+    const FontDescription description{
+        options.to, options.toOrder, converter,
+        QStringLiteral("%1, %2 order").arg(layoutDescription(options.to), options.toOrder.name()),
+        options.arrayName.isEmpty() ? cIdentifier(options.outputPath) : options.arrayName, conversion.records()};
+    const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
+    output.write(writer->begin());
+    font = conversion.run([&](qint32 record, QByteArrayView bytes) { output.write(writer->record(record, bytes)); });
+    output.write(writer->end());
     if (!font.error.isEmpty())
         return font;
-    QByteArray output = font.data;
-    if (options.format == OutputFormat::CArray) {
-        CodeConverter converter(options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
-                                                           : QByteArray());
-        output = fontAsCArray(font.data, options.to, options.toOrder, converter, options.outputPath,
-                              QStringLiteral("%1, %2 order").arg(layoutDescription(options.to), options.toOrder.name()));
-    }
-    font.error = writeOutputFile(options.outputPath, output, {options.inputPath});
+    font.error = input->readError();
+    if (!font.error.isEmpty())
+        return font;
+    font.error = output.commit();
     return font;
 }
 

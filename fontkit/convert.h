@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // `quorvane-font convert`: a raw font rewritten in another record layout,
@@ -23,7 +24,10 @@
 //    or whose character has no code there, are dropped and counted;
 //  - otherwise to record i - first + the record of `firstCode`: a file
 //    that starts at B0A1 gets the blank records before it, so that it
-//    lines up with one that starts at A1A1.
+//    lines up with one that starts at A1A1. In a code order, glyphs that
+//    would land past the order's last code are dropped and counted.
+// Records are made in output order, one at a time, so that the output is
+// written as it is made.
 
 struct ConvertOptions
 {
@@ -39,20 +43,52 @@ struct ConvertOptions
     qint64 skipBytes = 0;              // a header before the input's first record
     qint32 first = 0;                  // first input record converted
     std::optional<qint32> count;       // how many; all to the end when not given
-    OutputFormat format = OutputFormat::Binary;
+    const OutputFormat *format = &binaryFormat();
+    QByteArray arrayName;              // the C array's name; empty: from the output's name
 };
 
 struct ConvertedFont
 {
     QString error;
-    QByteArray data;
+    QByteArray data;  // the records, from convertFont() only
     qint32 records = 0;
     int placed = 0;   // glyphs with dots written to the output
     int dropped = 0;  // glyphs with dots that had no place in the output
     int clipped = 0;  // glyphs that lost dots to a smaller cell
 };
 
-// The conversion itself, on a font already read.
+// The conversion itself, on a font already open: where each output record
+// comes from is worked out first (so that a writer knows the count before
+// the records), then each output record in turn goes to a sink.
+using ConvertedRecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
+class Conversion
+{
+public:
+    Conversion(const RawFont &input, const ConvertOptions &options);
+    // Why it cannot be done (an unknown character set, a --first-code not
+    // of the order); empty otherwise.
+    QString error() const { return m_error; }
+    qint32 records() const { return m_records; }
+    // The records to `sink`, and the counts.
+    ConvertedFont run(const ConvertedRecordSink &sink) const;
+
+private:
+    qint32 sourceOf(qint32 target) const;  // the input record placed there; -1: blank
+    bool isPlaced(qint32 record) const;
+
+    const RawFont &m_input;
+    const ConvertOptions &m_options;
+    QString m_error;
+    qint32 m_first = 0;     // the input records converted
+    qint32 m_end = 0;
+    qint32 m_offset = 0;    // the output record of the first, by position
+    qint32 m_records = 0;   // in the output
+    bool m_byPosition = false;
+    QList<qint32> m_sources;  // by character: per output record, its input record or -1
+    QList<qint32> m_placed;   // by character: the input records placed, ascending
+};
+
+// The same, the records gathered in the result's data.
 ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options);
 
 // Reads, converts and writes; a one-line error when something fails.

@@ -27,13 +27,8 @@ struct Source
 Source readHexSource(const QString &path, bool hashIt)
 {
     Source source;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        source.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return source;
-    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    source.hex = readHexFont(file, hashIt ? &hash : nullptr);
+    source.hex = readHexFile(path, hashIt ? &hash : nullptr);
     if (hashIt)
         source.sha256 = hash.result().toHex();
     if (!source.hex.error.isEmpty())
@@ -75,7 +70,7 @@ GlyphBitmap hexGlyphInCell(const GlyphBitmap &glyph, const RecordLayout &layout,
 }
 
 QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report,
-                          const Source &source, const QByteArray &charset, const QByteArray &output)
+                          const Source &source, const QByteArray &charset, const OutputFile &output)
 {
     const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
     QJsonObject layout{
@@ -98,12 +93,12 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
         {QStringLiteral("encoding"), QString(options.encoding->displayName())},
         {QStringLiteral("charset"), options.native ? QStringLiteral("native") : QString::fromLatin1(charset)},
         {QStringLiteral("layout"), layout},
-        {QStringLiteral("format"), outputFormatName(options.format)},
+        {QStringLiteral("format"), QString::fromLatin1(options.format->name)},
         {QStringLiteral("records"), report.records},
         {QStringLiteral("output"), QJsonObject{
             {QStringLiteral("file"), QFileInfo(options.outputPath).fileName()},
-            {QStringLiteral("size"), qint64(output.size())},
-            {QStringLiteral("sha256"), QString::fromLatin1(sha256Hex(output))},
+            {QStringLiteral("size"), output.size()},
+            {QStringLiteral("sha256"), QString::fromLatin1(output.sha256())},
         }},
     };
 }
@@ -111,22 +106,25 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
 } // namespace
 
 RenderedFont renderFont(const CodeOrder &order, const RecordLayout &layout,
-                        CodeConverter &converter, const GlyphLookup &glyphOf)
+                        CodeConverter &converter, const GlyphLookup &glyphOf, const RecordSink &sink)
 {
     RenderedFont font;
     font.records = order.recordCount().value_or(0);
-    const qsizetype size = layout.recordSize();
-    font.data = packGlyph(GlyphBitmap(), layout).repeated(font.records);
-    char *records = font.data.data();
-    for (qint32 record = 0; record < font.records; ++record) {
-        const quint16 code = *order.codeAt(record);
+    const QByteArray blank = packGlyph(GlyphBitmap(), layout);
+    QByteArray record = blank;
+    for (qint32 index = 0; index < font.records; ++index) {
+        const quint16 code = *order.codeAt(index);
         const std::optional<char32_t> character = converter.toCodePoint(code >> 8, code & 0xFF);
         if (character)
             ++font.characters;
         const std::optional<GlyphBitmap> glyph = glyphOf(code, character);
         if (glyph && !glyph->isBlank()) {
             ++font.drawn;
-            packGlyphInto(*glyph, layout, records + record * size);
+            record = blank;
+            packGlyphInto(*glyph, layout, record.data());
+            sink(index, record);
+        } else {
+            sink(index, blank);
         }
     }
     return font;
@@ -158,9 +156,13 @@ BuildReport runBuild(const BuildOptions &options)
         return report;
     }
     const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
-    report.error = checkOutputPath(options.outputPath, {sourcePath});
+    // Both outputs are started before any work, so that a refused one
+    // costs nothing, and replaced together at the end.
+    OutputFile output(options.outputPath, {sourcePath});
+    OutputFile manifest(manifestPath(options.outputPath), {sourcePath, options.outputPath});
+    report.error = output.open();
     if (report.error.isEmpty() && options.manifest)
-        report.error = checkOutputPath(manifestPath(options.outputPath), {sourcePath});
+        report.error = manifest.open();
     if (!report.error.isEmpty())
         return report;
 
@@ -192,22 +194,30 @@ BuildReport runBuild(const BuildOptions &options)
         return hexGlyphInCell(*found, options.layout, &hexClipped);
     };
     const CodeOrder order = CodeOrder::ofEncoding(*options.encoding);
-    const RenderedFont font = renderFont(order, options.layout, converter, glyphOf);
+    const FontDescription description{options.layout, order, converter,
+        QStringLiteral("%1, %2 order, %3").arg(report.sourceName, QString(options.encoding->displayName()),
+                                               layoutDescription(options.layout)),
+        options.arrayName.isEmpty() ? cIdentifier(options.outputPath) : options.arrayName,
+        order.recordCount().value_or(0)};
+    const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
+    output.write(writer->begin());
+    const RenderedFont font = renderFont(order, options.layout, converter, glyphOf,
+                                         [&](qint32 record, QByteArrayView bytes) {
+                                             output.write(writer->record(record, bytes));
+                                         });
+    output.write(writer->end());
     report.records = font.records;
     report.characters = font.characters;
     report.drawn = font.drawn;
     report.clipped = renderer ? renderer->clippedCount() : hexClipped;
     report.missing = renderer ? renderer->missingCount() : hexMissing;
 
-    const QByteArray output = options.format == OutputFormat::CArray
-        ? fontAsCArray(font.data, options.layout, order, converter, options.outputPath,
-                       QStringLiteral("%1, %2 order, %3").arg(report.sourceName,
-                           QString(options.encoding->displayName()), layoutDescription(options.layout)))
-        : font.data;
-    report.error = writeOutputFile(options.outputPath, output, {sourcePath});
-    if (report.error.isEmpty() && options.manifest)
-        report.error = writeOutputFile(manifestPath(options.outputPath),
-                                       manifestText(buildManifest(options, report, source, charset, output)),
-                                       {sourcePath, options.outputPath});
+    if (!options.manifest) {
+        report.error = output.commit();
+        return report;
+    }
+    manifest.write(manifestText(buildManifest(options, report, source, charset, output)));
+    OutputFile *const outputs[] = {&output, &manifest};
+    report.error = commitTogether(outputs);
     return report;
 }

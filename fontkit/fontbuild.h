@@ -27,7 +27,8 @@ struct BuildOptions
     QByteArray charset;  // iconv character set in place of the encoding's own
     bool native = false; // find glyphs by the font's own code table
     RecordLayout layout;
-    OutputFormat format = OutputFormat::Binary;
+    const OutputFormat *format = &binaryFormat();
+    QByteArray arrayName;   // the C array's name; empty: from the output's name
     QString outputPath;
     bool manifest = false;  // also write <output>.json
 };
@@ -48,22 +49,22 @@ struct BuildReport
     QString summary(const BuildOptions &options) const;
 };
 
-// The records of a whole font in `order`: the glyph of each code comes from
-// `glyphOf`, given the code and its character through `converter` (none
-// when the code stands for no character); nothing from it leaves the record
-// blank.
+// The records of a whole font in `order`, each handed to `sink` as it is
+// made: the glyph of each code comes from `glyphOf`, given the code and its
+// character through `converter` (none when the code stands for no
+// character); nothing from it leaves the record blank.
 using GlyphLookup = std::function<std::optional<GlyphBitmap>(quint16 code, std::optional<char32_t> character)>;
+using RecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
 
 struct RenderedFont
 {
-    QByteArray data;
     qint32 records = 0;
     int characters = 0;
     int drawn = 0;
 };
 
 RenderedFont renderFont(const CodeOrder &order, const RecordLayout &layout,
-                        CodeConverter &converter, const GlyphLookup &glyphOf);
+                        CodeConverter &converter, const GlyphLookup &glyphOf, const RecordSink &sink);
 
 // Runs the whole build: reads the source, renders, writes the output (and
 // manifest). Never throws; problems are in the report's error.

@@ -1,6 +1,7 @@
 #include "glyphrenderer.h"
 
 #include "charset.h"
+#include "readablefile.h"
 
 #include <QFile>
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <unistd.h>
 
 struct GlyphRenderer::Library
 {
@@ -29,11 +32,43 @@ FT_Face asFace(void *face)
     return static_cast<FT_Face>(face);
 }
 
+// FreeType's own words for its errors (FT_Error_String() has them only
+// when FreeType was built to keep them, which Debian's is not).
 QString freeTypeError(FT_Error error)
 {
-    const char *text = FT_Error_String(error);
-    return text ? QString::fromLatin1(text).toLower()
-                : QStringLiteral("FreeType error %1").arg(error);
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+    static const struct
+    {
+        int code;
+        const char *message;
+    } messages[] =
+#include FT_ERRORS_H
+    for (const auto &entry : messages) {
+        if (entry.message && entry.code == error)
+            return QString::fromLatin1(entry.message).toLower();
+    }
+    return QStringLiteral("FreeType error %1").arg(error);
+}
+
+// Why FreeType could not open face `faceIndex` of `path`, in words.
+QString cannotOpenFace(FT_Library library, const QByteArray &nativePath, const QString &path,
+                       int faceIndex, FT_Error status)
+{
+    const QString prefix = QStringLiteral("cannot read %1 as a font: ").arg(path);
+    if (status == FT_Err_Unknown_File_Format || status == FT_Err_Invalid_File_Format)
+        return prefix + QStringLiteral("it is not a font FreeType reads");
+    FT_Face probe = nullptr;
+    if (status == FT_Err_Invalid_Argument && FT_New_Face(library, nativePath.constData(), -1, &probe) == 0) {
+        const long faces = probe->num_faces;
+        FT_Done_Face(probe);
+        if (faceIndex >= faces)
+            return prefix + QStringLiteral("it has no face %1, only %2 (numbered from 0)")
+                                .arg(faceIndex).arg(faces);
+    }
+    return prefix + freeTypeError(status);
 }
 
 // Bitmap fonts come in fixed sizes: the strike closest to the cell height.
@@ -202,11 +237,20 @@ std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int widt
         *error = QStringLiteral("cannot start FreeType: %1").arg(freeTypeError(status));
         return nullptr;
     }
+    // FreeType opens the file itself and would wait on a named pipe:
+    // whatever is no file is refused first, in the toolkit's words.
+    const QByteArray nativePath = QFile::encodeName(path);
+    QString reason;
+    const int fd = openReadable(nativePath, Devices::AreRefused, &reason);
+    if (fd < 0) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+        return nullptr;
+    }
+    ::close(fd);
     FT_Face face = nullptr;
-    status = FT_New_Face(renderer->m_library->handle, QFile::encodeName(path).constData(),
-                         faceIndex, &face);
+    status = FT_New_Face(renderer->m_library->handle, nativePath.constData(), faceIndex, &face);
     if (status) {
-        *error = QStringLiteral("cannot read %1 as a font: %2").arg(path, freeTypeError(status));
+        *error = cannotOpenFace(renderer->m_library->handle, nativePath, path, faceIndex, status);
         return nullptr;
     }
     renderer->m_face = face;

@@ -1,7 +1,17 @@
 #include "hexfont.h"
 
+#include "readablefile.h"
+
 #include <QCryptographicHash>
+#include <QFile>
 #include <QIODevice>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,7 +93,8 @@ std::optional<HexLine> parseHexLine(QByteArrayView line)
 HexFont readHexFont(QIODevice &device, QCryptographicHash *hash)
 {
     HexFont font;
-    QByteArray pending;
+    QByteArray pending;  // the start of a line whose end has not come yet
+    qint64 lineNumber = 1;
     char chunk[65536];
     for (;;) {
         const qint64 got = device.read(chunk, sizeof chunk);
@@ -97,12 +108,60 @@ HexFont readHexFont(QIODevice &device, QCryptographicHash *hash)
             break;
         if (hash)
             hash->addData(QByteArrayView(chunk, got));
-        pending.append(chunk, got);
+        // Only the new bytes are searched, and `pending` never holds more
+        // than one line: linear in the input whatever its lines.
+        const QByteArrayView bytes(chunk, got);
         qsizetype start = 0;
-        for (qsizetype newline; (newline = pending.indexOf('\n', start)) >= 0; start = newline + 1)
-            addLine(font, QByteArrayView(pending).sliced(start, newline - start));
-        pending.remove(0, start);
+        for (qsizetype newline; (newline = bytes.indexOf('\n', start)) >= 0; start = newline + 1, ++lineNumber) {
+            pending.append(bytes.sliced(start, newline - start));
+            if (pending.size() > kLongestHexLine)
+                break;
+            addLine(font, pending);
+            pending.clear();
+        }
+        if (pending.size() <= kLongestHexLine)
+            pending.append(bytes.sliced(start));
+        if (pending.size() > kLongestHexLine) {
+            font.error = QStringLiteral("line %1 is longer than a glyph line can be (over %2 bytes)")
+                             .arg(lineNumber).arg(kLongestHexLine);
+            return font;
+        }
     }
     addLine(font, pending);  // a last line without a newline
     return font;
+}
+
+HexFont readHexFile(const QString &path, QCryptographicHash *hash)
+{
+    HexFont font;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat status = {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        font.error = systemReason(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return font;
+    }
+    // A pipe or a terminal is the one stream the toolkit reads: waited on
+    // for its first bytes (or its end), then read as it comes.
+    const bool stream = S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode);
+    const QString kind = stream ? QString() : unsupportedKind(status.st_mode, Devices::AreRefused);
+    if (!kind.isEmpty()) {
+        ::close(fd);
+        font.error = kind;
+        return font;
+    }
+    if (stream) {
+        pollfd ready{fd, POLLIN, 0};
+        while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        font.error = file.errorString();
+        return font;
+    }
+    return readHexFont(file, hash);
 }

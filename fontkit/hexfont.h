@@ -34,10 +34,21 @@ struct HexFont
     QString error;         // why reading stopped early; empty when it did not
 };
 
+// The longest line a glyph can need: six digits of code point, a colon,
+// 64 digits, and room for trailing white space. A longer line is no glyph
+// line, and reading stops there rather than hold a line of any length.
+constexpr qsizetype kLongestHexLine = 128;
+
 // Reads `device` to its end, a pipe or a process included (a sequential
 // device is waited on until it closes). Malformed lines are counted and
-// skipped; when a code point occurs twice, its first glyph is kept. Every
-// byte read is also added to `hash`, when given.
+// skipped; when a code point occurs twice, its first glyph is kept; a line
+// longer than kLongestHexLine stops the reading with an error naming it.
+// Every byte read is also added to `hash`, when given.
 HexFont readHexFont(QIODevice &device, QCryptographicHash *hash = nullptr);
+
+// Opens `path` without waiting in open() (a named pipe is waited on for its
+// data instead, as a stream), then reads it as above. A directory or a
+// socket gives an error.
+HexFont readHexFile(const QString &path, QCryptographicHash *hash = nullptr);
 
 #endif

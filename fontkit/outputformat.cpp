@@ -4,7 +4,8 @@
 
 #include <QFileInfo>
 
-#include <cctype>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -32,57 +33,143 @@ QByteArray recordComment(qint32 record, const CodeOrder &order, CodeConverter &c
     return comment + " record " + QByteArray::number(record) + " */";
 }
 
-} // namespace
-
-std::optional<OutputFormat> outputFormatFromName(QStringView name)
+class BinaryWriter : public RecordWriter
 {
-    if (name.compare(QLatin1StringView("binary"), Qt::CaseInsensitive) == 0)
-        return OutputFormat::Binary;
-    if (name.compare(QLatin1StringView("c"), Qt::CaseInsensitive) == 0)
-        return OutputFormat::CArray;
-    return std::nullopt;
+public:
+    QByteArray record(qint32, QByteArrayView bytes) override { return bytes.toByteArray(); }
+};
+
+// One array of records, each on its own line with a comment giving its
+// code, its character and its record number (for record-number orders,
+// the number only).
+class CArrayWriter : public RecordWriter
+{
+public:
+    explicit CArrayWriter(const FontDescription &font) : m_font(font) {}
+
+    QByteArray begin() override
+    {
+        return "/* " + m_font.about.toUtf8().replace("*/", "* /") + " */\n"
+               + "const unsigned char " + m_font.name + "[" + QByteArray::number(m_font.records) + "]["
+               + QByteArray::number(m_font.layout.recordSize()) + "] = {\n";
+    }
+
+    QByteArray record(qint32 index, QByteArrayView bytes) override
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        QByteArray line;
+        line.reserve(bytes.size() * 6 + 64);
+        line += "    {";
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const quint8 byte = quint8(bytes.at(i));
+            line += i ? ", 0x" : "0x";
+            line += digits[byte >> 4];
+            line += digits[byte & 15];
+        }
+        return line + "}, " + recordComment(index, m_font.order, m_font.converter) + '\n';
+    }
+
+    QByteArray end() override { return "};\n"; }
+
+private:
+    const FontDescription &m_font;
+};
+
+const std::array kFormats{
+    OutputFormat{"binary", "the records' bytes as they are (the default)",
+                 [](const FontDescription &) -> std::unique_ptr<RecordWriter> {
+                     return std::make_unique<BinaryWriter>();
+                 }},
+    OutputFormat{"c", "a C array, one commented line per record",
+                 [](const FontDescription &font) -> std::unique_ptr<RecordWriter> {
+                     return std::make_unique<CArrayWriter>(font);
+                 }},
+};
+
+// C's keywords up to C23, and the extensions GCC reserves without an
+// underscore: an array named by one of them does not compile.
+constexpr const char *kCKeywords[] = {
+    "alignas", "alignof", "asm", "auto", "bool", "break", "case", "char", "const", "constexpr",
+    "continue", "default", "do", "double", "else", "enum", "extern", "false", "float", "for",
+    "goto", "if", "inline", "int", "long", "nullptr", "register", "restrict", "return", "short",
+    "signed", "sizeof", "static", "static_assert", "struct", "switch", "thread_local", "true",
+    "typedef", "typeof", "typeof_unqual", "union", "unsigned", "void", "volatile", "while",
+};
+
+bool isAsciiAlnum(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-QString outputFormatName(OutputFormat format)
+bool isKeyword(QByteArrayView name)
 {
-    return format == OutputFormat::Binary ? QStringLiteral("binary") : QStringLiteral("c");
+    return std::any_of(std::begin(kCKeywords), std::end(kCKeywords),
+                       [&](const char *keyword) { return name == QByteArrayView(keyword); });
+}
+
+} // namespace
+
+std::span<const OutputFormat> outputFormats()
+{
+    return kFormats;
+}
+
+const OutputFormat &binaryFormat()
+{
+    return kFormats.front();
+}
+
+const OutputFormat *findOutputFormat(QStringView name)
+{
+    for (const OutputFormat &format : kFormats) {
+        if (name.compare(QLatin1StringView(format.name), Qt::CaseInsensitive) == 0)
+            return &format;
+    }
+    return nullptr;
+}
+
+QString outputFormatHelp()
+{
+    QStringList rows;
+    for (const OutputFormat &format : kFormats)
+        rows << QStringLiteral("%1: %2").arg(QLatin1StringView(format.name), QLatin1StringView(format.help));
+    return rows.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+QString outputFormatNames()
+{
+    QStringList names;
+    for (const OutputFormat &format : kFormats)
+        names << QLatin1StringView(format.name);
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 QByteArray cIdentifier(const QString &fileName)
 {
-    QByteArray name = QFileInfo(fileName).completeBaseName().toLatin1();
-    for (char &c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
+    QByteArray name;
+    bool kept = false;  // any letter or digit of the file's name
+    for (char32_t c : QFileInfo(fileName).completeBaseName().toUcs4()) {
+        kept = kept || isAsciiAlnum(c);
+        name += isAsciiAlnum(c) ? char(c) : '_';
     }
-    if (name.isEmpty() || std::isdigit(static_cast<unsigned char>(name.at(0))))
+    if (!kept)
+        return "font";
+    // A leading digit is no identifier; a leading underscore, or a keyword,
+    // is one the compiler keeps for itself.
+    if (!std::isalpha(static_cast<unsigned char>(name.at(0))) || isKeyword(name))
         name.prepend("font_");
     return name;
 }
 
-QByteArray fontAsCArray(const QByteArray &data, const RecordLayout &layout,
-                        const CodeOrder &order, CodeConverter &converter,
-                        const QString &outputPath, const QString &description)
+bool isCIdentifier(QStringView name)
 {
-    const qsizetype size = layout.recordSize();
-    const qint32 records = size > 0 ? qint32(data.size() / size) : 0;
-    const QByteArray name = cIdentifier(outputPath);
-    QByteArray text;
-    text.reserve(data.size() * 6 + qsizetype(records) * 40);
-    text += "/* " + description.toUtf8().replace("*/", "* /") + " */\n";
-    text += "const unsigned char " + name + "[" + QByteArray::number(records) + "]["
-            + QByteArray::number(size) + "] = {\n";
-    static const char digits[] = "0123456789ABCDEF";
-    for (qint32 record = 0; record < records; ++record) {
-        text += "    {";
-        for (qsizetype i = 0; i < size; ++i) {
-            const quint8 byte = quint8(data.at(record * size + i));
-            text += i ? ", 0x" : "0x";
-            text += digits[byte >> 4];
-            text += digits[byte & 15];
-        }
-        text += "}, " + recordComment(record, order, converter) + '\n';
+    if (name.isEmpty() || name.front().isDigit() || name.startsWith(QLatin1String("__"))
+        || (name.size() > 1 && name.at(0) == QLatin1Char('_') && name.at(1).isUpper()))
+        return false;
+    for (QChar c : name) {
+        if (!isAsciiAlnum(c.unicode()) && c != QLatin1Char('_'))
+            return false;
     }
-    text += "};\n";
-    return text;
+    return !isKeyword(name.toLatin1());
 }

@@ -8,27 +8,61 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
+#include <span>
 
 class CodeConverter;
 
 // How a raw font is written: its bytes as they are, or a C array of them
-// for a firmware's source tree.
-enum class OutputFormat { Binary, CArray };
+// for a firmware's source tree. A format is one row of outputFormats():
+// its name, its help text and its writer.
 
-std::optional<OutputFormat> outputFormatFromName(QStringView name);  // "binary", "c"
-QString outputFormatName(OutputFormat format);
+// What a writer knows of the font it writes.
+struct FontDescription
+{
+    const RecordLayout &layout;
+    const CodeOrder &order;
+    CodeConverter &converter;  // the codes' characters, for comments
+    QString about;             // "unifont.hex, SJIS order, 16x16 rows msb ink-1"
+    QByteArray name;           // a C identifier for the font
+    qint32 records = 0;        // how many records will be written
+};
 
-// The font `data` as C source: one array of records, each on its own line
-// with a comment giving its code, its character and its record number
-// (for record-number orders, the number only). The array's name comes
-// from `outputPath`'s file name.
-QByteArray fontAsCArray(const QByteArray &data, const RecordLayout &layout,
-                        const CodeOrder &order, CodeConverter &converter,
-                        const QString &outputPath, const QString &description);
+// Turns records, given in order, into the bytes of the output: what goes
+// before them, each record, and what goes after them. A writer holds no
+// record, so that any output is written as it is made.
+class RecordWriter
+{
+public:
+    virtual ~RecordWriter() = default;
+    virtual QByteArray begin() { return {}; }
+    virtual QByteArray record(qint32 index, QByteArrayView bytes) = 0;
+    virtual QByteArray end() { return {}; }
+};
+
+struct OutputFormat
+{
+    const char *name;  // on the command line and in a manifest: "binary", "c"
+    const char *help;  // what it writes, for --help
+    std::unique_ptr<RecordWriter> (*writer)(const FontDescription &font);
+};
+
+std::span<const OutputFormat> outputFormats();
+const OutputFormat &binaryFormat();
+// The format of a name, ignoring case; nullptr for none.
+const OutputFormat *findOutputFormat(QStringView name);
+// "binary (the default) or c: ...": the --format option's help.
+QString outputFormatHelp();
+// "binary or c", for a message about an unknown one.
+QString outputFormatNames();
 
 // A C identifier made from a file name: "gb2312-16x16.c" gives
-// "gb2312_16x16".
+// "gb2312_16x16"; a name that is a C keyword, or has nothing to keep, gets
+// a "font" of its own ("int.c" gives "font_int", "汉字.c" "font").
 QByteArray cIdentifier(const QString &fileName);
+// Whether `name` may name the array: a C identifier that is no keyword
+// (and none reserved to the compiler).
+bool isCIdentifier(QStringView name);
 
 #endif

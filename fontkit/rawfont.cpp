@@ -1,34 +1,84 @@
 #include "rawfont.h"
 
+#include "readablefile.h"
+
 #include <QFile>
 
-RawFont::RawFont(QByteArray bytes, const RecordLayout &layout)
-    : m_bytes(std::move(bytes)), m_layout(layout)
+#include <cerrno>
+
+#include <unistd.h>
+
+// An open font file, shared by the copies of a RawFont.
+struct RawFont::File
 {
-    const qsizetype size = layout.recordSize();
-    m_records = size > 0 ? qint32(qMin<qsizetype>((m_bytes.size() + size - 1) / size, INT_MAX)) : 0;
+    int fd = -1;
+    qint64 start = 0;  // the header's size: where record 0 begins
+    qint64 size = 0;   // bytes from `start` to the end
+    QString path;
+    QString error;     // the first read that failed
+
+    ~File()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // Reads up to `count` bytes at `offset` from `start`; what is not there
+    // stays as it was (blank).
+    void readInto(char *to, qint64 count, qint64 offset)
+    {
+        qint64 done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(fd, to + done, size_t(count - done), off_t(start + offset + done));
+            if (got > 0) {
+                done += got;
+            } else if (got < 0 && errno == EINTR) {
+                continue;
+            } else {
+                if (got < 0 && error.isEmpty())
+                    error = QStringLiteral("cannot read %1: %2").arg(path, systemReason(errno));
+                return;
+            }
+        }
+    }
+};
+
+namespace {
+
+qint32 recordsIn(qint64 bytes, qsizetype recordSize)
+{
+    return recordSize > 0 ? qint32(qMin<qint64>((bytes + recordSize - 1) / recordSize, INT_MAX)) : 0;
+}
+
+} // namespace
+
+RawFont::RawFont(QByteArray bytes, const RecordLayout &layout)
+    : m_bytes(std::move(bytes)), m_layout(layout), m_records(recordsIn(m_bytes.size(), layout.recordSize()))
+{
 }
 
 std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &layout, QString *error,
                                      std::optional<qint32> mustHold, qint64 skipBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    auto file = std::make_shared<File>();
+    QString reason;
+    qint64 size = 0;
+    file->fd = openReadable(QFile::encodeName(path), Devices::AreRefused, &reason, &size);
+    if (file->fd < 0) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, reason);
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    if (skipBytes > size) {
+        *error = QStringLiteral("%1 holds %2 bytes, fewer than the %3 to skip").arg(path).arg(size).arg(skipBytes);
         return std::nullopt;
     }
-    if (skipBytes > bytes.size()) {
-        *error = QStringLiteral("%1 holds %2 bytes, fewer than the %3 to skip")
-                     .arg(path).arg(bytes.size()).arg(skipBytes);
-        return std::nullopt;
-    }
-    bytes.remove(0, skipBytes);
-    RawFont font(std::move(bytes), layout);
+    file->path = path;
+    file->start = skipBytes;
+    file->size = size - skipBytes;
+    RawFont font;
+    font.m_file = std::move(file);
+    font.m_layout = layout;
+    font.m_records = recordsIn(font.m_file->size, layout.recordSize());
     if (mustHold && *mustHold >= font.recordCount()) {
         *error = font.pastEnd(*mustHold, path);
         return std::nullopt;
@@ -42,10 +92,20 @@ QString RawFont::pastEnd(qint32 record, const QString &path) const
         .arg(record).arg(path).arg(m_records).arg(m_layout.recordSize());
 }
 
-QByteArrayView RawFont::record(qint32 record) const
+QByteArray RawFont::record(qint32 record) const
 {
     if (record < 0 || record >= m_records)
         return {};
     const qint64 offset = offsetOf(record);
-    return QByteArrayView(m_bytes).sliced(offset, qMin<qint64>(m_layout.recordSize(), m_bytes.size() - offset));
+    if (!m_file)
+        return m_bytes.sliced(offset, qMin<qint64>(m_layout.recordSize(), m_bytes.size() - offset));
+    const qint64 length = qMin<qint64>(m_layout.recordSize(), m_file->size - offset);
+    QByteArray bytes(length, '\0');
+    m_file->readInto(bytes.data(), length, offset);
+    return bytes;
+}
+
+QString RawFont::readError() const
+{
+    return m_file ? m_file->error : QString();
 }

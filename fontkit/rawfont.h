@@ -7,20 +7,24 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-// A raw font file read whole: a run of records of one layout. A last
-// record cut short still counts; its missing bytes are blank.
+// A raw font: a run of records of one layout, either bytes in memory or a
+// file read record by record at its positions (so that what a command
+// costs follows the records it uses, not the file's size). A last record
+// cut short still counts; its missing bytes are blank.
 class RawFont
 {
 public:
     RawFont() = default;
     RawFont(QByteArray bytes, const RecordLayout &layout);
 
-    // Reads `path`, leaving out the `skipBytes` of a header before the
-    // first record; nothing and a one-line `error` when it can't, when the
-    // file is shorter than its header, or when it has no record `mustHold`
-    // (when given).
+    // Opens `path` to read its records, leaving out the `skipBytes` of a
+    // header before the first; nothing and a one-line `error` when it
+    // can't (a named pipe, a device, a directory are refused at once),
+    // when the file is shorter than its header, or when it has no record
+    // `mustHold` (when given).
     static std::optional<RawFont> read(const QString &path, const RecordLayout &layout, QString *error,
                                        std::optional<qint32> mustHold = std::nullopt, qint64 skipBytes = 0);
 
@@ -29,14 +33,22 @@ public:
 
     const RecordLayout &layout() const { return m_layout; }
     qint32 recordCount() const { return m_records; }
+    // The bytes of a font held in memory (empty for one read from a file).
     const QByteArray &bytes() const { return m_bytes; }
 
     qint64 offsetOf(qint32 record) const { return qint64(record) * m_layout.recordSize(); }
-    QByteArrayView record(qint32 record) const;
+    // Record `record`, its missing bytes blank; empty for no such record.
+    QByteArray record(qint32 record) const;
     GlyphBitmap glyph(qint32 record) const { return unpackGlyph(this->record(record), m_layout); }
 
+    // Why a read from the file failed (an I/O error), once one has; the
+    // records it could not give read as blank. Empty otherwise.
+    QString readError() const;
+
 private:
-    QByteArray m_bytes;
+    struct File;
+    std::shared_ptr<File> m_file;  // when read from a file
+    QByteArray m_bytes;            // when held in memory
     RecordLayout m_layout;
     qint32 m_records = 0;
 };

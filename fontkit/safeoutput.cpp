@@ -1,18 +1,17 @@
 #include "safeoutput.h"
 
+#include "readablefile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+// Bytes held before they go to the file: large enough that records of a
+// few bytes do not each cost a system call.
+constexpr qsizetype kHeldBytes = 1 << 16;
 
 QString cannotWrite(const QString &output, const QString &reason)
 {
@@ -49,32 +48,109 @@ QString checkOutputPath(const QString &output, const QStringList &inputs)
     return {};
 }
 
-QString writeOutputFile(const QString &output, const QByteArray &bytes, const QStringList &inputs)
+OutputFile::OutputFile(const QString &path, const QStringList &inputs)
+    : m_path(path), m_inputs(inputs)
 {
-    const QString refused = checkOutputPath(output, inputs);
-    if (!refused.isEmpty())
-        return refused;
+}
 
+OutputFile::~OutputFile()
+{
+    cancel();
+}
+
+QString OutputFile::open()
+{
+    m_error = checkOutputPath(m_path, m_inputs);
+    if (!m_error.isEmpty())
+        return m_error;
     // Unbuffered, so that a failed write fails here, with errno still the
     // system's reason, not later inside commit() where Qt has lost it.
-    QSaveFile file(output);
+    m_file = std::make_unique<QSaveFile>(m_path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return cannotWrite(output, errno ? systemReason(errno) : file.errorString());
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        errno = 0;
-        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
-        if (step <= 0) {
-            const int error = errno;
-            file.cancelWriting();
-            file.commit();  // removes the temporary file, keeps the old output
-            return cannotWrite(output, error ? systemReason(error) : file.errorString());
-        }
-        written += step;
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        m_error = cannotWrite(m_path, errno ? systemReason(errno) : m_file->errorString());
+        m_file.reset();
     }
+    return m_error;
+}
+
+void OutputFile::write(QByteArrayView bytes)
+{
+    if (!m_error.isEmpty() || !m_file)
+        return;
+    m_hash.addData(bytes);
+    m_size += bytes.size();
+    m_held.append(bytes);
+    if (m_held.size() >= kHeldBytes)
+        flushHeld();
+}
+
+void OutputFile::flushHeld()
+{
+    qsizetype written = 0;
+    while (m_error.isEmpty() && written < m_held.size()) {
+        errno = 0;
+        const qint64 step = m_file->write(m_held.constData() + written, m_held.size() - written);
+        if (step <= 0) {
+            m_error = cannotWrite(m_path, errno ? systemReason(errno) : m_file->errorString());
+            cancel();
+        }
+        written += qMax<qint64>(step, 0);
+    }
+    m_held.clear();
+}
+
+QString OutputFile::finish()
+{
+    if (m_file && m_error.isEmpty())
+        flushHeld();
+    if (!m_file && m_error.isEmpty())
+        m_error = cannotWrite(m_path, QStringLiteral("it was not opened"));
+    return m_error;
+}
+
+QString OutputFile::commit()
+{
+    if (!finish().isEmpty())
+        return m_error;
     errno = 0;
-    if (!file.commit())
-        return cannotWrite(output, errno ? systemReason(errno) : file.errorString());
-    return {};
+    if (!m_file->commit())
+        m_error = cannotWrite(m_path, errno ? systemReason(errno) : m_file->errorString());
+    m_file.reset();
+    return m_error;
+}
+
+void OutputFile::cancel()
+{
+    if (!m_file)
+        return;
+    m_file->cancelWriting();
+    m_file->commit();  // removes the temporary file, keeps the old output
+    m_file.reset();
+}
+
+QString commitTogether(std::span<OutputFile *const> outputs)
+{
+    QString error;
+    for (OutputFile *output : outputs) {
+        if (error.isEmpty())
+            error = output->finish();
+    }
+    for (OutputFile *output : outputs) {
+        if (error.isEmpty())
+            error = output->commit();
+        else
+            output->cancel();
+    }
+    return error;
+}
+
+QString writeOutputFile(const QString &output, const QByteArray &bytes, const QStringList &inputs)
+{
+    OutputFile file(output, inputs);
+    QString error = file.open();
+    if (!error.isEmpty())
+        return error;
+    file.write(bytes);
+    return file.commit();
 }

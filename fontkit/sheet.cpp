@@ -18,29 +18,104 @@ struct SheetRow
     bool startsBlock = false;
 };
 
-QList<SheetRow> sheetRows(const CodeOrder &order, qint32 first, qint32 end)
+// The records drawn, first .. end - 1, fall in two runs: those with codes
+// (a code order's whole font; none in record order), drawn a lead byte to a
+// block, then those past the last code, sixteen record numbers a row.
+struct SheetRange
 {
-    QList<SheetRow> rows;
-    qint64 currentKey = -1;
+    qint32 first;
+    qint32 end;
+    qint32 codesEnd;  // the first record without a code
+
+    SheetRange(const CodeOrder &order, qint32 recordCount, qint32 first, qint32 count)
+        : first(qMax(first, 0)),
+          end(qint32(qMin<qint64>(qint64(this->first) + qMax(count, 0), recordCount))),
+          codesEnd(qBound(this->first, order.recordCount().value_or(0), qMax(this->first, end)))
+    {
+    }
+
+    // Rows of record numbers: sixteen to a row, aligned on multiples of 16.
+    qint64 numberRows() const { return codesEnd < end ? (end - 1) / kColumns - codesEnd / kColumns + 1 : 0; }
+};
+
+// Walks the rows of the sheet in order, handing each to `row`.
+template<typename RowFunction>
+void forEachRow(const CodeOrder &order, const SheetRange &range, RowFunction row)
+{
+    SheetRow current;
+    bool open = false;
     int currentLead = -1;
-    for (qint32 record = first; record < end; ++record) {
-        const std::optional<quint16> code = order.codeAt(record);
-        const qint64 key = code ? *code >> 4 : record / kColumns;
-        if (key != currentKey) {
-            SheetRow row;
-            std::fill(std::begin(row.records), std::end(row.records), -1);
-            row.label = code ? codeText(quint16(key << 4)) : QString::number(key * kColumns);
+    bool any = false;
+    qint64 currentKey = -1;
+    for (qint32 record = range.first; record < range.end; ++record) {
+        const std::optional<quint16> code = record < range.codesEnd ? order.codeAt(record) : std::nullopt;
+        // Code rows and number rows never share a key.
+        const qint64 key = code ? *code >> 4 : (qint64(1) << 32) + record / kColumns;
+        if (!open || key != currentKey) {
+            if (open)
+                row(current);
+            std::fill(std::begin(current.records), std::end(current.records), -1);
+            current.label = code ? codeText(quint16(*code & 0xFFF0)) : QString::number(qint64(record / kColumns) * kColumns);
             const int lead = code ? *code >> 8 : -1;
-            row.startsBlock = !rows.isEmpty() && lead != currentLead;
+            current.startsBlock = any && lead != currentLead;
             currentLead = lead;
             currentKey = key;
-            rows.append(row);
+            open = any = true;
         }
-        rows.last().records[code ? *code & 15 : record % kColumns] = record;
+        current.records[code ? *code & 15 : record % kColumns] = record;
     }
-    return rows;
+    if (open)
+        row(current);
 }
 
+// The sizes the sheet's parts take at a cell size, scale and label length.
+struct SheetMetrics
+{
+    int cellWidth;
+    int cellHeight;
+    int labelScale;
+    int pad;
+    int labelColumn;
+    int headerHeight;
+    int blockGap;
+
+    SheetMetrics(const RecordLayout &layout, int scale, qsizetype longestLabel)
+        : cellWidth(layout.width * scale + 1),  // one grid line after each cell
+          cellHeight(layout.height * scale + 1),
+          labelScale(qBound(1, cellHeight / 12, 4)),
+          pad(2 * labelScale),
+          labelColumn(labelWidth(QString(qMax<qsizetype>(longestLabel, 4), QLatin1Char('0')), labelScale) + 2 * pad),
+          headerHeight(kLabelDotsHigh * labelScale + 2 * pad),
+          blockGap(2 * pad)
+    {
+    }
+
+    qint64 width() const { return labelColumn + qint64(kColumns) * cellWidth + 1; }
+};
+
+// The longest row label: a code's four digits, or the last number row's.
+qsizetype longestLabel(const SheetRange &range)
+{
+    return range.numberRows() > 0 ? QString::number(qint64((range.end - 1) / kColumns) * kColumns).size() : 4;
+}
+
+SheetSize sizeOf(const RecordLayout &layout, const CodeOrder &order, const SheetRange &range, int scale)
+{
+    const SheetMetrics metrics(layout, scale, longestLabel(range));
+    qint64 rows = range.numberRows();
+    qint64 blocks = 0;
+    // Codes are at most 65,536 records: walked; number rows are counted.
+    const SheetRange codes{order, range.codesEnd, range.first, range.codesEnd - range.first};
+    qint64 codeRows = 0;
+    forEachRow(order, codes, [&](const SheetRow &row) {
+        ++codeRows;
+        blocks += row.startsBlock ? 1 : 0;
+    });
+    if (codeRows > 0 && rows > 0)
+        ++blocks;  // the number rows start a block of their own
+    rows += codeRows;
+    return {metrics.width(), metrics.headerHeight + 1 + rows * metrics.cellHeight + blocks * metrics.blockGap};
+}
 void fillRect(QImage &image, int x, int y, int width, int height, uchar value)
 {
     for (int py = qMax(0, y); py < qMin(image.height(), y + height); ++py)
@@ -70,26 +145,25 @@ void drawGlyph(QImage &image, int left, int top, const GlyphBitmap &glyph, int s
 
 } // namespace
 
+SheetSize sheetSize(const RecordLayout &layout, qint32 recordCount, const CodeOrder &order,
+                    qint32 first, qint32 count, int scale)
+{
+    return sizeOf(layout, order, SheetRange(order, recordCount, first, count), scale);
+}
+
 QImage drawSheet(const RawFont &font, const CodeOrder &order, qint32 first, qint32 count, int scale)
 {
-    const qint32 end = qint32(qMin<qint64>(qint64(first) + qMax(count, 0), font.recordCount()));
-    const QList<SheetRow> rows = sheetRows(order, qMax(first, 0), end);
-    const RecordLayout &layout = font.layout();
-    const int cellWidth = layout.width * scale + 1;   // one grid line after each cell
-    const int cellHeight = layout.height * scale + 1;
-    const int labelScale = qBound(1, cellHeight / 12, 4);
-    const int pad = 2 * labelScale;
-    qsizetype longest = 4;
-    for (const SheetRow &row : rows)
-        longest = qMax(longest, row.label.size());
-    const int labelColumn = labelWidth(QString(longest, QLatin1Char('0')), labelScale) + 2 * pad;
-    const int headerHeight = kLabelDotsHigh * labelScale + 2 * pad;
-    const int blockGap = 2 * pad;
-    int height = headerHeight + 1;
-    for (const SheetRow &row : rows)
-        height += cellHeight + (row.startsBlock ? blockGap : 0);
-
-    QImage image(labelColumn + kColumns * cellWidth + 1, height, QImage::Format_Grayscale8);
+    const SheetRange range(order, font.recordCount(), first, count);
+    const SheetSize size = sizeOf(font.layout(), order, range, scale);
+    if (!size.fits())
+        return QImage();
+    const SheetMetrics metrics(font.layout(), scale, longestLabel(range));
+    const int cellWidth = metrics.cellWidth;
+    const int cellHeight = metrics.cellHeight;
+    const int labelScale = metrics.labelScale;
+    const int pad = metrics.pad;
+    const int labelColumn = metrics.labelColumn;
+    QImage image(int(size.width), int(size.height), QImage::Format_Grayscale8);
     if (image.isNull())
         return image;
     image.fill(kSheetPaper);
@@ -98,10 +172,10 @@ QImage drawSheet(const RawFont &font, const CodeOrder &order, qint32 first, qint
         drawLabel(image, labelColumn + column * cellWidth + 1 + (cellWidth - labelWidth(digit, labelScale)) / 2,
                   pad, digit, labelScale, kSheetLabel);
     }
-    int top = headerHeight;
-    for (const SheetRow &row : rows) {
+    int top = metrics.headerHeight;
+    forEachRow(order, range, [&](const SheetRow &row) {
         if (row.startsBlock)
-            top += blockGap;
+            top += metrics.blockGap;
         fillRect(image, labelColumn, top, kColumns * cellWidth + 1, 1, kSheetGrid);
         drawLabel(image, pad, top + 1 + (cellHeight - 1 - kLabelDotsHigh * labelScale) / 2, row.label, labelScale, kSheetLabel);
         for (int column = 0; column < kColumns; ++column) {
@@ -115,7 +189,7 @@ QImage drawSheet(const RawFont &font, const CodeOrder &order, qint32 first, qint
         fillRect(image, labelColumn + kColumns * cellWidth, top, 1, cellHeight + 1, kSheetGrid);
         top += cellHeight;
         fillRect(image, labelColumn, top, kColumns * cellWidth + 1, 1, kSheetGrid);
-    }
+    });
     return image;
 }
 
@@ -129,13 +203,27 @@ SheetResult runSheet(const SheetOptions &options)
     if (!font)
         return result;
     const qint32 count = options.count.value_or(font->recordCount() - options.first);
-    const QImage sheet = drawSheet(*font, options.order, options.first, count, options.scale);
-    if (sheet.isNull()) {
-        result.error = QStringLiteral("a sheet of %1 records at %2 pixels a dot is too large; "
-                                      "draw fewer records (--count) or smaller (--scale)")
-                           .arg(count).arg(options.scale);
+    const SheetSize size = sheetSize(options.layout, font->recordCount(), options.order, options.first, count,
+                                     options.scale);
+    const qint32 glyphs = qMin(count, font->recordCount() - options.first);
+    if (!size.fits()) {
+        result.error = QStringLiteral("a sheet of %1 glyphs at %2 pixels a dot would be %3 x %4 pixels, more than "
+                                      "a sheet can be (%5 pixels, %6 high); draw fewer (--lead, or --from and "
+                                      "--count) or smaller (--scale)")
+                           .arg(glyphs).arg(options.scale).arg(size.width).arg(size.height)
+                           .arg(kLargestSheetPixels).arg(kHighestSheet);
         return result;
     }
+    const QImage sheet = drawSheet(*font, options.order, options.first, count, options.scale);
+    if (sheet.isNull()) {
+        result.error = QStringLiteral("not enough memory for a sheet of %1 x %2 pixels; draw fewer (--lead, or "
+                                      "--from and --count) or smaller (--scale)")
+                           .arg(size.width).arg(size.height);
+        return result;
+    }
+    result.error = font->readError();
+    if (!result.error.isEmpty())
+        return result;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -144,7 +232,7 @@ SheetResult runSheet(const SheetOptions &options)
         return result;
     }
     result.error = writeOutputFile(options.outputPath, png, {options.fontPath});
-    result.glyphs = qMin(count, font->recordCount() - options.first);
+    result.glyphs = glyphs;
     result.size = sheet.size();
     return result;
 }

@@ -35,8 +35,27 @@ struct SheetResult
     QSize size;
 };
 
+// The largest sheet drawn: 2^30 pixels (a gigabyte of grey, far more than
+// anyone reads, well under what memory and the PNG writer take), and no
+// higher than the PNG library writes (a million rows).
+constexpr qint64 kLargestSheetPixels = qint64(1) << 30;
+constexpr qint64 kHighestSheet = 1000000;
+
+// The size in pixels of the sheet of records first .. first + count - 1 of
+// a font of `recordCount` records (those that exist), in 64 bits: it may be
+// far too large to draw. Worked out without going through the records one
+// by one where they have no codes.
+struct SheetSize
+{
+    qint64 width = 0;
+    qint64 height = 0;
+    bool fits() const { return width * height <= kLargestSheetPixels && height <= kHighestSheet; }
+};
+SheetSize sheetSize(const RecordLayout &layout, qint32 recordCount, const CodeOrder &order,
+                    qint32 first, qint32 count, int scale);
+
 // The sheet of records first .. first + count - 1 of `font` (those that
-// exist).
+// exist); a null picture when it does not fit.
 QImage drawSheet(const RawFont &font, const CodeOrder &order, qint32 first, qint32 count, int scale);
 
 // Reads the font, draws and writes the PNG.

@@ -3,13 +3,17 @@
 // Invariants: every glyph read is 8 or 16 dots wide and 16 high, under a
 // code point of at most U+10FFFF; glyphs plus skipped lines never exceed
 // the non-blank lines; a glyph written back as a .hex line reads back the
-// same; reading the bytes in one piece or line by line gives the same font.
+// same; reading the bytes in one piece or line by line gives the same font,
+// up to the first line longer than kLongestHexLine, which the reading names
+// and stops at.
 
 #include "fuzzsupport.h"
 
 #include "hexfont.h"
 
 #include <QBuffer>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,11 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QBuffer buffer(&bytes);
     FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
     const HexFont font = readHexFont(buffer);
-    FUZZ_CHECK(font.error.isEmpty());
+
+    QList<QByteArray> read = bytes.split('\n');
+    const auto tooLong = std::find_if(read.cbegin(), read.cend(),
+                                      [](const QByteArray &line) { return line.size() > kLongestHexLine; });
+    if (tooLong == read.cend()) {
+        FUZZ_CHECK(font.error.isEmpty());
+    } else {
+        const qsizetype number = tooLong - read.cbegin() + 1;
+        FUZZ_CHECK(font.error == QStringLiteral("line %1 is longer than a glyph line can be (over %2 bytes)")
+                                     .arg(number).arg(kLongestHexLine));
+        read.resize(number - 1);
+    }
 
     qsizetype lines = 0;
     HexFont byLine;
-    for (const QByteArray &line : bytes.split('\n')) {
+    for (const QByteArray &line : std::as_const(read)) {
         if (line.trimmed().isEmpty())
             continue;
         ++lines;

@@ -1,5 +1,7 @@
-// Faults of quorvane-font's outputs: what must never be replaced, and
-// writes that fail part way. Each row runs the real program.
+// Faults of quorvane-font: outputs that must never be replaced, writes
+// that fail part way, and inputs made to hurt it (huge sparse files,
+// devices, named pipes, endless lines, files FreeType cannot read). Each
+// row runs the real program.
 
 #include "fonttool.h"
 #include "safeoutput.h"
@@ -17,7 +19,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVANE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVANE_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
+
+// What a command may take, whatever the size of its input: a gigabyte of
+// address space (the program and Qt need a few tens of megabytes).
+constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
 
 const QByteArray kOldOutput = "the old output, which must survive\n";
 const QByteArray kGlyph = "554A:0102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F20\n";
@@ -26,6 +40,32 @@ bool isFifo(const QString &path)
 {
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Runs quorvane-font with its memory bounded. AddressSanitizer reserves
+// terabytes of address space for itself, so under it the bound is its own
+// instead: no allocation over a gigabyte, and no resident set over one.
+ToolRun runBounded(const QStringList &arguments)
+{
+#ifdef QUORVANE_UNDER_ASAN
+    const QByteArray saved = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", saved + ":malloc_limit_mb=1024:hard_rss_limit_mb=1024");
+    const ToolRun run = runFontTool(arguments);
+    qputenv("ASAN_OPTIONS", saved);
+    return run;
+#else
+    return runFontTool(arguments, {}, [] {
+        const rlimit bound{kAddressSpace, kAddressSpace};
+        setrlimit(RLIMIT_AS, &bound);
+    });
+#endif
+}
+
+// A file of `size` bytes that takes no room on disk: all blank records.
+bool makeSparse(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
 }
 
 } // namespace
@@ -41,6 +81,14 @@ private slots:
     void devicesAreNeverOutputs();
     void failedWriteKeepsOldOutput_data();
     void failedWriteKeepsOldOutput();
+    void failedManifestReplacesNothing();
+    void memoryFollowsTheRecordsUsed_data();
+    void memoryFollowsTheRecordsUsed();
+    void refusesHostileInput_data();
+    void refusesHostileInput();
+    void cArrayCompiles_data();
+    void cArrayCompiles();
+    void convertDropsRecordsPastTheLastCode();
     void cleanupTestCase();
 
 private:
@@ -60,6 +108,10 @@ void TestFaultsFontTool::initTestCase()
     QCOMPARE(::link(QFile::encodeName(path("in.hex")).constData(),
                     QFile::encodeName(path("hardlink.hex")).constData()), 0);
     QVERIFY(QFile::link(path("in.hex"), path("symlink.hex")));
+    QVERIFY(makeSparse(path("5gib.bin"), qint64(5) << 30));
+    QVERIFY(makeSparse(path("512mib.bin"), qint64(512) << 20));
+    QVERIFY(writeFile(path("notafont.ttf"), QByteArray(4096, 'x')));
+    QVERIFY(writeFile(path("longline.hex"), kGlyph + QByteArray(1 << 20, '0')));
 }
 
 void TestFaultsFontTool::refusesOutput_data()
@@ -167,6 +219,178 @@ void TestFaultsFontTool::failedWriteKeepsOldOutput()
         QCOMPARE(::umount(QFile::encodeName(m_mounted).constData()), 0);
         m_mounted.clear();
     }
+}
+
+// The manifest fails to be written after the font is complete, on a disk
+// that a second name of the old font keeps full: neither the font nor its
+// manifest is replaced, so the pair beside each other still agrees.
+void TestFaultsFontTool::failedManifestReplacesNothing()
+{
+    const QString directory = m_dir.filePath(QStringLiteral("pair"));
+    QVERIFY(QDir().mkpath(directory));
+    // 18 pages: the old pair (2), the new 8 x 8 GB2312 font (65,424 bytes,
+    // 16 pages) and no room left for the new manifest's page.
+    if (::mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0, "size=72k") != 0)
+        QSKIP("mounting a small tmpfs was refused (not root?)");
+    m_mounted = directory;
+    const QString font = QDir(directory).filePath(QStringLiteral("gb.bin"));
+    const QString manifest = font + QStringLiteral(".json");
+    QVERIFY(writeFile(font, kOldOutput));
+    QVERIFY(writeFile(manifest, "{ \"the old manifest\": 1 }\n"));
+    QCOMPARE(::link(QFile::encodeName(font).constData(),
+                    QFile::encodeName(QDir(directory).filePath(QStringLiteral("kept.bin"))).constData()), 0);
+    const QStringList before = QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    const ToolRun run = runFontTool({"build", "-e", "GB2312", "-u", path("in.hex"), "--width", "8", "--height", "8",
+                                     "-o", font, "--manifest"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromLocal8Bit(run.err),
+             QStringLiteral("quorvane-font: cannot write %1: No space left on device\n").arg(manifest));
+    QCOMPARE(readFile(font), kOldOutput);
+    QCOMPARE(readFile(manifest), QByteArray("{ \"the old manifest\": 1 }\n"));
+    QCOMPARE(QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+
+    QCOMPARE(::umount(QFile::encodeName(m_mounted).constData()), 0);
+    m_mounted.clear();
+}
+
+void TestFaultsFontTool::memoryFollowsTheRecordsUsed_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // @: the test's directory
+    QTest::addColumn<QString>("printed");
+
+    // 5 GiB of 32-byte records: 167,772,160 of them.
+    QTest::newRow("show the first record of a 5 GiB file")
+        << QStringList{"show", "-f", "@/5gib.bin", "--record", "0", "--ascii"} << "record 0  offset 0";
+    QTest::newRow("show the last record of a 5 GiB file")
+        << QStringList{"show", "-f", "@/5gib.bin", "--record", "167772159", "--ascii"}
+        << "record 167772159  offset 5368709088";
+    QTest::newRow("convert one record of a 5 GiB file")
+        << QStringList{"convert", "-i", "@/5gib.bin", "--count", "1", "--to-scan", "columns", "-o", "@/one.bin"}
+        << "1 records of 32 bytes";
+    QTest::newRow("convert the tail of a 5 GiB file by code")
+        << QStringList{"convert", "-i", "@/5gib.bin", "-e", "GB2312", "--to-encoding", "BIG5",
+                       "--from", "167772000", "-o", "@/tail.bin"}
+        << "13973 records of 32 bytes";
+    QTest::newRow("sheet of one lead byte of a 5 GiB file")
+        << QStringList{"sheet", "-f", "@/5gib.bin", "-e", "GB2312", "--lead", "B0", "-o", "@/b0.png"} << "94 glyphs";
+}
+
+// A command that uses a few records of a huge file reads only those:
+// under a gigabyte of address space it does its work.
+void TestFaultsFontTool::memoryFollowsTheRecordsUsed()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, printed);
+    const ToolRun run = runBounded(inDirectory(arguments, m_dir.path()));
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(QString::fromUtf8(run.out).contains(printed), run.out.constData());
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestFaultsFontTool::refusesHostileInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // @: the test's directory
+    QTest::addColumn<QString>("message");
+
+    const QString sheetTooLarge = QStringLiteral("would be 477 x 4296015917 pixels, more than a sheet can be");
+    QTest::newRow("sheet whose height wraps a 32-bit int")
+        << QStringList{"sheet", "-f", "@/512mib.bin", "--width", "1", "--height", "256", "--scan", "columns",
+                       "--scale", "16", "--ink", "0", "-o", "@/out.png"}
+        << sheetTooLarge;
+    QTest::newRow("sheet of a whole 5 GiB file")
+        << QStringList{"sheet", "-f", "@/5gib.bin", "-o", "@/out.png"} << "more than a sheet can be";
+
+    // Each command that reads a raw font, and build's FreeType source, given
+    // a named pipe (which would block in open()) or an endless device.
+    const QList<std::pair<const char *, QStringList>> readers{
+        {"show", {"show", "--record", "0", "-f"}},
+        {"sheet", {"sheet", "-o", "@/out.png", "-f"}},
+        {"convert", {"convert", "-o", "@/out.bin", "-i"}},
+        {"build from", {"build", "-e", "GB2312", "-o", "@/out.bin", "--font"}},
+    };
+    for (const auto &[command, arguments] : readers) {
+        QTest::addRow("%s a named pipe", command) << arguments + QStringList{"@/fifo"}
+                                                  << "it is a named pipe, not a file";
+        QTest::addRow("%s /dev/zero", command) << arguments + QStringList{"/dev/zero"}
+                                               << "cannot read /dev/zero: it is a device, not a file";
+    }
+
+    QTest::newRow(".hex stream without a newline")
+        << QStringList{"build", "-e", "GB2312", "--unifont", "/dev/zero", "-o", "@/out.bin"}
+        << "cannot read /dev/zero: line 1 is longer than a glyph line can be (over 128 bytes)";
+    QTest::newRow(".hex file with an endless second line")
+        << QStringList{"build", "-e", "GB2312", "--unifont", "@/longline.hex", "-o", "@/out.bin"}
+        << "longline.hex: line 2 is longer than a glyph line can be";
+
+    QTest::newRow("FreeType: not a font")
+        << QStringList{"build", "-e", "GB2312", "--font", "@/notafont.ttf", "-o", "@/out.bin"}
+        << "notafont.ttf as a font: it is not a font FreeType reads";
+    QTest::newRow("FreeType: a face past the last")
+        << QStringList{"build", "-e", "GB2312", "--font", "/usr/share/fonts/X11/misc/guob16.pcf.gz",
+                       "--face", "3", "-o", "@/out.bin"}
+        << "guob16.pcf.gz as a font: it has no face 3, only 1 (numbered from 0)";
+}
+
+// Refused at once with exit code 1 and one line that says why, under the
+// same memory bound; no output is left.
+void TestFaultsFontTool::refusesHostileInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QFile::remove(path("out.bin"));
+    const ToolRun run = runBounded(inDirectory(arguments, m_dir.path()));
+    QCOMPARE(run.exitCode, 1);
+    const QString err = QString::fromLocal8Bit(run.err);
+    QVERIFY2(err.startsWith(QLatin1String("quorvane-font: ")) && err.contains(message), qPrintable(err));
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QVERIFY(!QFile::exists(path("out.bin")));
+    QVERIFY(!QFile::exists(path("out.png")));
+}
+
+void TestFaultsFontTool::cArrayCompiles_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("array");
+    QTest::newRow("a keyword as the file's name") << "int.c" << QStringList{} << "font_int";
+    QTest::newRow("a name with no Latin letter") << "\u6C49\u5B57.c" << QStringList{} << "font";
+    QTest::newRow("a name in digits") << "16x16.c" << QStringList{} << "font_16x16";
+    QTest::newRow("a name given") << "int.c" << QStringList{"--name", "hanzi_16"} << "hanzi_16";
+}
+
+// --format c writes an array that a C compiler takes, under a name that
+// is no keyword, whatever the file is called.
+void TestFaultsFontTool::cArrayCompiles()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, extra);
+    QFETCH(QString, array);
+    const QString file = m_dir.filePath(output);
+    const ToolRun run = runFontTool(QStringList{"build", "-e", "GB2312", "-u", path("in.hex"), "--format", "c",
+                                                "-o", file} + extra);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(readFile(file).contains(("const unsigned char " + array + "[8178][32] = {").toUtf8()));
+    QProcess compiler;
+    compiler.start(QStringLiteral("cc"), {"-std=c11", "-fsyntax-only", "-x", "c", file});
+    QVERIFY(compiler.waitForFinished(60000));
+    QVERIFY2(compiler.exitCode() == 0, compiler.readAllStandardError().constData());
+}
+
+// Every record of a whole GB2312 file said to start at F7FE, the last
+// code: only the first has a code to go to; the others are dropped and
+// counted, not written past the end of the order.
+void TestFaultsFontTool::convertDropsRecordsPastTheLastCode()
+{
+    QVERIFY(writeFile(path("whole.bin"), QByteArray(8178, char(0x80))));  // 1 x 1 cells, every one inked
+    const ToolRun run = runFontTool({"convert", "-i", path("whole.bin"), "-e", "GB2312", "--first-code", "F7FE",
+                                     "--width", "1", "--height", "1", "-o", path("f7fe.bin")});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.out.contains("8178 records of 1 bytes (1x1 rows msb ink-1, GB2312 order), 1 glyphs placed, "
+                              "8177 dropped"), run.out.constData());
+    QByteArray expected(8178, '\0');
+    expected[8177] = char(0x80);
+    QCOMPARE(readFile(path("f7fe.bin")), expected);
 }
 
 void TestFaultsFontTool::cleanupTestCase()

@@ -371,6 +371,10 @@ void TestFontBuild::refusesBadInvocation_data()
     QTest::newRow("unknown bit order") << build({"-e", "GBK", "--bit-order", "middle"}) << 2 << "unknown bit order";
     QTest::newRow("ink 2") << build({"-e", "GBK", "--ink", "2"}) << 2 << "--ink must be 1 or 0";
     QTest::newRow("unknown format") << build({"-e", "GBK", "--format", "hex"}) << 2 << "unknown format";
+    QTest::newRow("array named by a keyword") << build({"-e", "GBK", "--format", "c", "--name", "int"}) << 2
+                                              << "--name \"int\" is not a C identifier, or is a keyword";
+    QTest::newRow("array name with a hyphen") << build({"-e", "GBK", "--format", "c", "--name", "gb-16"}) << 2
+                                              << "--name \"gb-16\" is not a C identifier";
     QTest::newRow("native with unifont") << build({"-e", "GBK", "--native"}) << 2 << "--native";
     QTest::newRow("negative face") << build({"-e", "GBK", "--face", "-1"}) << 2 << "--face";
     QTest::newRow("unknown command") << QStringList{"bulid"} << 2 << "unknown command \"bulid\"";

@@ -62,6 +62,8 @@ private slots:
     void drawsEveryDotAndNothingElse_data();
     void drawsEveryDotAndNothingElse();
     void greysCodesThatAreNotValid();
+    void tooLargeIsNotDrawn_data();
+    void tooLargeIsNotDrawn();
     void programWritesTheSheet();
     void refuses_data();
     void refuses();
@@ -89,6 +91,8 @@ void TestFontSheet::drawsEveryDotAndNothingElse()
     const CodeOrder order = codeOrder ? CodeOrder::ofEncoding(*findEncoding(u"GB2312")) : CodeOrder::byRecordNumber();
     const QImage sheet = drawSheet(font, order, first, count, scale);
     QVERIFY(!sheet.isNull());
+    const SheetSize size = sheetSize(font.layout(), font.recordCount(), order, first, count, scale);
+    QCOMPARE(QSize(int(size.width), int(size.height)), sheet.size());
     QCOMPARE(sheet.format(), QImage::Format_Grayscale8);
     QCOMPARE(countPixels(sheet, kSheetInk), inkedDots(font, first, count) * scale * scale);
     QVERIFY(countPixels(sheet, kSheetLabel) > 0);
@@ -108,6 +112,39 @@ void TestFontSheet::greysCodesThatAreNotValid()
     QCOMPARE(countPixels(all, kSheetNoCode), qint64(2) * 87 * 11 * 13);
     const QImage byNumber = drawSheet(font, CodeOrder::byRecordNumber(), 0, 32, 1);
     QCOMPARE(countPixels(byNumber, kSheetNoCode), 0);
+}
+
+void TestFontSheet::tooLargeIsNotDrawn_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<qint64>("sheetHeight");
+    QTest::addColumn<bool>("fits");
+    // 2^20 rows of cells 4097 pixels high: past 2^32, which wrapped in int.
+    QTest::newRow("height past 32 bits") << 1 << 256 << (1 << 24) << 16 << qint64(45) + (qint64(1) << 20) * 4097 << false;
+    // Few pixels, but higher than the PNG library writes.
+    QTest::newRow("a million rows high") << 1 << 1 << 8000000 << 1 << qint64(12) + 500000 * 2 << false;
+    QTest::newRow("under both limits") << 1 << 1 << 7999000 << 1 << qint64(12) + 499938 * 2 << true;
+}
+
+// The sheet's size is worked out in 64 bits before anything is drawn; one
+// that does not fit is not drawn at all.
+void TestFontSheet::tooLargeIsNotDrawn()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, records);
+    QFETCH(int, scale);
+    QFETCH(qint64, sheetHeight);
+    QFETCH(bool, fits);
+    const RecordLayout layout{width, height};
+    const SheetSize size = sheetSize(layout, records, CodeOrder::byRecordNumber(), 0, records, scale);
+    QCOMPARE(size.height, sheetHeight);
+    QCOMPARE(size.fits(), fits);
+    if (!fits && layout.recordSize() == 1)
+        QVERIFY(drawSheet(RawFont(QByteArray(records, '\0'), layout), CodeOrder::byRecordNumber(), 0, records, scale).isNull());
 }
 
 void TestFontSheet::programWritesTheSheet()

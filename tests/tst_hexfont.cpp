@@ -40,6 +40,8 @@ private slots:
     void readSkipsMalformedLinesAndKeepsFirstGlyph();
     void readsPipeToItsEnd_data();
     void readsPipeToItsEnd();
+    void stopsAtALineTooLong_data();
+    void stopsAtALineTooLong();
 };
 
 void TestHexFont::parseLine_data()
@@ -120,8 +122,10 @@ void TestHexFont::readSkipsMalformedLinesAndKeepsFirstGlyph()
 void TestHexFont::readsPipeToItsEnd_data()
 {
     QTest::addColumn<bool>("throughFifo");
-    QTest::newRow("a process's output") << false;
-    QTest::newRow("a named pipe opened as a file") << true;
+    QTest::addColumn<bool>("byPath");  // readHexFile(): opened without waiting for the writer
+    QTest::newRow("a process's output") << false << false;
+    QTest::newRow("a named pipe opened as a file") << true << false;
+    QTest::newRow("a named pipe named by its path") << true << true;
 }
 
 // The writer sends one glyph, pauses, then sends the rest with a line cut
@@ -130,6 +134,7 @@ void TestHexFont::readsPipeToItsEnd_data()
 void TestHexFont::readsPipeToItsEnd()
 {
     QFETCH(bool, throughFifo);
+    QFETCH(bool, byPath);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString fifo = dir.filePath(QStringLiteral("pipe"));
@@ -144,7 +149,14 @@ void TestHexFont::readsPipeToItsEnd()
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         // The shell opens the pipe: QProcess would open it here, and wait
         // for a reader that never comes.
-        writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec >\"$0\"; ") + script, fifo});
+        writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.2; exec >\"$0\"; ") + script, fifo});
+        if (byPath) {
+            font = readHexFile(fifo);
+            QVERIFY(writer.waitForFinished());
+            QVERIFY(font.error.isEmpty());
+            QCOMPARE(font.glyphs.size(), 3);
+            return;
+        }
         QFile pipe(fifo);
         QVERIFY(pipe.open(QIODevice::ReadOnly));
         font = readHexFont(pipe);
@@ -159,6 +171,39 @@ void TestHexFont::readsPipeToItsEnd()
     QCOMPARE(font.glyphs.size(), 3);
     QCOMPARE(recordHex(font.glyphs.value(0x554A)), kWideRecord);
     QCOMPARE(recordHex(font.glyphs.value(0x42)), kNarrowRecord);
+}
+
+void TestHexFont::stopsAtALineTooLong_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");  // the line named; 0: none is too long
+    QTest::addColumn<int>("glyphs");
+    const QByteArray glyph = "0041:" + kNarrow + "\n";
+    QTest::newRow("a mebibyte without a newline") << QByteArray(1 << 20, '0') << 1 << 0;
+    QTest::newRow("an endless third line") << glyph + "\n" + QByteArray(129, '0') + "\n" + glyph << 3 << 1;
+    QTest::newRow("trailing blanks up to the longest line")
+        << "554A:" + kWide + QByteArray(kLongestHexLine - 69, ' ') + "\n" + glyph << 0 << 2;
+    QTest::newRow("one byte past the longest line")
+        << glyph + "554A:" + kWide + QByteArray(kLongestHexLine - 68, ' ') + "\n" << 2 << 1;
+}
+
+// A line longer than any glyph line stops the reading and is named, so a
+// file that is no .hex (one line of a gigabyte) costs neither memory nor
+// time; glyph lines padded with blanks up to that length still read.
+void TestHexFont::stopsAtALineTooLong()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(int, glyphs);
+    QBuffer buffer(&text);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const HexFont font = readHexFont(buffer);
+    if (line == 0)
+        QVERIFY2(font.error.isEmpty(), qPrintable(font.error));
+    else
+        QCOMPARE(font.error, QStringLiteral("line %1 is longer than a glyph line can be (over %2 bytes)")
+                                 .arg(line).arg(kLongestHexLine));
+    QCOMPARE(font.glyphs.size(), glyphs);
 }
 
 QTEST_GUILESS_MAIN(TestHexFont)

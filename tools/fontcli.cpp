@@ -218,3 +218,34 @@ std::optional<QByteArray> OrderOptions::charset(CommandLine &line, const CodeOrd
     }
     return name;
 }
+
+FormatOptions::FormatOptions()
+    : format(QStringLiteral("format"), outputFormatHelp(), QStringLiteral("format"), QStringLiteral("binary")),
+      name(QStringLiteral("name"),
+           QStringLiteral("Name of the C array of --format c (default: from the output file's name)."),
+           QStringLiteral("identifier"))
+{
+}
+
+void FormatOptions::addTo(QCommandLineParser &parser) const
+{
+    parser.addOptions({format, name});
+}
+
+bool FormatOptions::read(CommandLine &line, const OutputFormat **found, QByteArray *arrayName, int *exitCode) const
+{
+    const QCommandLineParser &parser = line.parser();
+    *found = findOutputFormat(parser.value(format));
+    if (!*found) {
+        *exitCode = fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected %2)")
+                                         .arg(parser.value(format), outputFormatNames()));
+        return false;
+    }
+    if (parser.isSet(name) && !isCIdentifier(parser.value(name))) {
+        *exitCode = fail(kExitUsage, QStringLiteral("--name \"%1\" is not a C identifier, or is a keyword")
+                                         .arg(parser.value(name)));
+        return false;
+    }
+    *arrayName = parser.value(name).toLatin1();
+    return true;
+}

@@ -5,6 +5,7 @@
 // the options of record layouts and code orders.
 
 #include "codeorder.h"
+#include "outputformat.h"
 #include "recordlayout.h"
 
 #include <QCommandLineOption>
@@ -73,6 +74,18 @@ struct OrderOptions
 
     bool allowRecordNumbers;
     QCommandLineOption encoding, charsetOption;
+};
+
+// --format NAME and --name IDENTIFIER (the C array's) of the commands that
+// write fonts.
+struct FormatOptions
+{
+    FormatOptions();
+    void addTo(QCommandLineParser &parser) const;
+    // The format asked for and the array's name (empty: from the output's).
+    bool read(CommandLine &line, const OutputFormat **format, QByteArray *arrayName, int *exitCode) const;
+
+    QCommandLineOption format, name;
 };
 
 #endif

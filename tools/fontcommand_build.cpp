@@ -28,18 +28,18 @@ int runBuildCommand(const QStringList &arguments)
         QStringLiteral("Font file to write (a regular file; replaced whole, or left as it was "
                        "when writing fails)."),
         QStringLiteral("file"));
-    const QCommandLineOption formatOption(QStringLiteral("format"),
-        QStringLiteral("binary (the default) or c: a C array, one commented line per record."),
-        QStringLiteral("format"), QStringLiteral("binary"));
     const QCommandLineOption manifestOption(QStringLiteral("manifest"),
         QStringLiteral("Also write OUTPUT.json: source font and SHA-256, FreeType version, "
                        "options and the output's SHA-256."));
     const OrderOptions order(QString(), false);
     const LayoutOptions layout;
+    const FormatOptions formats;
     parser.addOptions({fontOption, unifontOption, faceOption, nativeOption});
     order.addTo(parser);
     layout.addTo(parser);
-    parser.addOptions({outputOption, formatOption, manifestOption});
+    parser.addOption(outputOption);
+    formats.addTo(parser);
+    parser.addOption(manifestOption);
 
     int exitCode = kExitUsage;
     if (!line.parse(arguments, &exitCode))
@@ -66,11 +66,8 @@ int runBuildCommand(const QStringList &arguments)
         return exitCode;
     options.charset = parser.isSet(order.charsetOption) ? *charset : QByteArray();
     options.layout = *cell;
-    const std::optional<OutputFormat> format = outputFormatFromName(parser.value(formatOption));
-    if (!format)
-        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected binary or c)")
-                                    .arg(parser.value(formatOption)));
-    options.format = *format;
+    if (!formats.read(line, &options.format, &options.arrayName, &exitCode))
+        return exitCode;
     const std::optional<QString> output = line.required(outputOption, &exitCode);
     if (!output)
         return exitCode;

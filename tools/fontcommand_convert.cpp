@@ -27,14 +27,13 @@ int runConvertCommand(const QStringList &arguments)
         QStringLiteral("First input record to convert (default 0)."), QStringLiteral("record"), QStringLiteral("0"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("How many input records to convert (default: to the end)."), QStringLiteral("n"));
-    const QCommandLineOption formatOption(QStringLiteral("format"),
-        QStringLiteral("binary (the default) or c: a C array, one commented line per record."),
-        QStringLiteral("format"), QStringLiteral("binary"));
+    const FormatOptions formats;
     const OrderOptions fromOrder;
     const OrderOptions toOrder(QStringLiteral("to-"));
     const LayoutOptions fromLayout(QString(), QStringLiteral(" of the input"));
     const LayoutOptions toLayout(QStringLiteral("to-"), QStringLiteral(" of the output"));
-    parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption, formatOption});
+    parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption});
+    formats.addTo(parser);
     fromOrder.addTo(parser);
     fromLayout.addTo(parser);
     toOrder.addTo(parser);
@@ -97,11 +96,8 @@ int runConvertCommand(const QStringList &arguments)
             return exitCode;
         options.count = *count;
     }
-    const std::optional<OutputFormat> format = outputFormatFromName(parser.value(formatOption));
-    if (!format)
-        return fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected binary or c)")
-                                    .arg(parser.value(formatOption)));
-    options.format = *format;
+    if (!formats.read(line, &options.format, &options.arrayName, &exitCode))
+        return exitCode;
 
     const ConvertedFont font = runConvert(options);
     if (!font.error.isEmpty())

@@ -7,7 +7,17 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 namespace {
+
+// Every message of quorvane-font is one line of its own; what Qt's image
+// writers say on the side (libpng's warnings) would only add noise to it.
+void dropQtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+}
 
 QString overview()
 {
@@ -26,6 +36,7 @@ QString overview()
 
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(dropQtMessages);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane-font"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
