@@ -35,6 +35,7 @@ test_packages=(
     "${package_packages[@]}"
     lintian appstream desktop-file-utils  # the package's checks (scripts/packagecheck.sh)
     bash-completion man-db                # the completion's and the man page's tests
+    qt6-translations-l10n                 # Qt's own words in Chinese, which a test reads
     clang libclang-rt-14-dev              # sanitizer builds, libFuzzer
     llvm                                  # llvm-symbolizer: source lines in sanitizer reports
     xfonts-intl-chinese xfonts-intl-japanese xfonts-shinonome   # bitmap fonts the font toolkit's tests read

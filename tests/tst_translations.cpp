@@ -3,7 +3,18 @@
 
 #include "fonttool.h"
 
+#include <QFile>
+#include <QLibraryInfo>
 #include <QTest>
+
+namespace {
+
+// How the program names itself in a usage line: as it was started.
+const QString kTool = QStringLiteral(QUORVANE_FONT_TOOL);
+// Qt's own Chinese words (Debian's qt6-translations-l10n).
+const QString kQtChinese = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+
+} // namespace
 
 class TestTranslations : public QObject
 {
@@ -33,6 +44,13 @@ void TestTranslations::answersInTheLocalesLanguage_data()
     // Traditional Chinese is not what the catalogue holds.
     QTest::newRow("usage, Chinese of Taiwan: English")
         << QByteArray("zh_TW.UTF-8") << help << 0 << QStringLiteral("Commands:");
+    // Qt's own words in the usage line, when Qt's translations are there.
+    const QStringList buildHelp{QStringLiteral("build"), QStringLiteral("--help")};
+    QTest::newRow("a command's usage, English")
+        << QByteArray("C.UTF-8") << buildHelp << 0 << QStringLiteral("Usage: %1 build [options]").arg(kTool);
+    if (QFile::exists(kQtChinese))
+        QTest::newRow("a command's usage, Chinese")
+            << QByteArray("zh_CN.UTF-8") << buildHelp << 0 << QStringLiteral("用法：%1 build [选项]").arg(kTool);
     QTest::newRow("error, English") << QByteArray("en_GB.UTF-8") << unknown << 2
                                     << QStringLiteral("quorvane-font: unknown command \"frobnicate\" "
                                                       "(see quorvane-font --help)");

@@ -4,6 +4,7 @@
 #include "codelists.h"
 #include "encodings.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -45,8 +46,10 @@ bool CommandLine::parse(const QStringList &arguments, int *exitCode)
         return false;
     }
     if (m_parser.isSet(QStringLiteral("help"))) {
-        printOut(m_parser.helpText().replace(QStringLiteral("[options]"),
-                                             QStringLiteral("%1 [options]").arg(m_command)));
+        // The usage line names the command, in Qt's words for "[options]"
+        // in the user's language.
+        const QString options = QCoreApplication::translate("QCommandLineParser", "[options]");
+        printOut(m_parser.helpText().replace(options, m_command + QLatin1Char(' ') + options));
         *exitCode = kExitOk;
         return false;
     }

@@ -25,6 +25,13 @@
     </message>
 </context>
 <context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>[options]</source>
+        <translation>[选项]</translation>
+    </message>
+</context>
+<context>
     <name>quorvane-font</name>
     <message>
         <source>Usage: quorvane-font COMMAND [options]
