@@ -1,7 +1,7 @@
 #include "buildlines.h"
 
 #include "encodings.h"
-#include "fontbuild.h"
+#include "commands/build.h"
 
 #include <QDir>
 #include <QFile>

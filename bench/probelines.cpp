@@ -3,7 +3,7 @@
 #include "builtfonts.h"
 #include "probe.h"
 #include "probereference.h"
-#include "recordlayout.h"
+#include "model/recordlayout.h"
 
 #include <QFile>
 

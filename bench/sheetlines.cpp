@@ -2,8 +2,9 @@
 
 #include "builtfonts.h"
 #include "encodings.h"
-#include "rawfont.h"
-#include "sheet.h"
+#include "sources/rawfont.h"
+#include "commands/sheet.h"
+#include "formats/sheetpicture.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "dotrows.h"
 
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
 #include "probe.h"
 
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 #include "probereference.h"
 #include "probescore.h"
 

@@ -1,6 +1,6 @@
 #include "probeadvice.h"
 
-#include "codeorder.h"
+#include "model/codeorder.h"
 #include "encodings.h"
 #include "glyphposition.h"
 #include "probereference.h"

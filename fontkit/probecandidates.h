@@ -1,7 +1,7 @@
 #ifndef QUORVANE_PROBECANDIDATES_H
 #define QUORVANE_PROBECANDIDATES_H
 
-#include "recordlayout.h"
+#include "model/recordlayout.h"
 
 #include <QtGlobal>
 

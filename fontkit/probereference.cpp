@@ -1,10 +1,10 @@
 #include "probereference.h"
 
-#include "charset.h"
+#include "model/charset.h"
 #include "encodings.h"
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 #include "glyphposition.h"
-#include "glyphrenderer.h"
+#include "sources/glyphrenderer.h"
 
 #include <QFileInfo>
 

@@ -11,9 +11,9 @@
 
 #include "fuzzsupport.h"
 
-#include "convert.h"
-#include "rawfont.h"
-#include "recordlayout.h"
+#include "commands/convert.h"
+#include "sources/rawfont.h"
+#include "model/recordlayout.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "fuzzsupport.h"
 
-#include "hexfont.h"
+#include "sources/hexfont.h"
 
 #include <QBuffer>
 

@@ -5,7 +5,7 @@
 // both reports give the same verdict.
 
 #include "fuzzsupport.h"
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 #include "probe.h"
 #include "probereference.h"
 #include "probereport.h"

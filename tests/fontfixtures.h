@@ -3,8 +3,8 @@
 
 // Small raw fonts made by hand for the tests of quorvane-font.
 
-#include "glyphbitmap.h"
-#include "recordlayout.h"
+#include "model/glyphbitmap.h"
+#include "model/recordlayout.h"
 
 #include <QByteArray>
 #include <QMap>

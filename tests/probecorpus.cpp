@@ -1,10 +1,10 @@
 #include "probecorpus.h"
 
-#include "charset.h"
-#include "codeorder.h"
+#include "model/charset.h"
+#include "model/codeorder.h"
 #include "encodings.h"
-#include "glyphrenderer.h"
-#include "hexfont.h"
+#include "sources/glyphrenderer.h"
+#include "sources/hexfont.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -4,7 +4,7 @@
 // Font files for the probe's tests, made at run time from fonts on this
 // machine: never kept in the repository.
 
-#include "recordlayout.h"
+#include "model/recordlayout.h"
 
 #include <QByteArray>
 #include <QString>

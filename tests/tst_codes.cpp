@@ -1,8 +1,8 @@
 // Codes and characters: iconv both ways, and the record order of the codes
 // of each encoding.
 
-#include "charset.h"
-#include "codeorder.h"
+#include "model/charset.h"
+#include "model/codeorder.h"
 #include "encodings.h"
 #include "glyphposition.h"
 

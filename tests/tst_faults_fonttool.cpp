@@ -4,7 +4,7 @@
 // row runs the real program.
 
 #include "fonttool.h"
-#include "safeoutput.h"
+#include "commands/safeoutput.h"
 #include "testfiles.h"
 
 #include <QDir>

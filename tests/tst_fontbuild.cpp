@@ -1,15 +1,15 @@
 // quorvane-font build: fonts from small .hex fixtures and from the fonts
 // installed here, in every output form, and its command-line errors.
 
-#include "charset.h"
-#include "codeorder.h"
+#include "model/charset.h"
+#include "model/codeorder.h"
 #include "encodings.h"
 #include "fontfile.h"
 #include "fonttool.h"
 #include "glyphposition.h"
-#include "glyphrenderer.h"
-#include "hexfont.h"
-#include "recordlayout.h"
+#include "sources/glyphrenderer.h"
+#include "sources/hexfont.h"
+#include "model/recordlayout.h"
 #include "testfiles.h"
 
 #include <QCryptographicHash>

@@ -2,7 +2,7 @@
 // between encodings, lining a file up with --first-code, ranges, and what
 // the command line refuses.
 
-#include "convert.h"
+#include "commands/convert.h"
 #include "encodings.h"
 #include "fontfixtures.h"
 #include "fonttool.h"

@@ -5,7 +5,8 @@
 #include "encodings.h"
 #include "fontfixtures.h"
 #include "fonttool.h"
-#include "sheet.h"
+#include "commands/sheet.h"
+#include "formats/sheetpicture.h"
 #include "testfiles.h"
 
 #include <QImage>

@@ -3,8 +3,8 @@
 // fonts' own code tables, and files that are not fonts.
 
 #include "encodings.h"
-#include "glyphrenderer.h"
-#include "nativecode.h"
+#include "sources/glyphrenderer.h"
+#include "model/nativecode.h"
 #include "testfiles.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // Reading GNU Unifont's unifont.hex: one line, a whole file, and a file
 // that arrives through a pipe.
 
-#include "hexfont.h"
-#include "recordlayout.h"
+#include "sources/hexfont.h"
+#include "model/recordlayout.h"
 #include "testfiles.h"
 
 #include <QBuffer>

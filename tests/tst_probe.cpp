@@ -13,7 +13,7 @@
 #include "probe.h"
 #include "probecorpus.h"
 #include "probereference.h"
-#include "recordlayout.h"
+#include "model/recordlayout.h"
 
 #include <QFile>
 #include <QTest>

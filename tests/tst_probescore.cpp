@@ -4,7 +4,7 @@
 
 #include "dotrows.h"
 #include "encodings.h"
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 #include "probecandidates.h"
 #include "probescore.h"
 

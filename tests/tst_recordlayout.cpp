@@ -1,9 +1,9 @@
 // Packing glyphs into records and back, in every scan, bit order and ink,
 // checked by round trip and against hand-worked bytes.
 
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 #include "glyphposition.h"
-#include "recordlayout.h"
+#include "model/recordlayout.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "fontcli.h"
 
-#include "charset.h"
+#include "model/charset.h"
 #include "codelists.h"
 #include "encodings.h"
 

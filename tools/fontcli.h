@@ -4,9 +4,9 @@
 // What the subcommands' command lines share: exit codes, error lines, and
 // the options of record layouts and code orders.
 
-#include "codeorder.h"
-#include "outputformat.h"
-#include "recordlayout.h"
+#include "model/codeorder.h"
+#include "formats/outputformat.h"
+#include "model/recordlayout.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -18,6 +18,7 @@
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;  // the work could not be done
 constexpr int kExitUsage = 2;    // the command line is wrong
+constexpr int kExitFault = 70;   // a fault in the program itself (EX_SOFTWARE)
 
 // Writes "quorvane-font: <message>" to stderr and returns `code`.
 int fail(int code, const QString &message);

@@ -1,7 +1,8 @@
 // quorvane-font build: the command line of fontbuild.h's runBuild().
 
-#include "fontbuild.h"
+#include "commands/build.h"
 #include "fontcli.h"
+#include "model/toolerror.h"
 #include "fontcommands.h"
 
 int runBuildCommand(const QStringList &arguments)
@@ -76,7 +77,7 @@ int runBuildCommand(const QStringList &arguments)
 
     const BuildReport report = runBuild(options);
     if (!report.error.isEmpty())
-        return fail(kExitFailure, report.error);
+        throw ToolError(report.error);
     if (report.skippedLines > 0)
         fail(kExitOk, QStringLiteral("warning: skipped %1 malformed line(s) in %2")
                           .arg(report.skippedLines).arg(options.hexPath));

@@ -1,7 +1,8 @@
 // quorvane-font convert: the command line of convert.h's runConvert().
 
-#include "convert.h"
+#include "commands/convert.h"
 #include "fontcli.h"
+#include "model/toolerror.h"
 #include "fontcommands.h"
 
 int runConvertCommand(const QStringList &arguments)
@@ -101,7 +102,7 @@ int runConvertCommand(const QStringList &arguments)
 
     const ConvertedFont font = runConvert(options);
     if (!font.error.isEmpty())
-        return fail(kExitFailure, font.error);
+        throw ToolError(font.error);
     printOut(convertSummary(options, font) + QLatin1Char('\n'));
     return kExitOk;
 }

@@ -1,11 +1,11 @@
 // quorvane-font sheet: the command line of sheet.h's runSheet().
 
 #include "fontcli.h"
+#include "model/toolerror.h"
 #include "fontcommands.h"
 #include "encodings.h"
-#include "sheet.h"
+#include "commands/sheet.h"
 
-#include <algorithm>
 
 int runSheetCommand(const QStringList &arguments)
 {
@@ -68,14 +68,13 @@ int runSheetCommand(const QStringList &arguments)
         const std::optional<quint16> lead = codeFromText(parser.value(leadOption));
         if (!encoding || !lead || *lead > 0xFF)
             return fail(kExitUsage, QStringLiteral("sheet: --lead needs an --encoding and a byte such as B0"));
-        const QList<quint16> codes = options.order.codes();
-        auto firstOfLead = std::find_if(codes.begin(), codes.end(), [&](quint16 c) { return c >> 8 == *lead; });
-        if (firstOfLead == codes.end())
+        const std::optional<RecordRange> records = recordsOfLead(options.order, quint8(*lead));
+        if (!records)
             return fail(kExitUsage, QStringLiteral("sheet: %1 is not a lead byte of %2")
                                         .arg(codeText(*lead).right(2), options.order.name()));
-        options.first = qint32(firstOfLead - codes.begin());
+        options.first = records->first;
         if (!options.count)
-            options.count = qint32(std::count_if(codes.begin(), codes.end(), [&](quint16 c) { return c >> 8 == *lead; }));
+            options.count = records->count;
     } else if (parser.isSet(fromOption)) {
         const QString from = parser.value(fromOption);
         if (options.order.hasCodes()) {
@@ -94,7 +93,7 @@ int runSheetCommand(const QStringList &arguments)
 
     const SheetResult result = runSheet(options);
     if (!result.error.isEmpty())
-        return fail(kExitFailure, result.error);
+        throw ToolError(result.error);
     printOut(QStringLiteral("%1: %2 glyphs, %3 x %4 pixels\n")
                  .arg(options.outputPath).arg(result.glyphs).arg(result.size.width()).arg(result.size.height()));
     return kExitOk;

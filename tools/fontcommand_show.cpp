@@ -1,8 +1,9 @@
 // quorvane-font show: the command line of showglyphs.h's showGlyphs().
 
 #include "fontcli.h"
+#include "model/toolerror.h"
 #include "fontcommands.h"
-#include "showglyphs.h"
+#include "commands/show.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int runShowCommand(const QStringList &arguments)
 
     const ShowResult result = showGlyphs(options);
     if (!result.error.isEmpty())
-        return fail(kExitFailure, result.error);
+        throw ToolError(result.error);
     printOut(result.text);
     return kExitOk;
 }

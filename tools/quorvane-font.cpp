@@ -3,11 +3,14 @@
 
 #include "fontcli.h"
 #include "fontcommands.h"
+#include "model/toolerror.h"
 #include "translator.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -30,6 +33,24 @@ QString overview()
                                                  QCoreApplication::translate("FontCommand", command.summary));
     text += QCoreApplication::translate("quorvane-font", "\nquorvane-font COMMAND --help lists the options of a command.\n");
     return text;
+}
+
+// A user's mistake is one line and exit code 1; anything else that
+// escapes a command is a fault of the program, and says so.
+int runCaught(const FontCommand &command, const QStringList &arguments)
+{
+    try {
+        return command.run(arguments);
+    } catch (const ToolError &error) {
+        return fail(kExitFailure, error.message());
+    } catch (const std::bad_alloc &) {
+        return fail(kExitFailure, QStringLiteral("%1: not enough memory for this work").arg(QLatin1StringView(command.name)));
+    } catch (const std::exception &error) {
+        return fail(kExitFault, QStringLiteral("%1: a fault in quorvane-font itself, not in what it was given "
+                                               "(%2); please report it, with the command line, at the "
+                                               "project's issue tracker")
+                                    .arg(QLatin1StringView(command.name), QString::fromLocal8Bit(error.what())));
+    }
 }
 
 } // namespace
@@ -56,7 +77,7 @@ int main(int argc, char *argv[])
         return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "no command given (see quorvane-font --help)"));
     for (const FontCommand &command : fontCommands()) {
         if (first == QLatin1String(command.name))
-            return command.run(arguments.mid(1));
+            return runCaught(command, arguments.mid(1));
     }
     return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown command \"%1\" (see quorvane-font --help)").arg(first));
 }

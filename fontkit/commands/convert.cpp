@@ -1,8 +1,8 @@
-#include "convert.h"
+#include "commands/convert.h"
 
-#include "charset.h"
+#include "model/charset.h"
 #include "encodings.h"
-#include "safeoutput.h"
+#include "commands/safeoutput.h"
 
 #include <algorithm>
 

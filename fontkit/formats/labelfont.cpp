@@ -1,4 +1,4 @@
-#include "labelfont.h"
+#include "formats/labelfont.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "manifest.h"
+#include "formats/manifest.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>

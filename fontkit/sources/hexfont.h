@@ -1,7 +1,7 @@
 #ifndef QUORVANE_HEXFONT_H
 #define QUORVANE_HEXFONT_H
 
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "charset.h"
+#include "model/charset.h"
 
 #include "encodings.h"
 

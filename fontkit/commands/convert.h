@@ -1,10 +1,10 @@
 #ifndef QUORVANE_CONVERT_H
 #define QUORVANE_CONVERT_H
 
-#include "codeorder.h"
-#include "outputformat.h"
-#include "rawfont.h"
-#include "recordlayout.h"
+#include "model/codeorder.h"
+#include "formats/outputformat.h"
+#include "sources/rawfont.h"
+#include "model/recordlayout.h"
 
 #include <QByteArray>
 #include <QString>

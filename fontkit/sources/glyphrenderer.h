@@ -1,7 +1,7 @@
 #ifndef QUORVANE_GLYPHRENDERER_H
 #define QUORVANE_GLYPHRENDERER_H
 
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "nativecode.h"
+#include "model/nativecode.h"
 
 #include "encodings.h"
 

@@ -1,9 +1,6 @@
-#include "sheet.h"
+#include "formats/sheetpicture.h"
 
-#include "labelfont.h"
-#include "safeoutput.h"
-
-#include <QBuffer>
+#include "formats/labelfont.h"
 
 #include <cstring>
 
@@ -193,46 +190,3 @@ QImage drawSheet(const RawFont &font, const CodeOrder &order, qint32 first, qint
     return image;
 }
 
-SheetResult runSheet(const SheetOptions &options)
-{
-    SheetResult result;
-    result.error = checkOutputPath(options.outputPath, {options.fontPath});
-    if (!result.error.isEmpty())
-        return result;
-    const std::optional<RawFont> font = RawFont::read(options.fontPath, options.layout, &result.error, options.first);
-    if (!font)
-        return result;
-    const qint32 count = options.count.value_or(font->recordCount() - options.first);
-    const SheetSize size = sheetSize(options.layout, font->recordCount(), options.order, options.first, count,
-                                     options.scale);
-    const qint32 glyphs = qMin(count, font->recordCount() - options.first);
-    if (!size.fits()) {
-        result.error = QStringLiteral("a sheet of %1 glyphs at %2 pixels a dot would be %3 x %4 pixels, more than "
-                                      "a sheet can be (%5 pixels, %6 high); draw fewer (--lead, or --from and "
-                                      "--count) or smaller (--scale)")
-                           .arg(glyphs).arg(options.scale).arg(size.width).arg(size.height)
-                           .arg(kLargestSheetPixels).arg(kHighestSheet);
-        return result;
-    }
-    const QImage sheet = drawSheet(*font, options.order, options.first, count, options.scale);
-    if (sheet.isNull()) {
-        result.error = QStringLiteral("not enough memory for a sheet of %1 x %2 pixels; draw fewer (--lead, or "
-                                      "--from and --count) or smaller (--scale)")
-                           .arg(size.width).arg(size.height);
-        return result;
-    }
-    result.error = font->readError();
-    if (!result.error.isEmpty())
-        return result;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!sheet.save(&buffer, "PNG")) {
-        result.error = QStringLiteral("cannot make a PNG of the sheet");
-        return result;
-    }
-    result.error = writeOutputFile(options.outputPath, png, {options.fontPath});
-    result.glyphs = glyphs;
-    result.size = sheet.size();
-    return result;
-}

@@ -1,6 +1,6 @@
-#include "glyphrenderer.h"
+#include "sources/glyphrenderer.h"
 
-#include "charset.h"
+#include "model/charset.h"
 #include "readablefile.h"
 
 #include <QFile>

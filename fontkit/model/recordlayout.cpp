@@ -1,4 +1,4 @@
-#include "recordlayout.h"
+#include "model/recordlayout.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "hexfont.h"
+#include "sources/hexfont.h"
 
 #include "readablefile.h"
 

@@ -1,4 +1,4 @@
-#include "rawfont.h"
+#include "sources/rawfont.h"
 
 #include "readablefile.h"
 

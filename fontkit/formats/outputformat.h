@@ -1,8 +1,8 @@
 #ifndef QUORVANE_OUTPUTFORMAT_H
 #define QUORVANE_OUTPUTFORMAT_H
 
-#include "codeorder.h"
-#include "recordlayout.h"
+#include "model/codeorder.h"
+#include "model/recordlayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,13 +10,13 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 
 class CodeConverter;
 
 // How a raw font is written: its bytes as they are, or a C array of them
-// for a firmware's source tree. A format is one row of outputFormats():
-// its name, its help text and its writer.
+// for a firmware's source tree. A format is one file (formats/*format.cpp)
+// that defines its row (name, help text, writer), and one line of the
+// table in outputformat.cpp.
 
 // What a writer knows of the font it writes.
 struct FontDescription
@@ -48,7 +48,6 @@ struct OutputFormat
     std::unique_ptr<RecordWriter> (*writer)(const FontDescription &font);
 };
 
-std::span<const OutputFormat> outputFormats();
 const OutputFormat &binaryFormat();
 // The format of a name, ignoring case; nullptr for none.
 const OutputFormat *findOutputFormat(QStringView name);

@@ -1,4 +1,4 @@
-#include "safeoutput.h"
+#include "commands/safeoutput.h"
 
 #include "readablefile.h"
 

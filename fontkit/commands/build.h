@@ -1,10 +1,10 @@
 #ifndef QUORVANE_FONTBUILD_H
 #define QUORVANE_FONTBUILD_H
 
-#include "codeorder.h"
-#include "glyphbitmap.h"
-#include "outputformat.h"
-#include "recordlayout.h"
+#include "model/codeorder.h"
+#include "model/glyphbitmap.h"
+#include "formats/outputformat.h"
+#include "model/recordlayout.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #ifndef QUORVANE_RECORDLAYOUT_H
 #define QUORVANE_RECORDLAYOUT_H
 
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "codeorder.h"
+#include "model/codeorder.h"
 
 #include "encodings.h"
 #include "glyphposition.h"

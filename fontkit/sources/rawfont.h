@@ -1,8 +1,8 @@
 #ifndef QUORVANE_RAWFONT_H
 #define QUORVANE_RAWFONT_H
 
-#include "glyphbitmap.h"
-#include "recordlayout.h"
+#include "model/glyphbitmap.h"
+#include "model/recordlayout.h"
 
 #include <QByteArray>
 #include <QString>

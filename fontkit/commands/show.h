@@ -1,8 +1,8 @@
 #ifndef QUORVANE_SHOWGLYPHS_H
 #define QUORVANE_SHOWGLYPHS_H
 
-#include "codeorder.h"
-#include "recordlayout.h"
+#include "model/codeorder.h"
+#include "model/recordlayout.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,8 +29,5 @@ struct ShowResult
 };
 
 ShowResult showGlyphs(const ShowOptions &options);
-
-// The rows of a glyph, one line each.
-QString glyphText(const GlyphBitmap &glyph, bool ascii);
 
 #endif

@@ -1,4 +1,4 @@
-#include "glyphbitmap.h"
+#include "model/glyphbitmap.h"
 
 #include <QList>
 

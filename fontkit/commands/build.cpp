@@ -1,12 +1,12 @@
-#include "fontbuild.h"
+#include "commands/build.h"
 
-#include "charset.h"
+#include "model/charset.h"
 #include "encodings.h"
-#include "glyphrenderer.h"
-#include "hexfont.h"
-#include "manifest.h"
-#include "nativecode.h"
-#include "safeoutput.h"
+#include "sources/glyphrenderer.h"
+#include "sources/hexfont.h"
+#include "formats/manifest.h"
+#include "model/nativecode.h"
+#include "commands/safeoutput.h"
 
 #include <QCryptographicHash>
 #include <QFile>

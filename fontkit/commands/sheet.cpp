@@ -1,0 +1,62 @@
+#include "commands/sheet.h"
+
+#include "commands/safeoutput.h"
+#include "formats/sheetpicture.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+
+std::optional<RecordRange> recordsOfLead(const CodeOrder &order, quint8 lead)
+{
+    const QList<quint16> codes = order.codes();
+    const auto ofLead = [&](quint16 code) { return code >> 8 == lead; };
+    const auto first = std::find_if(codes.begin(), codes.end(), ofLead);
+    if (first == codes.end())
+        return std::nullopt;
+    return RecordRange{qint32(first - codes.begin()), qint32(std::count_if(first, codes.end(), ofLead))};
+}
+
+SheetResult runSheet(const SheetOptions &options)
+{
+    SheetResult result;
+    result.error = checkOutputPath(options.outputPath, {options.fontPath});
+    if (!result.error.isEmpty())
+        return result;
+    const std::optional<RawFont> font = RawFont::read(options.fontPath, options.layout, &result.error, options.first);
+    if (!font)
+        return result;
+    const qint32 count = options.count.value_or(font->recordCount() - options.first);
+    const SheetSize size = sheetSize(options.layout, font->recordCount(), options.order, options.first, count,
+                                     options.scale);
+    const qint32 glyphs = qMin(count, font->recordCount() - options.first);
+    if (!size.fits()) {
+        result.error = QStringLiteral("a sheet of %1 glyphs at %2 pixels a dot would be %3 x %4 pixels, more than "
+                                      "a sheet can be (%5 pixels, %6 high); draw fewer (--lead, or --from and "
+                                      "--count) or smaller (--scale)")
+                           .arg(glyphs).arg(options.scale).arg(size.width).arg(size.height)
+                           .arg(kLargestSheetPixels).arg(kHighestSheet);
+        return result;
+    }
+    const QImage sheet = drawSheet(*font, options.order, options.first, count, options.scale);
+    if (sheet.isNull()) {
+        result.error = QStringLiteral("not enough memory for a sheet of %1 x %2 pixels; draw fewer (--lead, or "
+                                      "--from and --count) or smaller (--scale)")
+                           .arg(size.width).arg(size.height);
+        return result;
+    }
+    result.error = font->readError();
+    if (!result.error.isEmpty())
+        return result;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!sheet.save(&buffer, "PNG")) {
+        result.error = QStringLiteral("cannot make a PNG of the sheet");
+        return result;
+    }
+    result.error = writeOutputFile(options.outputPath, png, {options.fontPath});
+    result.glyphs = glyphs;
+    result.size = sheet.size();
+    return result;
+}

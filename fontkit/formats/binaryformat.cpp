@@ -1,0 +1,17 @@
+// The "binary" format: the records' bytes as they are, the viewer's file.
+
+#include "formats/outputformat.h"
+
+namespace {
+
+class BinaryWriter : public RecordWriter
+{
+public:
+    QByteArray record(qint32, QByteArrayView bytes) override { return bytes.toByteArray(); }
+};
+
+} // namespace
+
+extern const OutputFormat kBinaryFormat{
+    "binary", "the records' bytes as they are (the default)",
+    [](const FontDescription &) -> std::unique_ptr<RecordWriter> { return std::make_unique<BinaryWriter>(); }};

@@ -1,0 +1,73 @@
+// The "c" format: a C array of the records for a firmware's source tree.
+
+#include "formats/outputformat.h"
+
+#include "model/charset.h"
+
+namespace {
+
+// What a comment may show of a character: printable, and never one that
+// could end the comment or the line early.
+bool showable(char32_t character)
+{
+    const QString text = QString::fromUcs4(&character, 1);
+    return character > 0x20 && character != 0x7F && character != U'*' && character != U'/'
+           && character != U'\\' && text.size() >= 1 && text.at(0).isPrint()
+           && !(character >= 0x80 && character < 0xA0);
+}
+
+QByteArray recordComment(qint32 record, const CodeOrder &order, CodeConverter &converter)
+{
+    const std::optional<quint16> code = order.codeAt(record);
+    if (!code)
+        return "/* record " + QByteArray::number(record) + " */";
+    QByteArray comment = "/* " + codeText(*code).toLatin1();
+    if (const std::optional<char32_t> character = converter.toCodePoint(*code >> 8, *code & 0xFF)) {
+        comment += " U+" + QByteArray::number(uint(*character), 16).toUpper().rightJustified(4, '0');
+        if (showable(*character))
+            comment += ' ' + QString::fromUcs4(&*character, 1).toUtf8();
+    }
+    return comment + " record " + QByteArray::number(record) + " */";
+}
+
+// One array of records, each on its own line with a comment giving its
+// code, its character and its record number (for record-number orders,
+// the number only).
+class CArrayWriter : public RecordWriter
+{
+public:
+    explicit CArrayWriter(const FontDescription &font) : m_font(font) {}
+
+    QByteArray begin() override
+    {
+        return "/* " + m_font.about.toUtf8().replace("*/", "* /") + " */\n"
+               + "const unsigned char " + m_font.name + "[" + QByteArray::number(m_font.records) + "]["
+               + QByteArray::number(m_font.layout.recordSize()) + "] = {\n";
+    }
+
+    QByteArray record(qint32 index, QByteArrayView bytes) override
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        QByteArray line;
+        line.reserve(bytes.size() * 6 + 64);
+        line += "    {";
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const quint8 byte = quint8(bytes.at(i));
+            line += i ? ", 0x" : "0x";
+            line += digits[byte >> 4];
+            line += digits[byte & 15];
+        }
+        return line + "}, " + recordComment(index, m_font.order, m_font.converter) + '\n';
+    }
+
+    QByteArray end() override { return "};\n"; }
+
+private:
+    const FontDescription &m_font;
+};
+
+} // namespace
+
+extern const OutputFormat kCArrayFormat{
+    "c", "a C array, one commented line per record",
+    [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<CArrayWriter>(font); }};
