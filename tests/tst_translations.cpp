@@ -51,6 +51,23 @@ void TestTranslations::answersInTheLocalesLanguage_data()
     if (QFile::exists(kQtChinese))
         QTest::newRow("a command's usage, Chinese")
             << QByteArray("zh_CN.UTF-8") << buildHelp << 0 << QStringLiteral("用法：%1 build [选项]").arg(kTool);
+    // A message made in the toolkit's library, not in its command line, and
+    // the probe's report to its advice; they read the GB2312 sample font.
+    const QString font = QStringLiteral(QUORVANE_SAMPLES_DIR "/unifont-gb2312-16x16.bin");
+    if (QFile::exists(font)) {
+        const QStringList badCode{QStringLiteral("show"), QStringLiteral("--font"), font,
+                                  QStringLiteral("--encoding"), QStringLiteral("GB2312"),
+                                  QStringLiteral("--code"), QStringLiteral("FFFF")};
+        QTest::newRow("a library's message, English")
+            << QByteArray("C.UTF-8") << badCode << 1 << QStringLiteral("quorvane-font: FFFF is not a GB2312 code");
+        QTest::newRow("a library's message, Chinese")
+            << QByteArray("zh_CN.UTF-8") << badCode << 1 << QStringLiteral("quorvane-font: FFFF 不是 GB2312 的代码");
+        const QStringList probe{QStringLiteral("probe"), font};
+        QTest::newRow("the probe's report, English")
+            << QByteArray("C.UTF-8") << probe << 0 << QStringLiteral("Open it in the viewer with 宽 16, 高 16, 编码 GB2312.");
+        QTest::newRow("the probe's report, Chinese")
+            << QByteArray("zh_CN.UTF-8") << probe << 0 << QStringLiteral("在查看器中以 宽 16、高 16、编码 GB2312 打开它。");
+    }
     QTest::newRow("error, English") << QByteArray("en_GB.UTF-8") << unknown << 2
                                     << QStringLiteral("quorvane-font: unknown command \"frobnicate\" "
                                                       "(see quorvane-font --help)");

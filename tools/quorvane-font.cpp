@@ -44,9 +44,9 @@ int runCaught(const FontCommand &command, const QStringList &arguments)
     } catch (const ToolError &error) {
         return fail(kExitFailure, error.message());
     } catch (const std::bad_alloc &) {
-        return fail(kExitFailure, QStringLiteral("%1: not enough memory for this work").arg(QLatin1StringView(command.name)));
+        return fail(kExitFailure, QCoreApplication::translate("quorvane-font", "%1: not enough memory for this work").arg(QLatin1StringView(command.name)));
     } catch (const std::exception &error) {
-        return fail(kExitFault, QStringLiteral("%1: a fault in quorvane-font itself, not in what it was given "
+        return fail(kExitFault, QCoreApplication::translate("quorvane-font", "%1: a fault in quorvane-font itself, not in what it was given "
                                                "(%2); please report it, with the command line, at the "
                                                "project's issue tracker")
                                     .arg(QLatin1StringView(command.name), QString::fromLocal8Bit(error.what())));

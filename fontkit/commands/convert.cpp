@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace {
 
 // Whether records move by their characters rather than by position.
@@ -33,10 +35,10 @@ public:
     QString error() const
     {
         if (!m_fromConverter.isValid() || !m_toConverter.isValid())
-            return QStringLiteral("iconv does not know the character set \"%1\"")
+            return QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
                 .arg(QString::fromLatin1(m_fromConverter.isValid() ? m_toConverter.charset() : m_fromConverter.charset()));
         if (m_options.firstCode && !m_options.fromOrder.recordOf(*m_options.firstCode))
-            return QStringLiteral("--first-code %1 is not a %2 code")
+            return QCoreApplication::translate("quorvane-font", "--first-code %1 is not a %2 code")
                 .arg(codeText(*m_options.firstCode), m_options.fromOrder.name());
         return {};
     }
@@ -200,7 +202,7 @@ ConvertedFont runConvert(const ConvertOptions &options)
 
 QString convertSummary(const ConvertOptions &options, const ConvertedFont &font)
 {
-    return QStringLiteral("%1: %2 records of %3 bytes (%4, %5 order), %6 glyphs placed, %7 dropped, %8 clipped")
+    return QCoreApplication::translate("quorvane-font", "%1: %2 records of %3 bytes (%4, %5 order), %6 glyphs placed, %7 dropped, %8 clipped")
         .arg(options.outputPath)
         .arg(font.records)
         .arg(options.to.recordSize())
