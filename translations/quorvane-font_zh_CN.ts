@@ -627,5 +627,33 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
         <source>%1: a fault in quorvane-font itself, not in what it was given (%2); please report it, with the command line, at the project&apos;s issue tracker</source>
         <translation>%1：这是 quorvane-font 自身的缺陷，不是所给输入的问题（%2）；请连同命令行一起报告到项目的问题跟踪处</translation>
     </message>
+    <message>
+        <source>the records&apos; bytes as they are (the default)</source>
+        <translation>记录的字节原样写出（默认）</translation>
+    </message>
+    <message>
+        <source>a C array, one commented line per record</source>
+        <translation>C 数组，每条记录一行，带注释</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 或 </translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,8 @@
 
 #include "model/charset.h"
 
+#include <QtGlobal>
+
 namespace {
 
 // What a comment may show of a character: printable, and never one that
@@ -69,5 +71,5 @@ private:
 } // namespace
 
 extern const OutputFormat kCArrayFormat{
-    "c", "a C array, one commented line per record",
+    "c", QT_TRANSLATE_NOOP("quorvane-font", "a C array, one commented line per record"),
     [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<CArrayWriter>(font); }};
