@@ -1,6 +1,7 @@
 #include "settingsfile.h"
 #include "settingspath.h"
 #include "settingsstore.h"
+#include "testfiles.h"
 #include "usererror.h"
 
 #include <QDir>
@@ -15,18 +16,6 @@ bool isRegularFile(const QByteArray &nativePath)
 {
     struct stat status = {};
     return ::stat(nativePath.constData(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 Settings withZoom(qint32 rad)
@@ -155,11 +144,12 @@ void TestSettingsPath::installedOrPortable_data()
     const QByteArray site = "; the site's choice\n[Set]\nrad=9\n[Site]\nprinter=lp0\n";
     const QByteArray siteWithSeven = "; the site's choice\n[Set]\nrad=7\nwidth=16\nheight=16\nHW=1\nBM=0\n"
                                      "[Site]\nprinter=lp0\n";
+    const QByteArray nothing = "<unreadable>";  // what readFile() gives for no file
     const QByteArray fresh = "[Set]\nwidth=16\nheight=16\nrad=7\nHW=1\nBM=0\n";
-    QTest::newRow("portable, no file yet") << true << QByteArray() << 5 << fresh << QByteArray("(none)");
-    QTest::newRow("portable, with its file") << true << site << 9 << siteWithSeven << QByteArray("(none)");
+    QTest::newRow("portable, no file yet") << true << QByteArray() << 5 << fresh << nothing;
+    QTest::newRow("portable, with its file") << true << site << 9 << siteWithSeven << nothing;
     QTest::newRow("installed, no file from the administrator")
-        << false << QByteArray() << 5 << QByteArray("(none)") << fresh;
+        << false << QByteArray() << 5 << nothing << fresh;
     // The administrator's file gives the first settings and the text the
     // user's own file starts from, and stays as it was.
     QTest::newRow("installed, the administrator's file") << false << site << 9 << site << siteWithSeven;
@@ -195,8 +185,8 @@ void TestSettingsPath::installedOrPortable()
 
     QCOMPARE(loadSettings(location).rad, loadedZoom);
     storeSettings(location, withZoom(7));
-    QCOMPARE(contentsOf(beside), savedBeside);
-    QCOMPARE(contentsOf(user + QStringLiteral("/DSET.ini")), savedForUser);
+    QCOMPARE(readFile(beside), savedBeside);
+    QCOMPARE(readFile(user + QStringLiteral("/DSET.ini")), savedForUser);
 
     // At the next start the user's own file counts, whatever the
     // administrator's says now.
