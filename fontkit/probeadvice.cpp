@@ -5,6 +5,7 @@
 #include "glyphposition.h"
 #include "probereference.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -43,24 +44,26 @@ QString locateExample(const RecordRun &run, qint32 headerRecords)
 {
     const std::vector<ReferenceSample> samples = referenceSamples(run);
     if (samples.empty())
-        return QStringLiteral("%1 for the file's first record").arg(headerRecords);
+        return QCoreApplication::translate("quorvane-font", "%1 for the file's first record").arg(headerRecords);
     const ReferenceSample &sample = samples.front();
     const QString character = QString::fromUcs4(&sample.character, 1);
     const qint32 shown = sample.record + headerRecords;
     if (!run.encoding)
-        return QStringLiteral("%1 for %2").arg(shown).arg(character);
+        return QCoreApplication::translate("quorvane-font", "%1 for %2").arg(shown).arg(character);
     const std::optional<quint16> code = CodeOrder::ofEncoding(*run.encoding).codeAt(sample.record + run.firstRecord());
-    return QStringLiteral("%1 for %2 (%3)").arg(shown).arg(character, code ? codeText(*code) : QString());
+    return QCoreApplication::translate("quorvane-font", "%1 for %2 (%3)").arg(shown).arg(character, code ? codeText(*code) : QString());
 }
 
 // How a record number follows from a code, in words.
 QString locateRule(const RecordRun &run, qint32 offset)
 {
-    const QString order = run.encoding ? QStringLiteral("the code's %1 record number").arg(run.encoding->displayName())
-                                       : QStringLiteral("the character's code");
+    const QString order = run.encoding ? QCoreApplication::translate("quorvane-font", "the code's %1 record number").arg(run.encoding->displayName())
+                                       : QCoreApplication::translate("quorvane-font", "the character's code");
     if (offset == 0)
         return order;
-    return QStringLiteral("%1 %2 %3").arg(order, offset < 0 ? QStringLiteral("less") : QStringLiteral("plus"))
+    return (offset < 0 ? QCoreApplication::translate("quorvane-font", "%1 less %2")
+                       : QCoreApplication::translate("quorvane-font", "%1 plus %2"))
+        .arg(order)
         .arg(qAbs(offset));
 }
 
@@ -117,7 +120,7 @@ ProbeAdvice adviseFor(const ProbeGuess &guess, const QString &path)
         const qint32 headerRecords = qint32(placement.headerBytes / placement.recordSize);
         const qint32 offset = headerRecords - (run.encoding ? run.firstRecord() : run.firstCode);
         advice.locateOffset = offset;
-        advice.locateExample = locateRule(run, offset) + QStringLiteral(", e.g. ") + locateExample(run, headerRecords);
+        advice.locateExample = locateRule(run, offset) + QCoreApplication::translate("quorvane-font", ", e.g. ") + locateExample(run, headerRecords);
     }
     if (!advice.viewerReady && (run.encoding || !viewerLayout))
         advice.convertCommand = convertCommand(guess, path);

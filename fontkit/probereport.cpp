@@ -3,10 +3,13 @@
 #include "encodings.h"
 #include "probeadvice.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QLocale>
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -28,8 +31,28 @@ QString percent(double share)
 QString evidenceText(const ProbeGuess &guess)
 {
     if (guess.byReference)
-        return QStringLiteral("%1 of %2 characters").arg(guess.recognised).arg(guess.compared);
-    return QStringLiteral("smoothness %1").arg(guess.score, 0, 'f', 2);
+        return QCoreApplication::translate("quorvane-font", "%1 of %2 characters").arg(guess.recognised).arg(guess.compared);
+    return QCoreApplication::translate("quorvane-font", "smoothness %1").arg(guess.score, 0, 'f', 2);
+}
+
+// The characters a terminal gives two columns: hangul jamo, the CJK
+// blocks (hanzi, kana, CJK punctuation), hangul syllables and fullwidth
+// forms, as the hanzi of a translated heading.
+constexpr std::pair<char16_t, char16_t> kWideCharacters[] = {
+    {0x1100, 0x115F}, {0x2E80, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6},
+};
+
+// How many columns a terminal gives `text`.
+qsizetype terminalWidth(const QString &text)
+{
+    qsizetype width = 0;
+    for (const QChar c : text) {
+        const bool wide = std::any_of(std::begin(kWideCharacters), std::end(kWideCharacters),
+                                      [c](const auto &range) { return c.unicode() >= range.first && c.unicode() <= range.second; });
+        width += wide ? 2 : 1;
+    }
+    return width;
 }
 
 // One row of the table of guesses; the columns line up in a terminal.
@@ -37,8 +60,11 @@ QString tableRow(const QStringList &cells)
 {
     static const int widths[] = {3, 6, 7, 7, 26, 7, 22};
     QString row;
-    for (qsizetype i = 0; i < cells.size(); ++i)
-        row += i < qsizetype(std::size(widths)) ? cells[i].leftJustified(widths[i]) + QLatin1Char(' ') : cells[i];
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        row += cells[i];
+        if (i < qsizetype(std::size(widths)))
+            row += QString(qMax<qsizetype>(widths[i] - terminalWidth(cells[i]), 0) + 1, QLatin1Char(' '));
+    }
     return row.trimmed() + QLatin1Char('\n');
 }
 
@@ -58,17 +84,17 @@ QString adviceText(const ProbeAdvice &advice)
 {
     QString text;
     if (advice.viewerReady) {
-        text += QStringLiteral("Open it in the viewer with 宽 %1, 高 %2, 编码 %3.\n")
+        text += QCoreApplication::translate("quorvane-font", "Open it in the viewer with 宽 %1, 高 %2, 编码 %3.\n")
                     .arg(advice.width).arg(advice.height).arg(advice.encoding);
     } else if (advice.locateOffset) {
-        text += QStringLiteral("The viewer shows it with 宽 %1, 高 %2 by record number only, in 定位 mode:\n"
+        text += QCoreApplication::translate("quorvane-font", "The viewer shows it with 宽 %1, 高 %2 by record number only, in 定位 mode:\n"
                                "the record to type is %3.\n")
                     .arg(advice.width).arg(advice.height).arg(advice.locateExample);
     }
     if (!advice.convertCommand.isEmpty()) {
         text += advice.viewerReady || advice.locateOffset
-            ? QStringLiteral("To have it in code order from the first code:\n")
-            : QStringLiteral("To turn it into the viewer's layout:\n");
+            ? QCoreApplication::translate("quorvane-font", "To have it in code order from the first code:\n")
+            : QCoreApplication::translate("quorvane-font", "To turn it into the viewer's layout:\n");
         text += QStringLiteral("  ") + advice.convertCommand + QLatin1Char('\n');
     }
     return text;
@@ -122,26 +148,31 @@ const QString kNoConfidentGuess = QStringLiteral("no confident guess");
 QString describeRun(const RecordRun &run)
 {
     if (run.encoding)
-        return QStringLiteral("%1 from %2").arg(run.encoding->displayName(), firstCodeText(run));
-    return QStringLiteral("records from %1").arg(firstCodeText(run));
+        return QCoreApplication::translate("quorvane-font", "%1 from %2").arg(run.encoding->displayName(), firstCodeText(run));
+    return QCoreApplication::translate("quorvane-font", "records from %1").arg(firstCodeText(run));
 }
 
 QString probeReportText(const ProbeResult &result, const QString &path)
 {
-    QString text = QStringLiteral("%1: %2 bytes, ").arg(path, QLocale::c().toString(qint64(result.fileSize)));
+    QString text = QCoreApplication::translate("quorvane-font", "%1: %2 bytes, ").arg(path, QLocale::c().toString(qint64(result.fileSize)));
     text += result.referenceName.isEmpty()
-        ? QStringLiteral("no reference font: judged by the look of the dots alone\n")
-        : QStringLiteral("compared with %1\n").arg(result.referenceName);
+        ? QCoreApplication::translate("quorvane-font", "no reference font: judged by the look of the dots alone\n")
+        : QCoreApplication::translate("quorvane-font", "compared with %1\n").arg(result.referenceName);
     if (result.guesses.empty())
-        return text + QStringLiteral("No guess: no known number of records fits this size.\n");
-    text += tableRow({QStringLiteral("#"), QStringLiteral("conf."), QStringLiteral("cell"),
-                      QStringLiteral("record"), QStringLiteral("code order (records)"),
-                      QStringLiteral("header"), QStringLiteral("layout"), QStringLiteral("recognised")});
+        return text + QCoreApplication::translate("quorvane-font", "No guess: no known number of records fits this size.\n");
+    // The headings of the table's columns, in the order of tableRow().
+    text += tableRow({QStringLiteral("#"), QCoreApplication::translate("probe table", "conf."),
+                      QCoreApplication::translate("probe table", "cell"),
+                      QCoreApplication::translate("probe table", "record"),
+                      QCoreApplication::translate("probe table", "code order (records)"),
+                      QCoreApplication::translate("probe table", "header"),
+                      QCoreApplication::translate("probe table", "layout"),
+                      QCoreApplication::translate("probe table", "recognised")});
     int rank = 0;
     for (const ProbeGuess &guess : result.guesses)
         text += guessRow(++rank, guess);
     if (!result.confident)
-        return text + QStringLiteral("No confident guess: no reading of this file is clearly better than chance.\n");
+        return text + QCoreApplication::translate("quorvane-font", "No confident guess: no reading of this file is clearly better than chance.\n");
     return text + adviceText(adviseFor(result.guesses.front(), path));
 }
 

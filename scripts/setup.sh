@@ -3,13 +3,16 @@
 # machine, then configures and builds it into build/ at the top of the
 # repository.
 #
-#   scripts/setup.sh [run|test|screenshot]
+#   scripts/setup.sh [run|test|screenshot|package]
 #
 # "run" (the default) is what building and running the viewer needs;
-# "test" adds what the tests and the sanitizer and fuzz builds need;
-# "screenshot" adds the virtual display that scripts/screenshot.sh uses. Safe to run again: it installs nothing that is already
-# there and the build only redoes what changed. QUORVANE_BUILD_TYPE picks
-# the CMake build type (default RelWithDebInfo).
+# "package" adds what scripts/package.sh needs to make the Debian package;
+# "test" adds what the tests, the package's checks and the sanitizer and
+# fuzz builds need; "screenshot" adds the virtual display that
+# scripts/screenshot.sh uses. Safe to run again: it installs nothing that
+# is already there and the build only redoes what changed.
+# QUORVANE_BUILD_TYPE picks the CMake build type (default RelWithDebInfo);
+# QUORVANE_SETUP_BUILD=0 installs the packages only.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,11 +22,20 @@ purpose="${1:-run}"
 run_packages=(
     cmake g++ make pkg-config   # compiler and build system
     qt6-base-dev                # Qt 6 Core, Gui, Widgets, Test
+    qt6-tools-dev qt6-l10n-tools   # CMake's Qt6LinguistTools, lupdate and lrelease: the translations
     libfreetype-dev             # FreeType, for the font toolkit
     unifont                     # unifont.hex, source of the sample fonts
     fonts-dejavu-core fonts-wqy-zenhei fonts-arphic-uming   # the window's faces, CJK included
 )
+package_packages=(
+    help2man                    # the man pages, from --help
+    dpkg-dev                    # dpkg-shlibdeps: the package's dependencies on libraries
+)
 test_packages=(
+    "${package_packages[@]}"
+    lintian appstream desktop-file-utils  # the package's checks (scripts/packagecheck.sh)
+    bash-completion man-db                # the completion's and the man page's tests
+    qt6-translations-l10n                 # Qt's own words in Chinese, which a test reads
     clang libclang-rt-14-dev              # sanitizer builds, libFuzzer
     llvm                                  # llvm-symbolizer: source lines in sanitizer reports
     xfonts-intl-chinese xfonts-intl-japanese xfonts-shinonome   # bitmap fonts the font toolkit's tests read
@@ -38,8 +50,9 @@ case "$purpose" in
     run) packages=("${run_packages[@]}") ;;
     test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
     screenshot) packages=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
+    package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
     *)
-        echo "usage: scripts/setup.sh [run|test|screenshot]" >&2
+        echo "usage: scripts/setup.sh [run|test|screenshot|package]" >&2
         exit 2
         ;;
 esac
@@ -68,5 +81,8 @@ if ((${#missing[@]} > 0)); then
     "${apt_get[@]}" install --no-install-recommends "${missing[@]}" </dev/null
 fi
 
+if [[ "${QUORVANE_SETUP_BUILD:-1}" == 0 ]]; then
+    exit 0
+fi
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE="${QUORVANE_BUILD_TYPE:-RelWithDebInfo}"
 cmake --build "$build" -j"$(nproc)"

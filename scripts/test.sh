@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Sets Quorvane up if needed (scripts/setup.sh), then runs every test,
-# headless, in three passes:
+# headless, in four passes:
 #   1. the whole suite on the ordinary build (build/);
 #   2. the whole suite again, built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-sanitize/): any report fails;
-#   3. each fuzz target for a short while (scripts/fuzz.sh, build-fuzz/).
+#   3. each fuzz target for a short while (scripts/fuzz.sh, build-fuzz/);
+#   4. the Debian package, made and checked (scripts/packagecheck.sh).
 # Exits non-zero as soon as a pass fails.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$repo/scripts/setup.sh" test
-# What the passes below build on is installed now: fuzz.sh need not check again.
+# What the passes below build on is installed now: fuzz.sh and package.sh
+# need not check again.
 export QUORVANE_SETUP_DONE=1
 
 export QT_QPA_PLATFORM=offscreen
@@ -33,3 +35,6 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "test: each fuzz target briefly"
 bash "$repo/scripts/fuzz.sh" 15
+
+echo "test: the Debian package"
+bash "$repo/scripts/packagecheck.sh"

@@ -132,12 +132,26 @@ bool writeEdited(QIODevice &out, QByteArrayView bytes, const std::vector<TextEdi
     return write(bytes.sliced(kept));
 }
 
+// The file at path, or while there is none the file at startingPath, as
+// the text a new file would start from: so not "found" as a file, and its
+// mode and owner are not the new file's.
+SettingsFile readSettingsFile(const QString &path, const QString &startingPath)
+{
+    SettingsFile file = readSettingsFile(path);
+    if (file.found != Found::Missing || startingPath.isEmpty())
+        return file;
+    const SettingsFile starting = readSettingsFile(startingPath);
+    if (starting.found == Found::File)
+        file.bytes = starting.bytes;
+    return file;
+}
+
 } // namespace
 
-Settings readSettings(const QString &path)
+Settings readSettings(const QString &path, const QString &startingPath)
 {
-    const SettingsFile file = readSettingsFile(path);
-    return file.found == Found::File ? readSettingsText(file.bytes) : Settings();
+    const SettingsFile file = readSettingsFile(path, startingPath);
+    return file.found == Found::Refused ? Settings() : readSettingsText(file.bytes);
 }
 
 Settings readSettingsText(const QByteArray &text)
@@ -145,9 +159,9 @@ Settings readSettingsText(const QByteArray &text)
     return settingsInText(text);
 }
 
-void saveSettings(const QString &path, const Settings &values)
+void saveSettings(const QString &path, const Settings &values, const QString &startingPath)
 {
-    const SettingsFile file = readSettingsFile(path);
+    const SettingsFile file = readSettingsFile(path, startingPath);
     const bool exists = file.found == Found::File;
     // Whatever is there and is not a regular file is left alone: the save
     // would replace a pipe, or through a link a device, with a file. A

@@ -29,8 +29,9 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 // file: a missing or unreadable file, anything at path that is not a
 // regular file (a named pipe, a link to a device), a file larger than
 // kMaxSettingsFileBytes, a missing section or key, an empty value or a
-// value that is not an integer gives that key's default.
-Settings readSettings(const QString &path);
+// value that is not an integer gives that key's default. While no file is
+// at path, the file at startingPath is read in its place, by the same rules.
+Settings readSettings(const QString &path, const QString &startingPath = QString());
 
 // The settings that readSettings() finds in a file holding `text`.
 Settings readSettingsText(const QByteArray &text);
@@ -43,7 +44,8 @@ Settings readSettingsText(const QByteArray &text);
 // UserError::unableToWrite(path), leaving the path as it was, when the
 // write cannot be made, when something at path is not a regular file or
 // is larger than kMaxSettingsFileBytes, and when the file's owner has no
-// write permission on it (even when running as root).
-void saveSettings(const QString &path, const Settings &values);
+// write permission on it (even when running as root). A file made new at
+// path starts from the text of the file at startingPath, if one is there.
+void saveSettings(const QString &path, const Settings &values, const QString &startingPath = QString());
 
 #endif

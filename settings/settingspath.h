@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Where DSET.ini is read from and saved to.
 struct SettingsLocation
 {
@@ -12,6 +14,13 @@ struct SettingsLocation
     QString path;
     // The path as the user is told it, in error messages.
     QString shownPath;
+    // Read in place of `path` while no file is there, and the text that the
+    // first save there starts from: the DSET.ini an administrator put beside
+    // the executable of a system-wide install. Empty when there is none.
+    QString startingPath;
+    // Whether path is in the user's own folder (not the executable's),
+    // which the first save makes when it is missing.
+    bool inUserFolder;
 };
 
 // DSET.ini in the folder of the executable whose absolute path the system
@@ -21,7 +30,25 @@ struct SettingsLocation
 // never anywhere else.
 SettingsLocation settingsLocationBeside(const QByteArray &executable);
 
-// DSET.ini beside this program's executable, as /proc/self/exe names it.
+// Whether a file can be made in `folder` now, as this process: tried with
+// a temporary file, unnamed where the file system has them, and removed,
+// so nothing is left behind and root is judged as the system treats it (a
+// read-only mount or /proc refuses even root).
+bool folderAcceptsFiles(const QString &folder);
+
+// The user's own folder for the settings: quorvane in $XDG_CONFIG_HOME
+// (~/.config when unset). Empty when the system names no such place.
+QString userSettingsFolder();
+
+// The settings of the executable `executable`: DSET.ini beside it when its
+// folder accepts files (a portable copy in a user's folder), else DSET.ini
+// in `userFolder`, starting from the one beside the executable (a
+// system-wide install, whose /usr/bin no user may write).
+SettingsLocation settingsLocationFor(const QByteArray &executable,
+                                     const std::function<bool(const QString &folder)> &acceptsFiles,
+                                     const QString &userFolder);
+
+// The settings of this program, as /proc/self/exe names its executable.
 SettingsLocation settingsLocation();
 
 #endif

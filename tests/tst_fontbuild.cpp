@@ -232,7 +232,9 @@ void TestFontBuild::writesCArray()
 }
 
 // The manifest names the source and its SHA-256, FreeType's version, the
-// options and the output's SHA-256; the same build gives the same one.
+// version of quorvane-font that made it (the one its --version gives, the
+// project's), the options and the output's SHA-256; the same build gives
+// the same one.
 void TestFontBuild::manifestRepeatsTheBuild()
 {
     if (!QFile::exists(kZenHei))
@@ -250,6 +252,8 @@ void TestFontBuild::manifestRepeatsTheBuild()
     QCOMPARE(json[u"source"][u"name"].toString(), QStringLiteral("WenQuanYi Zen Hei Regular"));
     QCOMPARE(json[u"source"][u"sha256"].toString().toLatin1(), sha256(readFile(kZenHei)));
     QCOMPARE(json[u"freetype"].toString(), GlyphRenderer::freeTypeVersion());
+    QCOMPARE(json[u"quorvane-font"].toString(), QStringLiteral(QUORVANE_VERSION));
+    QCOMPARE(runFontTool({"--version"}).out, QByteArray("quorvane-font " QUORVANE_VERSION "\n"));
     QCOMPARE(json[u"encoding"].toString(), QStringLiteral("GB2312"));
     QCOMPARE(json[u"charset"].toString(), QStringLiteral("GB2312"));
     QCOMPARE(json[u"layout"][u"width"].toInt(), 12);

@@ -4,6 +4,7 @@
 #include "codelists.h"
 #include "encodings.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -40,19 +41,21 @@ CommandLine::CommandLine(const QString &command, const QString &description)
 bool CommandLine::parse(const QStringList &arguments, int *exitCode)
 {
     if (!m_parser.parse(arguments)) {
-        *exitCode = fail(kExitUsage, QStringLiteral("%1: %2 (see quorvane-font %1 --help)")
+        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "%1: %2 (see quorvane-font %1 --help)")
                                          .arg(m_command, m_parser.errorText()));
         return false;
     }
     if (m_parser.isSet(QStringLiteral("help"))) {
-        printOut(m_parser.helpText().replace(QStringLiteral("[options]"),
-                                             QStringLiteral("%1 [options]").arg(m_command)));
+        // The usage line names the command, in Qt's words for "[options]"
+        // in the user's language.
+        const QString options = QCoreApplication::translate("QCommandLineParser", "[options]");
+        printOut(m_parser.helpText().replace(options, m_command + QLatin1Char(' ') + options));
         *exitCode = kExitOk;
         return false;
     }
     const QStringList extra = m_parser.positionalArguments();
     if (!extra.isEmpty()) {
-        *exitCode = fail(kExitUsage, QStringLiteral("%1: unexpected argument \"%2\" (see quorvane-font %1 --help)")
+        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "%1: unexpected argument \"%2\" (see quorvane-font %1 --help)")
                                          .arg(m_command, extra.constFirst()));
         return false;
     }
@@ -63,7 +66,7 @@ std::optional<QString> CommandLine::required(const QCommandLineOption &option, i
 {
     const QString value = m_parser.value(option);
     if (!m_parser.isSet(option) || value.isEmpty()) {
-        *exitCode = fail(kExitUsage, QStringLiteral("%1: no --%2 given").arg(m_command, option.names().constLast()));
+        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "%1: no --%2 given").arg(m_command, option.names().constLast()));
         return std::nullopt;
     }
     return value;
@@ -76,7 +79,7 @@ std::optional<int> CommandLine::integer(const QCommandLineOption &option, int lo
     const QString text = m_parser.value(option);
     const int value = text.toInt(&ok);
     if (!ok || value < lowest || value > highest) {
-        *exitCode = fail(kExitUsage, QStringLiteral("%1: --%2 must be a whole number from %3 to %4, not \"%5\"")
+        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "%1: --%2 must be a whole number from %3 to %4, not \"%5\"")
                                          .arg(m_command, option.names().constLast())
                                          .arg(lowest).arg(highest).arg(text));
         return std::nullopt;
@@ -87,24 +90,24 @@ std::optional<int> CommandLine::integer(const QCommandLineOption &option, int lo
 QCommandLineOption rawFontOption()
 {
     return QCommandLineOption({QStringLiteral("f"), QStringLiteral("font")},
-                              QStringLiteral("Raw font file to read."), QStringLiteral("file"));
+                              QCoreApplication::translate("quorvane-font", "Raw font file to read."), QStringLiteral("file"));
 }
 
 LayoutOptions::LayoutOptions(const QString &prefix, const QString &whose)
-    : width(option(prefix, "width"), QStringLiteral("Cell width in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QStringLiteral("the input's")),
+    : width(option(prefix, "width"), QCoreApplication::translate("quorvane-font", "Cell width in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QCoreApplication::translate("quorvane-font", "the input's")),
             QStringLiteral("dots")),
-      height(option(prefix, "height"), QStringLiteral("Cell height in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QStringLiteral("the input's")),
+      height(option(prefix, "height"), QCoreApplication::translate("quorvane-font", "Cell height in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QCoreApplication::translate("quorvane-font", "the input's")),
              QStringLiteral("dots")),
       scan(option(prefix, "scan"),
-           QStringLiteral("Byte order of the dots%1: rows (the viewer's), columns, column-bands "
+           QCoreApplication::translate("quorvane-font", "Byte order of the dots%1: rows (the viewer's), columns, column-bands "
                           "(8-row pages, one byte per column, as OLED controllers take them) or "
                           "row-bands.").arg(whose),
            QStringLiteral("scan")),
       bitOrder(option(prefix, "bit-order"),
-               QStringLiteral("Which dot a byte's top bit holds%1: msb (the first: leftmost or "
+               QCoreApplication::translate("quorvane-font", "Which dot a byte's top bit holds%1: msb (the first: leftmost or "
                               "topmost, the viewer's) or lsb.").arg(whose),
                QStringLiteral("order")),
-      ink(option(prefix, "ink"), QStringLiteral("Bit value of an inked dot%1: 1 (the viewer's) or 0.").arg(whose),
+      ink(option(prefix, "ink"), QCoreApplication::translate("quorvane-font", "Bit value of an inked dot%1: 1 (the viewer's) or 0.").arg(whose),
           QStringLiteral("bit"))
 {
 }
@@ -134,7 +137,7 @@ std::optional<RecordLayout> LayoutOptions::read(CommandLine &line, const RecordL
     if (parser.isSet(scan)) {
         const std::optional<Scan> value = scanFromName(parser.value(scan));
         if (!value) {
-            *exitCode = fail(kExitUsage, QStringLiteral("unknown scan \"%1\" (expected rows, columns, "
+            *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown scan \"%1\" (expected rows, columns, "
                                                         "column-bands or row-bands)").arg(parser.value(scan)));
             return std::nullopt;
         }
@@ -143,7 +146,7 @@ std::optional<RecordLayout> LayoutOptions::read(CommandLine &line, const RecordL
     if (parser.isSet(bitOrder)) {
         const std::optional<BitOrder> value = bitOrderFromName(parser.value(bitOrder));
         if (!value) {
-            *exitCode = fail(kExitUsage, QStringLiteral("unknown bit order \"%1\" (expected msb or lsb)")
+            *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown bit order \"%1\" (expected msb or lsb)")
                                              .arg(parser.value(bitOrder)));
             return std::nullopt;
         }
@@ -152,7 +155,7 @@ std::optional<RecordLayout> LayoutOptions::read(CommandLine &line, const RecordL
     if (parser.isSet(ink)) {
         const QString value = parser.value(ink);
         if (value != QLatin1String("0") && value != QLatin1String("1")) {
-            *exitCode = fail(kExitUsage, QStringLiteral("--%1 must be 1 or 0, not \"%2\"")
+            *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "--%1 must be 1 or 0, not \"%2\"")
                                              .arg(ink.names().constLast(), value));
             return std::nullopt;
         }
@@ -165,13 +168,13 @@ OrderOptions::OrderOptions(const QString &prefix, bool allowRecordNumbers)
     : allowRecordNumbers(allowRecordNumbers),
       encoding(prefix.isEmpty() ? QStringList{QStringLiteral("e"), QStringLiteral("encoding")}
                                 : QStringList{option(prefix, "encoding")},
-               QStringLiteral("Record order: the code order of %1%2.")
+               QCoreApplication::translate("quorvane-font", "Record order: the code order of %1%2.")
                    .arg(encodingNames().join(QStringLiteral(", ")),
-                        allowRecordNumbers ? QStringLiteral(", or \"record\" for plain record numbers")
+                        allowRecordNumbers ? QCoreApplication::translate("quorvane-font", ", or \"record\" for plain record numbers")
                                            : QString()),
                QStringLiteral("name")),
       charsetOption(option(prefix, "charset"),
-                    QStringLiteral("iconv character set that gives the codes their characters, in "
+                    QCoreApplication::translate("quorvane-font", "iconv character set that gives the codes their characters, in "
                                    "place of the encoding's own (e.g. CP932 for SJIS)."),
                     QStringLiteral("name"))
 {
@@ -191,9 +194,9 @@ std::optional<CodeOrder> OrderOptions::read(CommandLine &line, int *exitCode) co
         return CodeOrder::byRecordNumber();
     const Encoding *found = findEncodingIgnoringCase(*name);
     if (!found) {
-        *exitCode = fail(kExitUsage, QStringLiteral("unknown encoding \"%1\" (expected one of %2%3)")
+        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown encoding \"%1\" (expected one of %2%3)")
                                          .arg(*name, encodingNames().join(QStringLiteral(", ")),
-                                              allowRecordNumbers ? QStringLiteral(" or record") : QString()));
+                                              allowRecordNumbers ? QCoreApplication::translate("quorvane-font", " or record") : QString()));
         return std::nullopt;
     }
     return CodeOrder::ofEncoding(*found);
@@ -208,12 +211,12 @@ std::optional<QByteArray> OrderOptions::charset(CommandLine &line, const CodeOrd
     const QByteArray name = parser.value(charsetOption).toLatin1();
     // Records by number take a one-byte character set: record n is byte n.
     if (order.encoding() && !order.encoding()->charset) {
-        *exitCode = fail(kExitUsage, QStringLiteral("--%1 does not apply to %2, whose codes are no "
+        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "--%1 does not apply to %2, whose codes are no "
                                                     "character set's").arg(charsetOption.names().constLast(), order.name()));
         return std::nullopt;
     }
     if (name.isEmpty() || !CodeConverter(name).isValid()) {
-        *exitCode = fail(kExitUsage, QStringLiteral("iconv does not know the character set \"%1\"")
+        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
                                          .arg(QString::fromLatin1(name)));
         return std::nullopt;
     }
@@ -223,7 +226,7 @@ std::optional<QByteArray> OrderOptions::charset(CommandLine &line, const CodeOrd
 FormatOptions::FormatOptions()
     : format(QStringLiteral("format"), outputFormatHelp(), QStringLiteral("format"), QStringLiteral("binary")),
       name(QStringLiteral("name"),
-           QStringLiteral("Name of the C array of --format c (default: from the output file's name)."),
+           QCoreApplication::translate("quorvane-font", "Name of the C array of --format c (default: from the output file's name)."),
            QStringLiteral("identifier"))
 {
 }
@@ -238,12 +241,12 @@ bool FormatOptions::read(CommandLine &line, const OutputFormat **found, QByteArr
     const QCommandLineParser &parser = line.parser();
     *found = findOutputFormat(parser.value(format));
     if (!*found) {
-        *exitCode = fail(kExitUsage, QStringLiteral("unknown format \"%1\" (expected %2)")
+        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown format \"%1\" (expected %2)")
                                          .arg(parser.value(format), outputFormatNames()));
         return false;
     }
     if (parser.isSet(name) && !isCIdentifier(parser.value(name))) {
-        *exitCode = fail(kExitUsage, QStringLiteral("--name \"%1\" is not a C identifier, or is a keyword")
+        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "--name \"%1\" is not a C identifier, or is a keyword")
                                          .arg(parser.value(name)));
         return false;
     }

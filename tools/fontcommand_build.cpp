@@ -5,32 +5,33 @@
 #include "model/toolerror.h"
 #include "fontcommands.h"
 
+#include <QCoreApplication>
+
 int runBuildCommand(const QStringList &arguments)
 {
-    CommandLine line(QStringLiteral("build"), QStringLiteral(
-        "Renders every code of an encoding into a raw font file: each record holds the glyph\n"
+    CommandLine line(QStringLiteral("build"), QCoreApplication::translate("quorvane-font", "Renders every code of an encoding into a raw font file: each record holds the glyph\n"
         "of its code's character, in monochrome, on the font's baseline, clipped to the cell.\n"
         "Codes without a character, and characters the font lacks, stay blank."));
     QCommandLineParser &parser = line.parser();
     const QCommandLineOption fontOption({QStringLiteral("f"), QStringLiteral("font")},
-        QStringLiteral("Font to render: TrueType, OpenType, a collection, BDF, PCF or PCF.gz."),
+        QCoreApplication::translate("quorvane-font", "Font to render: TrueType, OpenType, a collection, BDF, PCF or PCF.gz."),
         QStringLiteral("file"));
     const QCommandLineOption unifontOption({QStringLiteral("u"), QStringLiteral("unifont")},
-        QStringLiteral("GNU Unifont glyphs (.hex; /dev/stdin reads a pipe) in place of --font; "
+        QCoreApplication::translate("quorvane-font", "GNU Unifont glyphs (.hex; /dev/stdin reads a pipe) in place of --font; "
                        "glyphs sit at the top left of the cell."),
         QStringLiteral("file"));
     const QCommandLineOption faceOption(QStringLiteral("face"),
-        QStringLiteral("Face of a font collection (.ttc), from 0."), QStringLiteral("index"),
+        QCoreApplication::translate("quorvane-font", "Face of a font collection (.ttc), from 0."), QStringLiteral("index"),
         QStringLiteral("0"));
     const QCommandLineOption nativeOption(QStringLiteral("native"),
-        QStringLiteral("Find each code in the font's own code table (X11 bitmap fonts of GB2312, "
+        QCoreApplication::translate("quorvane-font", "Find each code in the font's own code table (X11 bitmap fonts of GB2312, "
                        "JIS X 0208 or BIG5) rather than by its character."));
     const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Font file to write (a regular file; replaced whole, or left as it was "
+        QCoreApplication::translate("quorvane-font", "Font file to write (a regular file; replaced whole, or left as it was "
                        "when writing fails)."),
         QStringLiteral("file"));
     const QCommandLineOption manifestOption(QStringLiteral("manifest"),
-        QStringLiteral("Also write OUTPUT.json: source font and SHA-256, FreeType version, "
+        QCoreApplication::translate("quorvane-font", "Also write OUTPUT.json: source font and SHA-256, FreeType version, "
                        "options and the output's SHA-256."));
     const OrderOptions order(QString(), false);
     const LayoutOptions layout;
@@ -50,11 +51,11 @@ int runBuildCommand(const QStringList &arguments)
 
     BuildOptions options;
     if (parser.isSet(fontOption) == parser.isSet(unifontOption))
-        return fail(kExitUsage, QStringLiteral("build: give one of --font and --unifont"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "build: give one of --font and --unifont"));
     options.fontPath = parser.value(fontOption);
     options.hexPath = parser.value(unifontOption);
     if (parser.isSet(nativeOption) && parser.isSet(unifontOption))
-        return fail(kExitUsage, QStringLiteral("build: --native needs a --font with its own code table"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "build: --native needs a --font with its own code table"));
     options.native = parser.isSet(nativeOption);
     const std::optional<int> face = line.integer(faceOption, 0, 65535, &exitCode);
     const std::optional<CodeOrder> codes = face ? order.read(line, &exitCode) : std::nullopt;
@@ -85,7 +86,7 @@ int runBuildCommand(const QStringList &arguments)
     if (!report.missingCharacters.isEmpty())
         fail(kExitOk, report.missingCharacters);
     if (report.skippedLines > 0)
-        fail(kExitOk, QStringLiteral("warning: skipped %1 malformed line(s) in %2")
+        fail(kExitOk, QCoreApplication::translate("quorvane-font", "warning: skipped %1 malformed line(s) in %2")
                           .arg(report.skippedLines).arg(options.hexPath));
     printOut(report.summary(options) + QLatin1Char('\n'));
     return kExitOk;

@@ -5,10 +5,11 @@
 #include "model/toolerror.h"
 #include "fontcommands.h"
 
+#include <QCoreApplication>
+
 int runConvertCommand(const QStringList &arguments)
 {
-    CommandLine line(QStringLiteral("convert"), QStringLiteral(
-        "Rewrites a raw font file in another record layout, cell size (padded or cropped at\n"
+    CommandLine line(QStringLiteral("convert"), QCoreApplication::translate("quorvane-font", "Rewrites a raw font file in another record layout, cell size (padded or cropped at\n"
         "the right and bottom), record order or range. Between two encodings (or character\n"
         "sets) each glyph moves to the code of its character through iconv; glyphs without a\n"
         "place there are dropped and counted. --first-code B0A1 reads a file that starts at\n"
@@ -16,24 +17,24 @@ int runConvertCommand(const QStringList &arguments)
         "the output's default to them."));
     QCommandLineParser &parser = line.parser();
     const QCommandLineOption inputOption({QStringLiteral("i"), QStringLiteral("input")},
-        QStringLiteral("Raw font file to read."), QStringLiteral("file"));
+        QCoreApplication::translate("quorvane-font", "Raw font file to read."), QStringLiteral("file"));
     const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Font file to write (not the input)."), QStringLiteral("file"));
+        QCoreApplication::translate("quorvane-font", "Font file to write (not the input)."), QStringLiteral("file"));
     const QCommandLineOption firstCodeOption(QStringLiteral("first-code"),
-        QStringLiteral("Code of the input's first record, e.g. B0A1 (needs --encoding)."), QStringLiteral("code"));
+        QCoreApplication::translate("quorvane-font", "Code of the input's first record, e.g. B0A1 (needs --encoding)."), QStringLiteral("code"));
     const QCommandLineOption skipOption(QStringLiteral("skip"),
-        QStringLiteral("Bytes of a header before the input's first record, left out (default 0)."),
+        QCoreApplication::translate("quorvane-font", "Bytes of a header before the input's first record, left out (default 0)."),
         QStringLiteral("bytes"), QStringLiteral("0"));
     const QCommandLineOption fromOption(QStringLiteral("from"),
-        QStringLiteral("First input record to convert (default 0)."), QStringLiteral("record"), QStringLiteral("0"));
+        QCoreApplication::translate("quorvane-font", "First input record to convert (default 0)."), QStringLiteral("record"), QStringLiteral("0"));
     const QCommandLineOption countOption(QStringLiteral("count"),
-        QStringLiteral("How many input records to convert (default: to the end)."), QStringLiteral("n"));
+        QCoreApplication::translate("quorvane-font", "How many input records to convert (default: to the end)."), QStringLiteral("n"));
     const FormatOptions formats;
     const SubsetCliOptions subsetOptions;
     const OrderOptions fromOrder;
     const OrderOptions toOrder(QStringLiteral("to-"));
-    const LayoutOptions fromLayout(QString(), QStringLiteral(" of the input"));
-    const LayoutOptions toLayout(QStringLiteral("to-"), QStringLiteral(" of the output"));
+    const LayoutOptions fromLayout(QString(), QCoreApplication::translate("quorvane-font", " of the input"));
+    const LayoutOptions toLayout(QStringLiteral("to-"), QCoreApplication::translate("quorvane-font", " of the output"));
     parser.addOptions({inputOption, outputOption, firstCodeOption, skipOption, fromOption, countOption});
     formats.addTo(parser);
     subsetOptions.addTo(parser);
@@ -82,7 +83,7 @@ int runConvertCommand(const QStringList &arguments)
     if (parser.isSet(firstCodeOption)) {
         const std::optional<quint16> code = codeFromText(parser.value(firstCodeOption));
         if (!code || !options.fromOrder.hasCodes())
-            return fail(kExitUsage, QStringLiteral("convert: --first-code needs an --encoding and a code such as B0A1"));
+            return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "convert: --first-code needs an --encoding and a code such as B0A1"));
         options.firstCode = code;
     }
     const std::optional<int> skip = line.integer(skipOption, 0, INT_MAX, &exitCode);

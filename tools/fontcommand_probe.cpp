@@ -7,6 +7,7 @@
 #include "probereference.h"
 #include "probereport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -24,12 +25,12 @@ struct ProbedFile
 bool readProbedFile(const QString &path, ProbedFile &probed, QString *error)
 {
     if (QFileInfo(path).isDir()) {
-        *error = QStringLiteral("%1 is a directory").arg(path);
+        *error = QCoreApplication::translate("quorvane-font", "%1 is a directory").arg(path);
         return false;
     }
     probed.file.setFileName(path);
     if (!probed.file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, probed.file.errorString());
+        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, probed.file.errorString());
         return false;
     }
     const qint64 size = probed.file.size();
@@ -60,32 +61,32 @@ QStringList withoutFileNames(QCommandLineParser &parser, const QStringList &argu
 int runProbeCommand(const QStringList &arguments)
 {
     CommandLine line(QStringLiteral("probe"),
-                     QStringLiteral("Guess what a raw font file is: cell size and record size, code order "
+                     QCoreApplication::translate("quorvane-font", "Guess what a raw font file is: cell size and record size, code order "
                                     "and first code, header, scan, bit order and ink, ranked with a "
                                     "confidence, and how to open or convert it. Records are compared with "
                                     "the same characters drawn from a font on this machine. The file is "
                                     "only read."));
     QCommandLineParser &parser = line.parser();
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
+    const QCommandLineOption json(QStringLiteral("json"), QCoreApplication::translate("quorvane-font", "Print the result as JSON."));
     const QCommandLineOption reference(QStringLiteral("reference"),
-                                       QStringLiteral("Font to compare with (TrueType, OpenType, BDF, "
+                                       QCoreApplication::translate("quorvane-font", "Font to compare with (TrueType, OpenType, BDF, "
                                                       "PCF), in place of the first of WenQuanYi Zen Hei, "
                                                       "AR PL UMing and GNU Unifont found."),
                                        QStringLiteral("font"));
     const QCommandLineOption noReference(QStringLiteral("no-reference"),
-                                         QStringLiteral("Compare with no font: judge by the look of the "
+                                         QCoreApplication::translate("quorvane-font", "Compare with no font: judge by the look of the "
                                                         "dots alone."));
     parser.addOptions({json, reference, noReference});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The raw font file."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QCoreApplication::translate("quorvane-font", "The raw font file."));
     QStringList files;
     const QStringList options = withoutFileNames(parser, arguments, &files);
     int exitCode = kExitOk;
     if (!line.parse(options, &exitCode))
         return exitCode;
     if (files.size() != 1)
-        return fail(kExitUsage, QStringLiteral("probe: give one FILE (see quorvane-font probe --help)"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "probe: give one FILE (see quorvane-font probe --help)"));
     if (parser.isSet(reference) && parser.isSet(noReference))
-        return fail(kExitUsage, QStringLiteral("probe: --reference and --no-reference exclude each other"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "probe: --reference and --no-reference exclude each other"));
 
     QString error;
     std::optional<ReferenceFont> font;

@@ -6,27 +6,28 @@
 #include "encodings.h"
 #include "commands/sheet.h"
 
+#include <QCoreApplication>
+
 
 int runSheetCommand(const QStringList &arguments)
 {
-    CommandLine line(QStringLiteral("sheet"), QStringLiteral(
-        "Draws glyphs of a raw font file into a PNG, enlarged, sixteen a row. In a code order\n"
+    CommandLine line(QStringLiteral("sheet"), QCoreApplication::translate("quorvane-font", "Draws glyphs of a raw font file into a PNG, enlarged, sixteen a row. In a code order\n"
         "each lead byte starts a block of rows labelled by their codes (invalid codes grey);\n"
         "in record order rows are labelled by their first record number. Without --lead,\n"
         "--from or --count the whole file is drawn. --encoding defaults to record."));
     QCommandLineParser &parser = line.parser();
     const QCommandLineOption fontOption = rawFontOption();
     const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("PNG file to write."), QStringLiteral("file"));
+        QCoreApplication::translate("quorvane-font", "PNG file to write."), QStringLiteral("file"));
     const QCommandLineOption leadOption(QStringLiteral("lead"),
-        QStringLiteral("Only the codes of this lead byte, e.g. B0 (needs --encoding)."), QStringLiteral("byte"));
+        QCoreApplication::translate("quorvane-font", "Only the codes of this lead byte, e.g. B0 (needs --encoding)."), QStringLiteral("byte"));
     const QCommandLineOption fromOption(QStringLiteral("from"),
-        QStringLiteral("First glyph: a code such as B0A1 with --encoding, else a record number."),
+        QCoreApplication::translate("quorvane-font", "First glyph: a code such as B0A1 with --encoding, else a record number."),
         QStringLiteral("where"));
     const QCommandLineOption countOption(QStringLiteral("count"),
-        QStringLiteral("How many records to draw."), QStringLiteral("n"));
+        QCoreApplication::translate("quorvane-font", "How many records to draw."), QStringLiteral("n"));
     const QCommandLineOption scaleOption(QStringLiteral("scale"),
-        QStringLiteral("Pixels per dot, 1 to 16 (default 2)."), QStringLiteral("n"), QStringLiteral("2"));
+        QCoreApplication::translate("quorvane-font", "Pixels per dot, 1 to 16 (default 2)."), QStringLiteral("n"), QStringLiteral("2"));
     const OrderOptions order;
     const LayoutOptions layout;
     parser.addOptions({fontOption, outputOption, leadOption, fromOption, countOption, scaleOption});
@@ -62,15 +63,15 @@ int runSheetCommand(const QStringList &arguments)
         options.count = *count;
     }
     if (parser.isSet(leadOption) && parser.isSet(fromOption))
-        return fail(kExitUsage, QStringLiteral("sheet: give --lead or --from, not both"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "sheet: give --lead or --from, not both"));
     if (parser.isSet(leadOption)) {
         const Encoding *encoding = options.order.encoding();
         const std::optional<quint16> lead = codeFromText(parser.value(leadOption));
         if (!encoding || !lead || *lead > 0xFF)
-            return fail(kExitUsage, QStringLiteral("sheet: --lead needs an --encoding and a byte such as B0"));
+            return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "sheet: --lead needs an --encoding and a byte such as B0"));
         const std::optional<RecordRange> records = recordsOfLead(options.order, quint8(*lead));
         if (!records)
-            return fail(kExitUsage, QStringLiteral("sheet: %1 is not a lead byte of %2")
+            return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "sheet: %1 is not a lead byte of %2")
                                         .arg(codeText(*lead).right(2), options.order.name()));
         options.first = records->first;
         if (!options.count)
@@ -81,7 +82,7 @@ int runSheetCommand(const QStringList &arguments)
             const std::optional<quint16> code = codeFromText(from);
             const std::optional<qint32> record = code ? options.order.recordOf(*code) : std::nullopt;
             if (!record)
-                return fail(kExitUsage, QStringLiteral("sheet: --from \"%1\" is not a %2 code").arg(from, options.order.name()));
+                return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "sheet: --from \"%1\" is not a %2 code").arg(from, options.order.name()));
             options.first = *record;
         } else {
             const std::optional<int> record = line.integer(fromOption, 0, INT_MAX, &exitCode);
@@ -94,7 +95,7 @@ int runSheetCommand(const QStringList &arguments)
     const SheetResult result = runSheet(options);
     if (!result.error.isEmpty())
         throw ToolError(result.error);
-    printOut(QStringLiteral("%1: %2 glyphs, %3 x %4 pixels\n")
+    printOut(QCoreApplication::translate("quorvane-font", "%1: %2 glyphs, %3 x %4 pixels\n")
                  .arg(options.outputPath).arg(result.glyphs).arg(result.size.width()).arg(result.size.height()));
     return kExitOk;
 }

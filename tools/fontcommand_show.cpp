@@ -5,6 +5,8 @@
 #include "fontcommands.h"
 #include "commands/show.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // "B0A1,B0A2" as codes; an error line for anything else.
@@ -15,7 +17,7 @@ std::optional<QList<quint16>> parseCodes(const QStringList &values, int *exitCod
         for (const QString &text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const std::optional<quint16> code = codeFromText(text.trimmed());
             if (!code) {
-                *exitCode = fail(kExitUsage, QStringLiteral("show: \"%1\" is not a code of up to four hex digits").arg(text));
+                *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a code of up to four hex digits").arg(text));
                 return std::nullopt;
             }
             codes.append(*code);
@@ -32,7 +34,7 @@ std::optional<QList<qint32>> parseRecords(const QStringList &values, int *exitCo
             bool ok = false;
             const int record = text.trimmed().toInt(&ok);
             if (!ok || record < 0) {
-                *exitCode = fail(kExitUsage, QStringLiteral("show: \"%1\" is not a record number").arg(text));
+                *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a record number").arg(text));
                 return std::nullopt;
             }
             records.append(record);
@@ -45,28 +47,27 @@ std::optional<QList<qint32>> parseRecords(const QStringList &values, int *exitCo
 
 int runShowCommand(const QStringList &arguments)
 {
-    CommandLine line(QStringLiteral("show"), QStringLiteral(
-        "Prints glyphs of a raw font file, each under a line giving its code, character,\n"
+    CommandLine line(QStringLiteral("show"), QCoreApplication::translate("quorvane-font", "Prints glyphs of a raw font file, each under a line giving its code, character,\n"
         "record number and byte offset: inked dots as \u2588, blank ones as \u00B7 (# and . with\n"
         "--ascii). Pick glyphs by code, record number or character; lists may be comma-separated."));
     QCommandLineParser &parser = line.parser();
     const QCommandLineOption fontOption = rawFontOption();
     const QCommandLineOption codeOption(QStringLiteral("code"),
-        QStringLiteral("Glyph of a code, e.g. B0A1 (needs --encoding)."), QStringLiteral("code"));
+        QCoreApplication::translate("quorvane-font", "Glyph of a code, e.g. B0A1 (needs --encoding)."), QStringLiteral("code"));
     const QCommandLineOption recordOption(QStringLiteral("record"),
-        QStringLiteral("Glyph of a record number, from 0."), QStringLiteral("number"));
+        QCoreApplication::translate("quorvane-font", "Glyph of a record number, from 0."), QStringLiteral("number"));
     const QCommandLineOption charOption(QStringLiteral("char"),
-        QStringLiteral("Glyphs of these characters, through the encoding (needs --encoding)."),
+        QCoreApplication::translate("quorvane-font", "Glyphs of these characters, through the encoding (needs --encoding)."),
         QStringLiteral("text"));
     const QCommandLineOption asciiOption(QStringLiteral("ascii"),
-        QStringLiteral("Draw with # and . only."));
+        QCoreApplication::translate("quorvane-font", "Draw with # and . only."));
     const OrderOptions order;
     const LayoutOptions layout;
     parser.addOptions({fontOption, codeOption, recordOption, charOption, asciiOption});
     order.addTo(parser);
     layout.addTo(parser);
     parser.setApplicationDescription(parser.applicationDescription()
-                                     + QStringLiteral("\n--encoding defaults to record."));
+                                     + QCoreApplication::translate("quorvane-font", "\n--encoding defaults to record."));
 
     int exitCode = kExitUsage;
     if (!line.parse(arguments, &exitCode))
@@ -97,9 +98,9 @@ int runShowCommand(const QStringList &arguments)
     options.characters = parser.values(charOption).join(QString());
     options.ascii = parser.isSet(asciiOption);
     if (options.codes.isEmpty() && options.records.isEmpty() && options.characters.isEmpty())
-        return fail(kExitUsage, QStringLiteral("show: pick glyphs with --code, --record or --char"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "show: pick glyphs with --code, --record or --char"));
     if (!options.order.hasCodes() && (!options.codes.isEmpty() || !options.characters.isEmpty()))
-        return fail(kExitUsage, QStringLiteral("show: --code and --char need an --encoding"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "show: --code and --char need an --encoding"));
 
     const ShowResult result = showGlyphs(options);
     if (!result.error.isEmpty())

@@ -11,7 +11,7 @@
 struct FontCommand
 {
     const char *name;
-    const char *summary;  // one line for `quorvane-font --help`
+    const char *summary;  // one line for `quorvane-font --help`, translated there
     int (*run)(const QStringList &arguments);
 };
 

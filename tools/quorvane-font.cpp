@@ -4,6 +4,7 @@
 #include "fontcli.h"
 #include "fontcommands.h"
 #include "model/toolerror.h"
+#include "translator.h"
 
 #include <QCoreApplication>
 
@@ -23,14 +24,14 @@ void dropQtMessages(QtMsgType type, const QMessageLogContext &, const QString &m
 
 QString overview()
 {
-    QString text = QStringLiteral(
-        "Usage: quorvane-font COMMAND [options]\n"
-        "Builds, shows, draws and converts raw dot-matrix font files (headerless runs of\n"
-        "equal glyph records).\n\nCommands:\n");
+    QString text = QCoreApplication::translate(
+        "quorvane-font", "Usage: quorvane-font COMMAND [options]\n"
+                         "Builds, shows, draws and converts raw dot-matrix font files (headerless runs of\n"
+                         "equal glyph records).\n\nCommands:\n");
     for (const FontCommand &command : fontCommands())
         text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name).leftJustified(8),
-                                                 QString::fromLatin1(command.summary));
-    text += QStringLiteral("\nquorvane-font COMMAND --help lists the options of a command.\n");
+                                                 QCoreApplication::translate("FontCommand", command.summary));
+    text += QCoreApplication::translate("quorvane-font", "\nquorvane-font COMMAND --help lists the options of a command.\n");
     return text;
 }
 
@@ -43,9 +44,9 @@ int runCaught(const FontCommand &command, const QStringList &arguments)
     } catch (const ToolError &error) {
         return fail(kExitFailure, error.message());
     } catch (const std::bad_alloc &) {
-        return fail(kExitFailure, QStringLiteral("%1: not enough memory for this work").arg(QLatin1StringView(command.name)));
+        return fail(kExitFailure, QCoreApplication::translate("quorvane-font", "%1: not enough memory for this work").arg(QLatin1StringView(command.name)));
     } catch (const std::exception &error) {
-        return fail(kExitFault, QStringLiteral("%1: a fault in quorvane-font itself, not in what it was given "
+        return fail(kExitFault, QCoreApplication::translate("quorvane-font", "%1: a fault in quorvane-font itself, not in what it was given "
                                                "(%2); please report it, with the command line, at the "
                                                "project's issue tracker")
                                     .arg(QLatin1StringView(command.name), QString::fromLocal8Bit(error.what())));
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane-font"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    installTranslations(QStringLiteral("quorvane-font"));
 
     const QStringList arguments = app.arguments();
     const QString first = arguments.value(1);
@@ -72,10 +74,10 @@ int main(int argc, char *argv[])
         return kExitOk;
     }
     if (first.isEmpty())
-        return fail(kExitUsage, QStringLiteral("no command given (see quorvane-font --help)"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "no command given (see quorvane-font --help)"));
     for (const FontCommand &command : fontCommands()) {
         if (first == QLatin1String(command.name))
             return runCaught(command, arguments.mid(1));
     }
-    return fail(kExitUsage, QStringLiteral("unknown command \"%1\" (see quorvane-font --help)").arg(first));
+    return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown command \"%1\" (see quorvane-font --help)").arg(first));
 }

@@ -4,7 +4,7 @@
 #include "errorbox.h"
 #include "fontfiledialog.h"
 #include "formcontrols.h"
-#include "settingsfile.h"
+#include "settingsstore.h"
 #include "spinedit.h"
 #include "usererror.h"
 
@@ -40,7 +40,7 @@ QString initialEncoding()
 } // namespace
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
-    : TForm1(SettingsLocation{settingsPath, settingsPath}, parent)
+    : TForm1(SettingsLocation{settingsPath, settingsPath, QString(), false}, parent)
 {
 }
 
@@ -194,8 +194,7 @@ void TForm1::InitCombo(const QString &encoding)
 
 void TForm1::ReadIni()
 {
-    // A folder that cannot be named has no settings file to read.
-    const Settings settings = m_settings.path.isEmpty() ? Settings() : readSettings(m_settings.path);
+    const Settings settings = loadSettings(m_settings);
 
     // Applying the loaded values must not run the controls' handlers: each
     // would save the controls half-loaded, over keys not yet read, and the
@@ -229,16 +228,7 @@ void TForm1::SaveIni()
     settings.rad = SpinEdit3->value();
     settings.hw = CheckBox1->isChecked();
     settings.bm = ComboBox1->currentIndex();
-    if (m_settings.path.isEmpty())
-        throw UserError::unableToWrite(m_settings.shownPath);
-    try {
-        saveSettings(m_settings.path, settings);
-    } catch (const UserError &) {
-        // The path written may be a stand-in the user would not recognise.
-        if (m_settings.path == m_settings.shownPath)
-            throw;
-        throw UserError::unableToWrite(m_settings.shownPath);
-    }
+    storeSettings(m_settings, settings);
 }
 
 void TForm1::ComboBox1Change()

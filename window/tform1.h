@@ -33,7 +33,8 @@ class TForm1 : public QWidget
 
 public:
     // `settings` is where the five settings are loaded from and saved to;
-    // the program passes DSET.ini beside its executable.
+    // the program passes settingsLocation(): DSET.ini beside its executable,
+    // or the user's own in a system-wide install.
     explicit TForm1(const SettingsLocation &settings, QWidget *parent = nullptr);
     explicit TForm1(const QString &settingsPath, QWidget *parent = nullptr);
     ~TForm1() override;

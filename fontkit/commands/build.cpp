@@ -10,6 +10,7 @@
 #include "commands/outputsummary.h"
 #include "commands/safeoutput.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -34,9 +35,9 @@ Source readHexSource(const QString &path, bool hashIt)
     if (hashIt)
         source.sha256 = hash.result().toHex();
     if (!source.hex.error.isEmpty())
-        source.error = QStringLiteral("cannot read %1: %2").arg(path, source.hex.error);
+        source.error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, source.hex.error);
     else if (source.hex.glyphs.isEmpty())
-        source.error = QStringLiteral("%1 holds no glyph lines of the form XXXX:<32 or 64 hex digits>")
+        source.error = QCoreApplication::translate("quorvane-font", "%1 holds no glyph lines of the form XXXX:<32 or 64 hex digits>")
                            .arg(path);
     return source;
 }
@@ -54,7 +55,7 @@ Source openFontSource(const BuildOptions &options)
     if (options.manifest && file.open(QIODevice::ReadOnly) && hash.addData(&file))
         source.sha256 = hash.result().toHex();
     if (!options.native && !source.renderer->hasUnicodeTable())
-        source.error = QStringLiteral("%1 has no Unicode code table and none of a character set "
+        source.error = QCoreApplication::translate("quorvane-font", "%1 has no Unicode code table and none of a character set "
                                       "iconv knows; build it with --native")
                            .arg(options.fontPath);
     return source;
@@ -91,6 +92,7 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
             {QStringLiteral("face"), options.faceIndex},
         }},
         {QStringLiteral("freetype"), options.hexPath.isEmpty() ? GlyphRenderer::freeTypeVersion() : QString()},
+        {QStringLiteral("quorvane-font"), QStringLiteral(QUORVANE_VERSION)},  // the maker's version
         {QStringLiteral("encoding"), QString(options.encoding->displayName())},
         {QStringLiteral("charset"), options.native ? QStringLiteral("native") : QString::fromLatin1(charset)},
         {QStringLiteral("layout"), layout},
@@ -133,13 +135,13 @@ RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
 
 QString BuildReport::summary(const BuildOptions &options) const
 {
-    QString text = QStringLiteral("%1: %2, %3 glyphs drawn (%4 codes have a character)")
+    QString text = QCoreApplication::translate("quorvane-font", "%1: %2, %3 glyphs drawn (%4 codes have a character)")
                        .arg(options.outputPath, written)
                        .arg(drawn)
                        .arg(characters);
     if (missing > 0)
-        text += QStringLiteral(", %1 not in the font").arg(missing);
-    text += QStringLiteral(", %1 clipped").arg(clipped);
+        text += QCoreApplication::translate("quorvane-font", ", %1 not in the font").arg(missing);
+    text += QCoreApplication::translate("quorvane-font", ", %1 clipped").arg(clipped);
     return text;
 }
 
@@ -149,7 +151,7 @@ BuildReport runBuild(const BuildOptions &options)
     const QByteArray charset = charsetFor(*options.encoding, options.charset);
     CodeConverter converter(charset);
     if (!converter.isValid()) {
-        report.error = QStringLiteral("iconv does not know the character set \"%1\"")
+        report.error = QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
                            .arg(QString::fromLatin1(charset));
         return report;
     }

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace {
 
 // Whether records move by their characters rather than by position.
@@ -38,10 +40,10 @@ public:
     QString error() const
     {
         if (!m_fromConverter.isValid() || !m_toConverter.isValid())
-            return QStringLiteral("iconv does not know the character set \"%1\"")
+            return QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
                 .arg(QString::fromLatin1(m_fromConverter.isValid() ? m_toConverter.charset() : m_fromConverter.charset()));
         if (m_options.firstCode && !m_options.fromOrder.recordOf(*m_options.firstCode))
-            return QStringLiteral("--first-code %1 is not a %2 code")
+            return QCoreApplication::translate("quorvane-font", "--first-code %1 is not a %2 code")
                 .arg(codeText(*m_options.firstCode), m_options.fromOrder.name());
         return {};
     }
@@ -275,7 +277,7 @@ ConvertedFont runConvert(const ConvertOptions &options)
 
 QString convertSummary(const ConvertOptions &options, const ConvertedFont &font)
 {
-    return QStringLiteral("%1: %2, %3 glyphs placed, %4 dropped, %5 clipped")
+    return QCoreApplication::translate("quorvane-font", "%1: %2, %3 glyphs placed, %4 dropped, %5 clipped")
         .arg(options.outputPath, font.written)
         .arg(font.placed)
         .arg(font.dropped)

@@ -2,6 +2,7 @@
 
 #include "readablefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -15,7 +16,7 @@ constexpr qsizetype kHeldBytes = 1 << 16;
 
 QString cannotWrite(const QString &output, const QString &reason)
 {
-    return QStringLiteral("cannot write %1: %2").arg(output, reason);
+    return QCoreApplication::translate("quorvane-font", "cannot write %1: %2").arg(output, reason);
 }
 
 bool statPath(const QString &path, struct stat *info, bool followLinks)
@@ -29,7 +30,7 @@ bool statPath(const QString &path, struct stat *info, bool followLinks)
 QString checkOutputPath(const QString &output, const QStringList &inputs)
 {
     if (output.isEmpty())
-        return QStringLiteral("no output file given");
+        return QCoreApplication::translate("quorvane-font", "no output file given");
     struct stat link;
     if (!statPath(output, &link, false))
         return {};  // a new file (a missing directory shows when writing)
@@ -38,12 +39,12 @@ QString checkOutputPath(const QString &output, const QStringList &inputs)
     if (S_ISLNK(link.st_mode) && !targetExists)
         return {};  // a dangling link: writing creates its target
     if (!targetExists || !S_ISREG(target.st_mode))
-        return cannotWrite(output, QStringLiteral("it exists and is not a regular file; "
+        return cannotWrite(output, QCoreApplication::translate("quorvane-font", "it exists and is not a regular file; "
                                                   "it is left as it is"));
     for (const QString &input : inputs) {
         struct stat in;
         if (statPath(input, &in, true) && in.st_dev == target.st_dev && in.st_ino == target.st_ino)
-            return cannotWrite(output, QStringLiteral("it is the same file as the input %1").arg(input));
+            return cannotWrite(output, QCoreApplication::translate("quorvane-font", "it is the same file as the input %1").arg(input));
     }
     return {};
 }
@@ -106,7 +107,7 @@ QString OutputFile::finish()
     if (m_file && m_error.isEmpty())
         flushHeld();
     if (!m_file && m_error.isEmpty())
-        m_error = cannotWrite(m_path, QStringLiteral("it was not opened"));
+        m_error = cannotWrite(m_path, QCoreApplication::translate("quorvane-font", "it was not opened"));
     return m_error;
 }
 

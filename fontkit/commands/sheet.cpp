@@ -3,6 +3,7 @@
 #include "commands/safeoutput.h"
 #include "formats/sheetpicture.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ SheetResult runSheet(const SheetOptions &options)
                                      options.scale);
     const qint32 glyphs = qMin(count, font->recordCount() - options.first);
     if (!size.fits()) {
-        result.error = QStringLiteral("a sheet of %1 glyphs at %2 pixels a dot would be %3 x %4 pixels, more than "
+        result.error = QCoreApplication::translate("quorvane-font", "a sheet of %1 glyphs at %2 pixels a dot would be %3 x %4 pixels, more than "
                                       "a sheet can be (%5 pixels, %6 high); draw fewer (--lead, or --from and "
                                       "--count) or smaller (--scale)")
                            .arg(glyphs).arg(options.scale).arg(size.width).arg(size.height)
@@ -40,7 +41,7 @@ SheetResult runSheet(const SheetOptions &options)
     }
     const QImage sheet = drawSheet(*font, options.order, options.first, count, options.scale);
     if (sheet.isNull()) {
-        result.error = QStringLiteral("not enough memory for a sheet of %1 x %2 pixels; draw fewer (--lead, or "
+        result.error = QCoreApplication::translate("quorvane-font", "not enough memory for a sheet of %1 x %2 pixels; draw fewer (--lead, or "
                                       "--from and --count) or smaller (--scale)")
                            .arg(size.width).arg(size.height);
         return result;
@@ -52,7 +53,7 @@ SheetResult runSheet(const SheetOptions &options)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!sheet.save(&buffer, "PNG")) {
-        result.error = QStringLiteral("cannot make a PNG of the sheet");
+        result.error = QCoreApplication::translate("quorvane-font", "cannot make a PNG of the sheet");
         return result;
     }
     result.error = writeOutputFile(options.outputPath, png, {options.fontPath});

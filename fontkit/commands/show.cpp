@@ -6,6 +6,8 @@
 #include "encodings.h"
 #include "sources/rawfont.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // One glyph to show: its record, and its code when the order has codes.
@@ -28,7 +30,7 @@ QString header(const Pick &pick, const RawFont &font, CodeConverter &converter)
         }
         text += QStringLiteral("  ");
     }
-    return text + QStringLiteral("record %1  offset %2").arg(pick.record).arg(font.offsetOf(pick.record));
+    return text + QCoreApplication::translate("quorvane-font", "record %1  offset %2").arg(pick.record).arg(font.offsetOf(pick.record));
 }
 
 // The picks in the order asked: codes, record numbers, characters.
@@ -40,7 +42,7 @@ std::optional<QList<Pick>> resolvePicks(const ShowOptions &options, CodeConverte
     for (quint16 code : options.codes) {
         const std::optional<qint32> record = options.order.recordOf(code);
         if (!record) {
-            *error = QStringLiteral("%1 is not a %2 code").arg(codeText(code), encoding);
+            *error = QCoreApplication::translate("quorvane-font", "%1 is not a %2 code").arg(codeText(code), encoding);
             return std::nullopt;
         }
         picks.append({*record, code});
@@ -52,7 +54,7 @@ std::optional<QList<Pick>> resolvePicks(const ShowOptions &options, CodeConverte
         const std::optional<quint16> code = converter.fromCodePoint(character);
         const std::optional<qint32> record = code ? options.order.recordOf(*code) : std::nullopt;
         if (!record) {
-            *error = QStringLiteral("%1 (U+%2) has no code in %3")
+            *error = QCoreApplication::translate("quorvane-font", "%1 (U+%2) has no code in %3")
                          .arg(QString::fromUcs4(reinterpret_cast<const char32_t *>(&character), 1))
                          .arg(QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')), encoding);
             return std::nullopt;

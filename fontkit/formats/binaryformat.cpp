@@ -2,6 +2,8 @@
 
 #include "formats/outputformat.h"
 
+#include <QtGlobal>
+
 namespace {
 
 class BinaryWriter : public RecordWriter
@@ -13,5 +15,5 @@ public:
 } // namespace
 
 extern const OutputFormat kBinaryFormat{
-    "binary", "the records' bytes as they are (the default), a subset's codes beside them in OUTPUT.index",
+    "binary", QT_TRANSLATE_NOOP("quorvane-font", "the records' bytes as they are (the default), a subset's codes beside them in OUTPUT.index"),
     [](const FontDescription &) -> std::unique_ptr<RecordWriter> { return std::make_unique<BinaryWriter>(); }};

@@ -5,6 +5,8 @@
 #include "formats/subsetindex.h"
 #include "model/charset.h"
 
+#include <QtGlobal>
+
 namespace {
 
 // What a comment may show of a character: printable, and never one that
@@ -70,5 +72,5 @@ private:
 } // namespace
 
 extern const OutputFormat kCArrayFormat{
-    "c", "a C array, one commented line per record, a subset's codes before it in NAME_codes[]",
+    "c", QT_TRANSLATE_NOOP("quorvane-font", "a C array, one commented line per record, a subset's codes before it in NAME_codes[]"),
     [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<CArrayWriter>(font); }};

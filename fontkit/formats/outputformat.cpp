@@ -1,5 +1,6 @@
 #include "formats/outputformat.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -62,8 +63,9 @@ QString outputFormatHelp()
 {
     QStringList rows;
     for (const OutputFormat *format : kFormats)
-        rows << QStringLiteral("%1: %2").arg(QLatin1StringView(format->name), QLatin1StringView(format->help));
-    return rows.join(QStringLiteral("; ")) + QLatin1Char('.');
+        rows << QCoreApplication::translate("quorvane-font", "%1: %2")
+                    .arg(QLatin1StringView(format->name), QCoreApplication::translate("quorvane-font", format->help));
+    return rows.join(QCoreApplication::translate("quorvane-font", "; ")) + QCoreApplication::translate("quorvane-font", ".");
 }
 
 QString outputFormatNames()
@@ -72,7 +74,9 @@ QString outputFormatNames()
     for (const OutputFormat *format : kFormats)
         names << QLatin1StringView(format->name);
     const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return names.isEmpty() ? last
+                           : names.join(QCoreApplication::translate("quorvane-font", ", "))
+                                 + QCoreApplication::translate("quorvane-font", " or ") + last;
 }
 
 QByteArray cIdentifier(const QString &fileName)

@@ -65,7 +65,7 @@ public:
 struct OutputFormat
 {
     const char *name;  // on the command line and in a manifest: "binary", "c"
-    const char *help;  // what it writes, for --help
+    const char *help;  // what it writes, for --help (translated there)
     std::unique_ptr<RecordWriter> (*writer)(const FontDescription &font);
 };
 

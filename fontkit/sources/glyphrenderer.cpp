@@ -3,6 +3,7 @@
 #include "model/charset.h"
 #include "readablefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <ft2build.h>
@@ -50,22 +51,22 @@ QString freeTypeError(FT_Error error)
         if (entry.message && entry.code == error)
             return QString::fromLatin1(entry.message).toLower();
     }
-    return QStringLiteral("FreeType error %1").arg(error);
+    return QCoreApplication::translate("quorvane-font", "FreeType error %1").arg(error);
 }
 
 // Why FreeType could not open face `faceIndex` of `path`, in words.
 QString cannotOpenFace(FT_Library library, const QByteArray &nativePath, const QString &path,
                        int faceIndex, FT_Error status)
 {
-    const QString prefix = QStringLiteral("cannot read %1 as a font: ").arg(path);
+    const QString prefix = QCoreApplication::translate("quorvane-font", "cannot read %1 as a font: ").arg(path);
     if (status == FT_Err_Unknown_File_Format || status == FT_Err_Invalid_File_Format)
-        return prefix + QStringLiteral("it is not a font FreeType reads");
+        return prefix + QCoreApplication::translate("quorvane-font", "it is not a font FreeType reads");
     FT_Face probe = nullptr;
     if (status == FT_Err_Invalid_Argument && FT_New_Face(library, nativePath.constData(), -1, &probe) == 0) {
         const long faces = probe->num_faces;
         FT_Done_Face(probe);
         if (faceIndex >= faces)
-            return prefix + QStringLiteral("it has no face %1, only %2 (numbered from 0)")
+            return prefix + QCoreApplication::translate("quorvane-font", "it has no face %1, only %2 (numbered from 0)")
                                 .arg(faceIndex).arg(faces);
     }
     return prefix + freeTypeError(status);
@@ -234,7 +235,7 @@ std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int widt
     renderer->m_height = height;
     FT_Error status = FT_Init_FreeType(&renderer->m_library->handle);
     if (status) {
-        *error = QStringLiteral("cannot start FreeType: %1").arg(freeTypeError(status));
+        *error = QCoreApplication::translate("quorvane-font", "cannot start FreeType: %1").arg(freeTypeError(status));
         return nullptr;
     }
     // FreeType opens the file itself and would wait on a named pipe:
@@ -243,7 +244,7 @@ std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int widt
     QString reason;
     const int fd = openReadable(nativePath, Devices::AreRefused, &reason);
     if (fd < 0) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason);
         return nullptr;
     }
     ::close(fd);
@@ -257,7 +258,7 @@ std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int widt
     status = FT_IS_SCALABLE(face) ? FT_Set_Pixel_Sizes(face, 0, FT_UInt(height))
                                   : selectStrike(face, height);
     if (status) {
-        *error = QStringLiteral("cannot size %1 to %2 dots: %3")
+        *error = QCoreApplication::translate("quorvane-font", "cannot size %1 to %2 dots: %3")
                      .arg(path).arg(height).arg(freeTypeError(status));
         return nullptr;
     }

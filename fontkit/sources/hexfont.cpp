@@ -2,6 +2,7 @@
 
 #include "readablefile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QIODevice>
@@ -122,7 +123,7 @@ HexFont readHexFont(QIODevice &device, QCryptographicHash *hash)
         if (pending.size() <= kLongestHexLine)
             pending.append(bytes.sliced(start));
         if (pending.size() > kLongestHexLine) {
-            font.error = QStringLiteral("line %1 is longer than a glyph line can be (over %2 bytes)")
+            font.error = QCoreApplication::translate("quorvane-font", "line %1 is longer than a glyph line can be (over %2 bytes)")
                              .arg(lineNumber).arg(kLongestHexLine);
             return font;
         }

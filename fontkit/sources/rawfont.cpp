@@ -2,6 +2,7 @@
 
 #include "readablefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -62,7 +63,7 @@ struct RawFont::File
                 continue;
             } else {
                 if (got < 0 && error.isEmpty())
-                    error = QStringLiteral("cannot read %1: %2").arg(path, systemReason(errno));
+                    error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(errno));
                 return;
             }
         }
@@ -91,11 +92,11 @@ std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &la
     qint64 size = 0;
     file->fd = openReadable(QFile::encodeName(path), Devices::AreRefused, &reason, &size);
     if (file->fd < 0) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason);
         return std::nullopt;
     }
     if (skipBytes > size) {
-        *error = QStringLiteral("%1 holds %2 bytes, fewer than the %3 to skip").arg(path).arg(size).arg(skipBytes);
+        *error = QCoreApplication::translate("quorvane-font", "%1 holds %2 bytes, fewer than the %3 to skip").arg(path).arg(size).arg(skipBytes);
         return std::nullopt;
     }
     file->path = path;
@@ -114,7 +115,7 @@ std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &la
 
 QString RawFont::pastEnd(qint32 record, const QString &path) const
 {
-    return QStringLiteral("record %1 is past the end of %2 (%3 records of %4 bytes)")
+    return QCoreApplication::translate("quorvane-font", "record %1 is past the end of %2 (%3 records of %4 bytes)")
         .arg(record).arg(path).arg(m_records).arg(m_layout.recordSize());
 }
 

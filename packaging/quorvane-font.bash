@@ -1,0 +1,45 @@
+# Bash completion for quorvane-font: its commands, each command's options
+# (as its --help lists them, so they never fall behind), the values of the
+# options that take one of a few words, and file names everywhere else.
+
+# The words that options naming a choice accept.
+_quorvane_font_choices()
+{
+    case "$1" in
+    --encoding | -e | --to-encoding) echo "GB2312 GBK BIG5 SJIS UNICODE record" ;;
+    --scan | --to-scan) echo "rows columns column-bands row-bands" ;;
+    --bit-order | --to-bit-order) echo "msb lsb" ;;
+    --ink | --to-ink) echo "1 0" ;;
+    --format) echo "binary c" ;;
+    --charset | --to-charset) iconv --list 2>/dev/null | tr -d ',' | tr ' ' '\n' | sed -e 's|//$||' -e '/^$/d' ;;
+    esac
+}
+
+_quorvane_font()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    local command="${words[1]}"
+    if ((cword == 1)); then
+        local commands
+        commands="$(LC_ALL=C "$1" --help 2>/dev/null | sed -n '/^Commands:$/,/^$/{s/^  \([a-z-][a-z-]*\) .*/\1/p}')"
+        COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+        return
+    fi
+
+    local choices
+    choices="$(_quorvane_font_choices "$prev")"
+    if [[ -n "$choices" ]]; then
+        COMPREPLY=($(compgen -W "$choices" -- "$cur"))
+        return
+    fi
+
+    if [[ "$cur" == -* ]]; then
+        COMPREPLY=($(compgen -W "$(_parse_help "$1" "$command --help")" -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+        return
+    fi
+    _filedir
+}
+complete -F _quorvane_font quorvane-font

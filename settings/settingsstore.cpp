@@ -1,0 +1,30 @@
+#include "settingsstore.h"
+
+#include "usererror.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+Settings loadSettings(const SettingsLocation &location)
+{
+    // A folder that cannot be named has no settings file to read.
+    return location.path.isEmpty() ? Settings() : readSettings(location.path, location.startingPath);
+}
+
+void storeSettings(const SettingsLocation &location, const Settings &values)
+{
+    if (location.path.isEmpty())
+        throw UserError::unableToWrite(location.shownPath);
+    // A user's ~/.config/quorvane may not be there yet. If it cannot be
+    // made, the save below says so. The executable's folder is never made.
+    if (location.inUserFolder)
+        QDir().mkpath(QFileInfo(location.path).path());
+    try {
+        saveSettings(location.path, values, location.startingPath);
+    } catch (const UserError &) {
+        // The path written may be a stand-in the user would not recognise.
+        if (location.path == location.shownPath)
+            throw;
+        throw UserError::unableToWrite(location.shownPath);
+    }
+}

@@ -1,0 +1,659 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>FontCommand</name>
+    <message>
+        <source>Render every code of an encoding from a font into a raw font file</source>
+        <translation>从字体渲染某编码的每个代码，生成点阵字库文件</translation>
+    </message>
+    <message>
+        <source>Print glyphs of a raw font in the terminal</source>
+        <translation>在终端中打印点阵字库的字形</translation>
+    </message>
+    <message>
+        <source>Draw glyphs of a raw font into a PNG sheet</source>
+        <translation>把点阵字库的字形画成 PNG 字表</translation>
+    </message>
+    <message>
+        <source>Rewrite a raw font in another layout, cell size, order or range</source>
+        <translation>以另一种排列、字形大小、顺序或范围重写点阵字库</translation>
+    </message>
+    <message>
+        <source>Guess what an unknown raw font file is, and how to open or convert it</source>
+        <translation>推测未知的点阵字库文件是什么，以及如何打开或转换它</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>[options]</source>
+        <translation>[选项]</translation>
+    </message>
+</context>
+<context>
+    <name>probe table</name>
+    <message>
+        <source>conf.</source>
+        <translation>置信度</translation>
+    </message>
+    <message>
+        <source>cell</source>
+        <translation>格子</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>记录</translation>
+    </message>
+    <message>
+        <source>code order (records)</source>
+        <translation>代码顺序（记录数）</translation>
+    </message>
+    <message>
+        <source>header</source>
+        <translation>文件头</translation>
+    </message>
+    <message>
+        <source>layout</source>
+        <translation>排列</translation>
+    </message>
+    <message>
+        <source>recognised</source>
+        <translation>认出</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane-font</name>
+    <message>
+        <source>Usage: quorvane-font COMMAND [options]
+Builds, shows, draws and converts raw dot-matrix font files (headerless runs of
+equal glyph records).
+
+Commands:
+</source>
+        <translation>用法：quorvane-font 命令 [选项]
+生成、显示、绘制和转换点阵字库文件（无文件头、由等长字形记录依次排成的文件）。
+
+命令：
+</translation>
+    </message>
+    <message>
+        <source>
+quorvane-font COMMAND --help lists the options of a command.
+</source>
+        <translation>
+quorvane-font 命令 --help 列出该命令的选项。
+</translation>
+    </message>
+    <message>
+        <source>no command given (see quorvane-font --help)</source>
+        <translation>未给出命令（见 quorvane-font --help）</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot; (see quorvane-font --help)</source>
+        <translation>未知命令“%1”（见 quorvane-font --help）</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 holds no glyph lines of the form XXXX:&lt;32 or 64 hex digits&gt;</source>
+        <translation>%1 中没有 XXXX:&lt;32 或 64 个十六进制数字&gt; 形式的字形行</translation>
+    </message>
+    <message>
+        <source>%1 has no Unicode code table and none of a character set iconv knows; build it with --native</source>
+        <translation>%1 没有 Unicode 码表，也没有 iconv 认识的字符集的码表；请用 --native 构建</translation>
+    </message>
+    <message>
+        <source>%1: %2 records of %3 bytes (%4, %5 order), %6 glyphs drawn (%7 codes have a character)</source>
+        <translation>%1：%2 条 %3 字节的记录（%4，%5 顺序），画出 %6 个字形（%7 个代码有字符）</translation>
+    </message>
+    <message>
+        <source>, %1 not in the font</source>
+        <translation>，%1 个不在字体中</translation>
+    </message>
+    <message>
+        <source>, %1 clipped</source>
+        <translation>，裁切 %1 个</translation>
+    </message>
+    <message>
+        <source>iconv does not know the character set &quot;%1&quot;</source>
+        <translation>iconv 不认识字符集“%1”</translation>
+    </message>
+    <message>
+        <source>--first-code %1 is not a %2 code</source>
+        <translation>--first-code %1 不是 %2 的代码</translation>
+    </message>
+    <message>
+        <source>%1: %2 records of %3 bytes (%4, %5 order), %6 glyphs placed, %7 dropped, %8 clipped</source>
+        <translation>%1：%2 条 %3 字节的记录（%4，%5 顺序），放入 %6 个字形，丢弃 %7 个，裁切 %8 个</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>no output file given</source>
+        <translation>未给出输出文件</translation>
+    </message>
+    <message>
+        <source>it exists and is not a regular file; it is left as it is</source>
+        <translation>它已存在且不是普通文件；保持原样</translation>
+    </message>
+    <message>
+        <source>it is the same file as the input %1</source>
+        <translation>它与输入 %1 是同一个文件</translation>
+    </message>
+    <message>
+        <source>it was not opened</source>
+        <translation>它没有被打开</translation>
+    </message>
+    <message>
+        <source>a sheet of %1 glyphs at %2 pixels a dot would be %3 x %4 pixels, more than a sheet can be (%5 pixels, %6 high); draw fewer (--lead, or --from and --count) or smaller (--scale)</source>
+        <translation>%1 个字形、每点 %2 像素的字表将是 %3 x %4 像素，超出了字表的上限（%5 像素，高 %6）；请少画一些（--lead，或 --from 与 --count）或画小一些（--scale）</translation>
+    </message>
+    <message>
+        <source>not enough memory for a sheet of %1 x %2 pixels; draw fewer (--lead, or --from and --count) or smaller (--scale)</source>
+        <translation>内存不足以容纳 %1 x %2 像素的字表；请少画一些（--lead，或 --from 与 --count）或画小一些（--scale）</translation>
+    </message>
+    <message>
+        <source>cannot make a PNG of the sheet</source>
+        <translation>无法把字表做成 PNG</translation>
+    </message>
+    <message>
+        <source>record %1  offset %2</source>
+        <translation>记录 %1  偏移 %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a %2 code</source>
+        <translation>%1 不是 %2 的代码</translation>
+    </message>
+    <message>
+        <source>%1 (U+%2) has no code in %3</source>
+        <translation>%1（U+%2）在 %3 中没有代码</translation>
+    </message>
+    <message>
+        <source>%1 for the file&apos;s first record</source>
+        <translation>%1 对应文件的第一条记录</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%1 对应 %2</translation>
+    </message>
+    <message>
+        <source>%1 for %2 (%3)</source>
+        <translation>%1 对应 %2（%3）</translation>
+    </message>
+    <message>
+        <source>the code&apos;s %1 record number</source>
+        <translation>该代码在 %1 中的记录号</translation>
+    </message>
+    <message>
+        <source>the character&apos;s code</source>
+        <translation>该字符的代码</translation>
+    </message>
+    <message>
+        <source>%1 less %2</source>
+        <translation>%1 减 %2</translation>
+    </message>
+    <message>
+        <source>%1 plus %2</source>
+        <translation>%1 加 %2</translation>
+    </message>
+    <message>
+        <source>, e.g. </source>
+        <translation>，例如 </translation>
+    </message>
+    <message>
+        <source>%1 of %2 characters</source>
+        <translation>认出 %2 个字符中的 %1 个</translation>
+    </message>
+    <message>
+        <source>smoothness %1</source>
+        <translation>平滑度 %1</translation>
+    </message>
+    <message>
+        <source>Open it in the viewer with 宽 %1, 高 %2, 编码 %3.
+</source>
+        <translation>在查看器中以 宽 %1、高 %2、编码 %3 打开它。
+</translation>
+    </message>
+    <message>
+        <source>The viewer shows it with 宽 %1, 高 %2 by record number only, in 定位 mode:
+the record to type is %3.
+</source>
+        <translation>查看器以 宽 %1、高 %2 只能按记录号显示它，在定位模式中：
+要输入的记录号是 %3。
+</translation>
+    </message>
+    <message>
+        <source>To have it in code order from the first code:
+</source>
+        <translation>要让它按代码顺序从第一个代码开始：
+</translation>
+    </message>
+    <message>
+        <source>To turn it into the viewer&apos;s layout:
+</source>
+        <translation>要把它转成查看器的排列：
+</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 从 %2 起</translation>
+    </message>
+    <message>
+        <source>records from %1</source>
+        <translation>记录从 %1 起</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes, </source>
+        <translation>%1：%2 字节，</translation>
+    </message>
+    <message>
+        <source>no reference font: judged by the look of the dots alone
+</source>
+        <translation>没有参考字体：只凭点的样子判断
+</translation>
+    </message>
+    <message>
+        <source>compared with %1
+</source>
+        <translation>与 %1 比较
+</translation>
+    </message>
+    <message>
+        <source>No guess: no known number of records fits this size.
+</source>
+        <translation>无法猜测：没有已知的记录数与这个大小相符。
+</translation>
+    </message>
+    <message>
+        <source>No confident guess: no reading of this file is clearly better than chance.
+</source>
+        <translation>没有可信的猜测：这个文件的任何读法都不明显好于碰运气。
+</translation>
+    </message>
+    <message>
+        <source>FreeType error %1</source>
+        <translation>FreeType 错误 %1</translation>
+    </message>
+    <message>
+        <source>cannot read %1 as a font: </source>
+        <translation>无法把 %1 当作字体读取：</translation>
+    </message>
+    <message>
+        <source>it is not a font FreeType reads</source>
+        <translation>它不是 FreeType 能读的字体</translation>
+    </message>
+    <message>
+        <source>it has no face %1, only %2 (numbered from 0)</source>
+        <translation>它没有第 %1 个字面，只有 %2 个（从 0 编号）</translation>
+    </message>
+    <message>
+        <source>cannot start FreeType: %1</source>
+        <translation>无法启动 FreeType：%1</translation>
+    </message>
+    <message>
+        <source>cannot size %1 to %2 dots: %3</source>
+        <translation>无法把 %1 设为 %2 点大小：%3</translation>
+    </message>
+    <message>
+        <source>line %1 is longer than a glyph line can be (over %2 bytes)</source>
+        <translation>第 %1 行比字形行可能的长度还长（超过 %2 字节）</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, fewer than the %3 to skip</source>
+        <translation>%1 只有 %2 字节，少于要跳过的 %3 字节</translation>
+    </message>
+    <message>
+        <source>record %1 is past the end of %2 (%3 records of %4 bytes)</source>
+        <translation>记录 %1 超出了 %2 的末尾（%3 条 %4 字节的记录）</translation>
+    </message>
+    <message>
+        <source>%1: %2 (see quorvane-font %1 --help)</source>
+        <translation>%1：%2（见 quorvane-font %1 --help）</translation>
+    </message>
+    <message>
+        <source>%1: unexpected argument &quot;%2&quot; (see quorvane-font %1 --help)</source>
+        <translation>%1：多余的参数“%2”（见 quorvane-font %1 --help）</translation>
+    </message>
+    <message>
+        <source>%1: no --%2 given</source>
+        <translation>%1：未给出 --%2</translation>
+    </message>
+    <message>
+        <source>%1: --%2 must be a whole number from %3 to %4, not &quot;%5&quot;</source>
+        <translation>%1：--%2 必须是 %3 到 %4 的整数，而不是“%5”</translation>
+    </message>
+    <message>
+        <source>Raw font file to read.</source>
+        <translation>要读取的点阵字库文件。</translation>
+    </message>
+    <message>
+        <source>Cell width in dots%1, 1 to 256 (default %2).</source>
+        <translation>格子宽度%1，以点计，1 到 256（默认 %2）。</translation>
+    </message>
+    <message>
+        <source>the input&apos;s</source>
+        <translation>同输入</translation>
+    </message>
+    <message>
+        <source>Cell height in dots%1, 1 to 256 (default %2).</source>
+        <translation>格子高度%1，以点计，1 到 256（默认 %2）。</translation>
+    </message>
+    <message>
+        <source>Byte order of the dots%1: rows (the viewer&apos;s), columns, column-bands (8-row pages, one byte per column, as OLED controllers take them) or row-bands.</source>
+        <translation>点的字节排列%1：rows（按行，查看器的排列）、columns（按列）、column-bands（8 行一页、每列一个字节，OLED 控制器所用的格式）或 row-bands（8 列一带）。</translation>
+    </message>
+    <message>
+        <source>Which dot a byte&apos;s top bit holds%1: msb (the first: leftmost or topmost, the viewer&apos;s) or lsb.</source>
+        <translation>字节的最高位存放哪个点%1：msb（第一个点：最左或最上，查看器的位序）或 lsb。</translation>
+    </message>
+    <message>
+        <source>Bit value of an inked dot%1: 1 (the viewer&apos;s) or 0.</source>
+        <translation>有墨的点的位值%1：1（查看器的）或 0。</translation>
+    </message>
+    <message>
+        <source>unknown scan &quot;%1&quot; (expected rows, columns, column-bands or row-bands)</source>
+        <translation>未知的扫描方式“%1”（应为 rows、columns、column-bands 或 row-bands）</translation>
+    </message>
+    <message>
+        <source>unknown bit order &quot;%1&quot; (expected msb or lsb)</source>
+        <translation>未知的位序“%1”（应为 msb 或 lsb）</translation>
+    </message>
+    <message>
+        <source>--%1 must be 1 or 0, not &quot;%2&quot;</source>
+        <translation>--%1 必须是 1 或 0，而不是“%2”</translation>
+    </message>
+    <message>
+        <source>Record order: the code order of %1%2.</source>
+        <translation>记录顺序：%1 的代码顺序%2。</translation>
+    </message>
+    <message>
+        <source>, or &quot;record&quot; for plain record numbers</source>
+        <translation>，或用“record”表示纯记录序号</translation>
+    </message>
+    <message>
+        <source>iconv character set that gives the codes their characters, in place of the encoding&apos;s own (e.g. CP932 for SJIS).</source>
+        <translation>代替编码自身、给出代码所对应字符的 iconv 字符集（例如 SJIS 用 CP932）。</translation>
+    </message>
+    <message>
+        <source>unknown encoding &quot;%1&quot; (expected one of %2%3)</source>
+        <translation>未知的编码“%1”（应为 %2%3 之一）</translation>
+    </message>
+    <message>
+        <source> or record</source>
+        <translation> 或 record</translation>
+    </message>
+    <message>
+        <source>--%1 does not apply to %2, whose codes are no character set&apos;s</source>
+        <translation>--%1 不适用于 %2，它的代码不属于任何字符集</translation>
+    </message>
+    <message>
+        <source>Name of the C array of --format c (default: from the output file&apos;s name).</source>
+        <translation>--format c 的 C 数组名（默认：取自输出文件名）。</translation>
+    </message>
+    <message>
+        <source>unknown format &quot;%1&quot; (expected %2)</source>
+        <translation>未知的格式“%1”（应为 %2）</translation>
+    </message>
+    <message>
+        <source>--name &quot;%1&quot; is not a C identifier, or is a keyword</source>
+        <translation>--name “%1” 不是 C 标识符，或者是关键字</translation>
+    </message>
+    <message>
+        <source>Renders every code of an encoding into a raw font file: each record holds the glyph
+of its code&apos;s character, in monochrome, on the font&apos;s baseline, clipped to the cell.
+Codes without a character, and characters the font lacks, stay blank.</source>
+        <translation>把一种编码的每个代码渲染进点阵字库文件：每条记录存放其代码所对应字符的字形，单色，
+放在字体的基线上，超出格子的部分裁掉。没有字符的代码，以及字体缺少的字符，保持空白。</translation>
+    </message>
+    <message>
+        <source>Font to render: TrueType, OpenType, a collection, BDF, PCF or PCF.gz.</source>
+        <translation>要渲染的字体：TrueType、OpenType、字体集、BDF、PCF 或 PCF.gz。</translation>
+    </message>
+    <message>
+        <source>GNU Unifont glyphs (.hex; /dev/stdin reads a pipe) in place of --font; glyphs sit at the top left of the cell.</source>
+        <translation>用 GNU Unifont 字形（.hex；/dev/stdin 读管道）代替 --font；字形位于格子的左上角。</translation>
+    </message>
+    <message>
+        <source>Face of a font collection (.ttc), from 0.</source>
+        <translation>字体集（.ttc）中的字面，从 0 起。</translation>
+    </message>
+    <message>
+        <source>Find each code in the font&apos;s own code table (X11 bitmap fonts of GB2312, JIS X 0208 or BIG5) rather than by its character.</source>
+        <translation>在字体自己的码表中查找每个代码（GB2312、JIS X 0208 或 BIG5 的 X11 点阵字体），而不是按其字符查找。</translation>
+    </message>
+    <message>
+        <source>Font file to write (a regular file; replaced whole, or left as it was when writing fails).</source>
+        <translation>要写入的字库文件（普通文件；整个替换，写入失败时保持原样）。</translation>
+    </message>
+    <message>
+        <source>Also write OUTPUT.json: source font and SHA-256, FreeType version, options and the output&apos;s SHA-256.</source>
+        <translation>另写一个 OUTPUT.json：源字体及其 SHA-256、FreeType 版本、选项和输出的 SHA-256。</translation>
+    </message>
+    <message>
+        <source>build: give one of --font and --unifont</source>
+        <translation>build：给出 --font 和 --unifont 中的一个</translation>
+    </message>
+    <message>
+        <source>build: --native needs a --font with its own code table</source>
+        <translation>build：--native 需要一个有自己码表的 --font</translation>
+    </message>
+    <message>
+        <source>warning: skipped %1 malformed line(s) in %2</source>
+        <translation>警告：跳过了 %2 中 %1 个格式不对的行</translation>
+    </message>
+    <message>
+        <source>Rewrites a raw font file in another record layout, cell size (padded or cropped at
+the right and bottom), record order or range. Between two encodings (or character
+sets) each glyph moves to the code of its character through iconv; glyphs without a
+place there are dropped and counted. --first-code B0A1 reads a file that starts at
+B0A1 and puts the blank records before it. Options without &quot;to-&quot; describe the input;
+the output&apos;s default to them.</source>
+        <translation>以另一种记录排列、格子大小（在右边和下边补齐或裁掉）、记录顺序或范围重写点阵字库
+文件。在两种编码（或字符集）之间，每个字形经 iconv 移到其字符的代码上；在那里没有
+位置的字形被丢弃并计数。--first-code B0A1 读取从 B0A1 开始的文件，并在它前面补上
+空白记录。不带“to-”的选项描述输入；输出的选项默认与之相同。</translation>
+    </message>
+    <message>
+        <source>Font file to write (not the input).</source>
+        <translation>要写入的字库文件（不能是输入）。</translation>
+    </message>
+    <message>
+        <source>Code of the input&apos;s first record, e.g. B0A1 (needs --encoding).</source>
+        <translation>输入第一条记录的代码，例如 B0A1（需要 --encoding）。</translation>
+    </message>
+    <message>
+        <source>Bytes of a header before the input&apos;s first record, left out (default 0).</source>
+        <translation>输入第一条记录之前要略过的文件头字节数（默认 0）。</translation>
+    </message>
+    <message>
+        <source>First input record to convert (default 0).</source>
+        <translation>要转换的第一条输入记录（默认 0）。</translation>
+    </message>
+    <message>
+        <source>How many input records to convert (default: to the end).</source>
+        <translation>要转换多少条输入记录（默认：到末尾）。</translation>
+    </message>
+    <message>
+        <source> of the input</source>
+        <translation>（输入）</translation>
+    </message>
+    <message>
+        <source> of the output</source>
+        <translation>（输出）</translation>
+    </message>
+    <message>
+        <source>convert: --first-code needs an --encoding and a code such as B0A1</source>
+        <translation>convert：--first-code 需要 --encoding 和 B0A1 这样的代码</translation>
+    </message>
+    <message>
+        <source>%1 is a directory</source>
+        <translation>%1 是一个目录</translation>
+    </message>
+    <message>
+        <source>Guess what a raw font file is: cell size and record size, code order and first code, header, scan, bit order and ink, ranked with a confidence, and how to open or convert it. Records are compared with the same characters drawn from a font on this machine. The file is only read.</source>
+        <translation>推测点阵字库文件是什么：格子和记录的大小、代码顺序和第一个代码、文件头、扫描方式、位序和墨色，按置信度排列，并说明如何打开或转换它。记录与从本机字体画出的同一字符相比较。文件只会被读取。</translation>
+    </message>
+    <message>
+        <source>Print the result as JSON.</source>
+        <translation>以 JSON 打印结果。</translation>
+    </message>
+    <message>
+        <source>Font to compare with (TrueType, OpenType, BDF, PCF), in place of the first of WenQuanYi Zen Hei, AR PL UMing and GNU Unifont found.</source>
+        <translation>用来比较的字体（TrueType、OpenType、BDF、PCF），代替在文泉驿正黑、AR PL UMing 和 GNU Unifont 中找到的第一个。</translation>
+    </message>
+    <message>
+        <source>Compare with no font: judge by the look of the dots alone.</source>
+        <translation>不与字体比较：只凭点的样子判断。</translation>
+    </message>
+    <message>
+        <source>The raw font file.</source>
+        <translation>点阵字库文件。</translation>
+    </message>
+    <message>
+        <source>probe: give one FILE (see quorvane-font probe --help)</source>
+        <translation>probe：给出一个文件（见 quorvane-font probe --help）</translation>
+    </message>
+    <message>
+        <source>probe: --reference and --no-reference exclude each other</source>
+        <translation>probe：--reference 和 --no-reference 不能同时使用</translation>
+    </message>
+    <message>
+        <source>Draws glyphs of a raw font file into a PNG, enlarged, sixteen a row. In a code order
+each lead byte starts a block of rows labelled by their codes (invalid codes grey);
+in record order rows are labelled by their first record number. Without --lead,
+--from or --count the whole file is drawn. --encoding defaults to record.</source>
+        <translation>把点阵字库文件的字形放大画进一张 PNG，每行十六个。按代码顺序时，每个首字节开始一块
+行，各行标出其代码（无效代码为灰色）；按记录顺序时，各行标出其第一个记录号。不给
+--lead、--from 或 --count 时画整个文件。--encoding 默认为 record。</translation>
+    </message>
+    <message>
+        <source>PNG file to write.</source>
+        <translation>要写入的 PNG 文件。</translation>
+    </message>
+    <message>
+        <source>Only the codes of this lead byte, e.g. B0 (needs --encoding).</source>
+        <translation>只画这个首字节的代码，例如 B0（需要 --encoding）。</translation>
+    </message>
+    <message>
+        <source>First glyph: a code such as B0A1 with --encoding, else a record number.</source>
+        <translation>第一个字形：有 --encoding 时是 B0A1 这样的代码，否则是记录号。</translation>
+    </message>
+    <message>
+        <source>How many records to draw.</source>
+        <translation>要画多少条记录。</translation>
+    </message>
+    <message>
+        <source>Pixels per dot, 1 to 16 (default 2).</source>
+        <translation>每点的像素数，1 到 16（默认 2）。</translation>
+    </message>
+    <message>
+        <source>sheet: give --lead or --from, not both</source>
+        <translation>sheet：给出 --lead 或 --from，不要同时给出</translation>
+    </message>
+    <message>
+        <source>sheet: --lead needs an --encoding and a byte such as B0</source>
+        <translation>sheet：--lead 需要 --encoding 和 B0 这样的字节</translation>
+    </message>
+    <message>
+        <source>sheet: %1 is not a lead byte of %2</source>
+        <translation>sheet：%1 不是 %2 的首字节</translation>
+    </message>
+    <message>
+        <source>sheet: --from &quot;%1&quot; is not a %2 code</source>
+        <translation>sheet：--from “%1” 不是 %2 的代码</translation>
+    </message>
+    <message>
+        <source>%1: %2 glyphs, %3 x %4 pixels
+</source>
+        <translation>%1：%2 个字形，%3 x %4 像素
+</translation>
+    </message>
+    <message>
+        <source>show: &quot;%1&quot; is not a code of up to four hex digits</source>
+        <translation>show：“%1”不是至多四位十六进制数字的代码</translation>
+    </message>
+    <message>
+        <source>show: &quot;%1&quot; is not a record number</source>
+        <translation>show：“%1”不是记录号</translation>
+    </message>
+    <message>
+        <source>Prints glyphs of a raw font file, each under a line giving its code, character,
+record number and byte offset: inked dots as █, blank ones as · (# and . with
+--ascii). Pick glyphs by code, record number or character; lists may be comma-separated.</source>
+        <translation>打印点阵字库文件的字形，每个字形上方一行给出它的代码、字符、记录号和字节偏移：
+有墨的点画成 █，空白的点画成 ·（用 --ascii 时为 # 和 .）。按代码、记录号或字符
+选择字形；列表可以用逗号分隔。</translation>
+    </message>
+    <message>
+        <source>Glyph of a code, e.g. B0A1 (needs --encoding).</source>
+        <translation>某个代码的字形，例如 B0A1（需要 --encoding）。</translation>
+    </message>
+    <message>
+        <source>Glyph of a record number, from 0.</source>
+        <translation>某个记录号的字形，从 0 起。</translation>
+    </message>
+    <message>
+        <source>Glyphs of these characters, through the encoding (needs --encoding).</source>
+        <translation>经由编码得到的这些字符的字形（需要 --encoding）。</translation>
+    </message>
+    <message>
+        <source>Draw with # and . only.</source>
+        <translation>只用 # 和 . 来画。</translation>
+    </message>
+    <message>
+        <source>
+--encoding defaults to record.</source>
+        <translation>
+--encoding 默认为 record。</translation>
+    </message>
+    <message>
+        <source>show: pick glyphs with --code, --record or --char</source>
+        <translation>show：用 --code、--record 或 --char 选择字形</translation>
+    </message>
+    <message>
+        <source>show: --code and --char need an --encoding</source>
+        <translation>show：--code 和 --char 需要 --encoding</translation>
+    </message>
+    <message>
+        <source>%1: not enough memory for this work</source>
+        <translation>%1：内存不足，无法完成这项工作</translation>
+    </message>
+    <message>
+        <source>%1: a fault in quorvane-font itself, not in what it was given (%2); please report it, with the command line, at the project&apos;s issue tracker</source>
+        <translation>%1：这是 quorvane-font 自身的缺陷，不是所给输入的问题（%2）；请连同命令行一起报告到项目的问题跟踪处</translation>
+    </message>
+    <message>
+        <source>the records&apos; bytes as they are (the default)</source>
+        <translation>记录的字节原样写出（默认）</translation>
+    </message>
+    <message>
+        <source>a C array, one commented line per record</source>
+        <translation>C 数组，每条记录一行，带注释</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 或 </translation>
+    </message>
+</context>
+</TS>
