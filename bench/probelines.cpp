@@ -1,8 +1,7 @@
 #include "probelines.h"
 
 #include "builtfonts.h"
-#include "probe.h"
-#include "probereference.h"
+#include "probe/probe.h"
 #include "recordlayout.h"
 
 #include <QFile>

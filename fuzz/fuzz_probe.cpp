@@ -6,9 +6,7 @@
 
 #include "fuzzsupport.h"
 #include "glyphbitmap.h"
-#include "probe.h"
-#include "probereference.h"
-#include "probereport.h"
+#include "probe/probe.h"
 
 #include <QJsonObject>
 

@@ -1,46 +1,13 @@
 // quorvane-font probe FILE: what an unknown raw font file is, ranked
-// guesses and what to do with the best; the work is in fontkit/probe*.
+// guesses and what to do with the best; the work is in fontkit/probe/.
 
 #include "fontcli.h"
 #include "fontcommands.h"
-#include "probe.h"
-#include "probereference.h"
-#include "probereport.h"
+#include "probe/probe.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace {
-
-// The whole file, mapped rather than copied where the system allows.
-struct ProbedFile
-{
-    QFile file;
-    QByteArray copy;
-    QByteArrayView bytes;
-};
-
-bool readProbedFile(const QString &path, ProbedFile &probed, QString *error)
-{
-    if (QFileInfo(path).isDir()) {
-        *error = QStringLiteral("%1 is a directory").arg(path);
-        return false;
-    }
-    probed.file.setFileName(path);
-    if (!probed.file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, probed.file.errorString());
-        return false;
-    }
-    const qint64 size = probed.file.size();
-    if (uchar *mapped = size > 0 ? probed.file.map(0, size) : nullptr) {
-        probed.bytes = QByteArrayView(mapped, size);
-        return true;
-    }
-    probed.copy = probed.file.readAll();
-    probed.bytes = probed.copy;
-    return true;
-}
 
 // The command line without its file names, which the shared parser would
 // refuse: they are found by a first parse, and taken from the end, past
@@ -96,14 +63,14 @@ int runProbeCommand(const QStringList &arguments)
     } else if (!parser.isSet(noReference)) {
         font = findReferenceFont();
     }
-    ProbedFile probed;
-    if (!readProbedFile(files.front(), probed, &error))
+    const std::unique_ptr<ProbeInput> input = openProbeInput(files.front(), &error);
+    if (!input)
         return fail(kExitFailure, error);
 
     std::optional<ReferenceGlyphs> glyphs;
     if (font)
         glyphs.emplace(std::move(*font));
-    const ProbeResult result = probeFont(probed.bytes, glyphs ? &*glyphs : nullptr);
+    const ProbeResult result = probeFont(*input, glyphs ? &*glyphs : nullptr);
     const QString &path = files.front();
     printOut(parser.isSet(json) ? QString::fromUtf8(QJsonDocument(probeReportJson(result, path)).toJson())
                                 : probeReportText(result, path));

@@ -1,0 +1,251 @@
+#include "probe.h"
+
+#include "alignment.h"
+#include "bytesource.h"
+#include "encodings.h"
+#include "packings.h"
+#include "probescore.h"
+#include "recordsizes.h"
+#include "references.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How sharply the confidence falls from the best score to the next: a
+// score this much lower leaves the next guess e (2.7) times less likely.
+constexpr double kScoreTemperature = 0.01;
+// Guesses whose characters are counted one by one against every other.
+constexpr size_t kIdentified = 4;
+// Fewer compared characters than this cannot make a guess certain.
+constexpr int kFullEvidence = 6;
+// The look of the dots alone cannot tell code orders apart, nor mirror
+// images: a guess that rests on it is never trusted more than this.
+constexpr double kSmoothnessOnlyCeiling = 0.6;
+// Single-byte fonts hold at most this many codes: a UNICODE reading that
+// ends below it is a single-byte font.
+constexpr qint32 kSingleByteCodes = 0x100;
+
+// How unusual a reading is, in steps: a layout other than the viewer's,
+// a header, part of a code table, zones, a cell that is not square.
+// Equally good readings are told apart by it.
+int unusualness(const ProbeGuess &guess)
+{
+    const RecordLayout &layout = guess.layout;
+    int steps = 0;
+    steps += layout.scan == Scan::Rows ? 0 : 1;
+    steps += layout.bitOrder == BitOrder::MsbFirst ? 0 : 1;
+    steps += layout.inkIsOne ? 0 : 1;
+    steps += guess.headerBytes == 0 ? 0 : 2;
+    steps += guess.firstOrdinal == 0 ? 0 : 1;
+    steps += guess.segments.empty() ? 0 : 2;
+    steps += layout.width == layout.height || !guess.encoding ? 0 : 2;
+    return steps;
+}
+
+double rankingKey(const ProbeGuess &guess)
+{
+    return guess.score - 0.001 * unusualness(guess);
+}
+
+// The file's records as the alignment reads them: a negative offset means
+// the records before the order's first code are a header.
+ProbeGuess guessOf(const Alignment &alignment, qint64 fileSize)
+{
+    ProbeGuess guess;
+    guess.layout = alignment.packing.layout;
+    const qsizetype size = guess.recordSize();
+    const qint32 headerRecords = qMax<qint32>(0, -alignment.offset);
+    guess.headerBytes = alignment.packing.phase + qint64(headerRecords) * size;
+    guess.records = qint32(qMax<qint64>(0, (fileSize - guess.headerBytes) / size));
+    guess.trailerBytes = fileSize - guess.headerBytes - qint64(guess.records) * size;
+    guess.firstOrdinal = alignment.offset + headerRecords;
+    guess.encoding = encodingOfOrder(alignment.order);
+    if (alignment.split >= 0) {
+        const qint32 split = alignment.split - headerRecords;
+        guess.segments.push_back({0, split, guess.firstOrdinal});
+        guess.segments.push_back({split, guess.records - split, alignment.split + alignment.laterOffset});
+    }
+    // UNICODE's first 256 codes are a single-byte font's.
+    if (guess.encoding && !guess.encoding->charset && guess.segments.empty()
+        && guess.firstOrdinal + qint64(guess.records) <= kSingleByteCodes)
+        guess.encoding = nullptr;
+    guess.score = alignment.score;
+    guess.compared = alignment.compared;
+    guess.byReference = true;
+    return guess;
+}
+
+bool sameReading(const ProbeGuess &a, const ProbeGuess &b)
+{
+    if (a.segments.size() != b.segments.size())
+        return false;
+    for (size_t i = 0; i < a.segments.size(); ++i) {
+        if (a.segments[i].fileRecord != b.segments[i].fileRecord || a.segments[i].firstOrdinal != b.segments[i].firstOrdinal)
+            return false;
+    }
+    return a.layout == b.layout && a.headerBytes == b.headerBytes && a.encoding == b.encoding
+        && a.firstOrdinal == b.firstOrdinal;
+}
+
+void keepDistinct(std::vector<ProbeGuess> &guesses)
+{
+    std::vector<ProbeGuess> kept;
+    for (ProbeGuess &guess : guesses) {
+        if (std::none_of(kept.begin(), kept.end(), [&](const ProbeGuess &other) { return sameReading(other, guess); }))
+            kept.push_back(std::move(guess));
+    }
+    guesses = std::move(kept);
+}
+
+// The evidence a guess has by itself: how far above chance the share of
+// its compared characters that were recognised is (half of them counts as
+// all: fonts differ), less when few could be compared.
+double evidence(const ProbeGuess &guess)
+{
+    if (!guess.byReference)
+        return kSmoothnessOnlyCeiling * qBound(0.0, (guess.score - 0.1) / 0.4, 1.0);
+    if (guess.compared == 0)
+        return 0;
+    const double chance = 1.0 / qMax(2, guess.compared);
+    const double share = double(guess.recognised) / guess.compared;
+    const double above = qBound(0.0, (share - chance) / (0.5 - chance), 1.0);
+    return above * qMin(1.0, double(guess.compared) / kFullEvidence);
+}
+
+void rateConfidence(std::vector<ProbeGuess> &guesses)
+{
+    const double best = rankingKey(guesses.front());
+    double total = 0;
+    for (const ProbeGuess &guess : guesses)
+        total += std::exp((rankingKey(guess) - best) / kScoreTemperature);
+    for (ProbeGuess &guess : guesses)
+        guess.confidence = evidence(guess) * std::exp((rankingKey(guess) - best) / kScoreTemperature) / total;
+}
+
+std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, ReferenceGlyphs &reference,
+                                           const std::vector<std::vector<Packing>> &packingsBySize)
+{
+    Aligner aligner(reader, reference);
+    std::vector<Alignment> alignments;
+    for (const std::vector<Packing> &packings : packingsBySize) {
+        if (packings.empty())
+            continue;
+        for (Alignment &alignment : aligner.align(packings.front().layout.recordSize(), packings))
+            alignments.push_back(std::move(alignment));
+    }
+    std::vector<ProbeGuess> guesses;
+    std::vector<Alignment> sources;
+    for (const Alignment &alignment : alignments) {
+        guesses.push_back(guessOf(alignment, reader.fileSize()));
+        sources.push_back(alignment);
+    }
+    std::vector<size_t> order(guesses.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return rankingKey(guesses[a]) > rankingKey(guesses[b]); });
+    std::vector<ProbeGuess> ranked;
+    for (size_t i : order) {
+        ranked.push_back(guesses[i]);
+        if (ranked.size() <= kIdentified)
+            ranked.back().recognised = aligner.recognised(sources[i], &ranked.back().compared);
+    }
+    keepDistinct(ranked);
+    return ranked;
+}
+
+// With no reference: the most glyph-like packings, numbered from 0.
+std::vector<ProbeGuess> guessesBySmoothness(const std::vector<std::vector<Packing>> &packingsBySize, qint64 fileSize)
+{
+    std::vector<ProbeGuess> guesses;
+    for (const std::vector<Packing> &packings : packingsBySize) {
+        for (const Packing &packing : packings) {
+            Alignment alignment{packing, kNumbered, 0};
+            ProbeGuess guess = guessOf(alignment, fileSize);
+            guess.byReference = false;
+            guess.score = packing.smoothness;
+            guess.compared = 0;
+            guesses.push_back(guess);
+        }
+    }
+    std::stable_sort(guesses.begin(), guesses.end(),
+                     [](const ProbeGuess &a, const ProbeGuess &b) { return rankingKey(a) > rankingKey(b); });
+    keepDistinct(guesses);
+    return guesses;
+}
+
+int lastLeadByte(const Encoding &encoding)
+{
+    const std::span<const CodeBand> bands = encoding.lead.bands();
+    return bands.back().last;
+}
+
+} // namespace
+
+qint32 ProbeGuess::lastOrdinal() const
+{
+    if (!segments.empty())
+        return segments.back().firstOrdinal + segments.back().records - 1;
+    return firstOrdinal + records - 1;
+}
+
+qint32 ProbeGuess::pastStandardEnd() const
+{
+    if (!encoding)
+        return 0;
+    return qMax(0, lastOrdinal() + 1 - encoding->recordCount());
+}
+
+QString codeOfOrdinal(const Encoding *encoding, qint32 ordinal)
+{
+    if (ordinal < 0)
+        return QStringLiteral("?");
+    if (!encoding || !encoding->charset)
+        return QStringLiteral("U+%1").arg(ordinal, 4, 16, QLatin1Char('0')).toUpper();
+    const qint32 perLead = encoding->recordsPerLead();
+    const qint32 leadOrdinal = ordinal / perLead;
+    int lead = encoding->lead.byteAt(leadOrdinal);
+    // Past the table: the user-defined lead bytes that follow its last.
+    if (lead < 0)
+        lead = lastLeadByte(*encoding) + (leadOrdinal - encoding->lead.size() + 1);
+    const int trail = encoding->trail.byteAt(ordinal % perLead);
+    return QStringLiteral("%1").arg(lead * 256 + trail, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference)
+{
+    ProbeResult result;
+    result.fileSize = input.size();
+    if (reference)
+        result.referenceName = reference->name();
+    const RecordReader reader(input);
+    std::vector<std::vector<Packing>> packingsBySize;
+    for (const SizeCandidate &size : recordSizeCandidates(reader))
+    {
+        packingsBySize.push_back(plausiblePackings(reader, size.recordSize));
+        if (qEnvironmentVariableIsSet("PROBE_DEBUG")) {
+            qDebug("size %lld explained %.3f", qint64(size.recordSize), size.explained);
+            for (const Packing &p : packingsBySize.back())
+                qDebug("  %s phase %lld smooth %.3f", qPrintable(layoutDescription(p.layout)), qint64(p.phase), p.smoothness);
+        }
+    }
+    std::vector<ProbeGuess> guesses = reference ? guessesByReference(reader, *reference, packingsBySize)
+                                                : guessesBySmoothness(packingsBySize, result.fileSize);
+    if (guesses.empty())
+        return result;
+    if (guesses.size() > size_t(kMaxGuesses) * 4)
+        guesses.resize(size_t(kMaxGuesses) * 4);
+    rateConfidence(guesses);
+    if (guesses.size() > size_t(kMaxGuesses))
+        guesses.resize(size_t(kMaxGuesses));
+    result.guesses = std::move(guesses);
+    result.confident = result.guesses.front().confidence >= kConfidentAt;
+    return result;
+}
+
+ProbeResult probeFont(QByteArrayView data, ReferenceGlyphs *reference)
+{
+    return probeFont(*memoryInput(data), reference);
+}
