@@ -103,7 +103,16 @@ QByteArrayView RecordReader::bytes(qint64 offset, qint64 length) const
     if (offset < 0 || length <= 0 || offset >= m_input.size())
         return {};
     length = qMin(length, m_input.size() - offset);
+    // Reads far apart (samples, predicted records) fetch just what is
+    // asked; reads close after each other fetch whole blocks.
+    const bool nearLast = offset >= m_lastEnd - length && offset <= m_lastEnd + 4 * length;
+    m_lastEnd = offset + length;
     const qint64 start = offset / kBlock * kBlock;
+    const bool inBlock = start == m_blockStart && offset - start + length <= m_block.size();
+    if (!inBlock && !nearLast) {
+        m_straddling = m_input.read(offset, length);
+        return m_straddling;
+    }
     if (offset + length > start + kBlock) {
         m_straddling = m_input.read(offset, length);
         return m_straddling;

@@ -23,7 +23,8 @@ private:
     const ProbeInput &m_input;
     mutable qint64 m_blockStart = -1;
     mutable QByteArray m_block;
-    mutable QByteArray m_straddling;  // a record across two blocks
+    mutable QByteArray m_straddling;  // a record across two blocks, or read alone
+    mutable qint64 m_lastEnd = 0;
 };
 
 #endif

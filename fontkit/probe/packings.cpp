@@ -12,15 +12,16 @@
 namespace {
 
 // Records sampled, spread over the file; blank ones are passed over.
-constexpr int kSampleWindows = 48;
+constexpr int kSampleWindows = 96;
 constexpr int kSampleRecords = 16;
 // Families of layouts this far below the best are not glyphs.
 constexpr double kFamilyShare = 0.7;
 constexpr double kMinSmoothness = 0.2;
-// Phases this close to a layout's best are as glyph-like: shifting a
-// record by whole lines keeps its strokes.
+// Phases whose smoothness is this share of the best are as glyph-like,
+// and those within this share of it are the best.
+constexpr double kPhaseShare = 0.8;
 constexpr double kPhaseTolerance = 0.05;
-constexpr size_t kPhasesKept = 2;
+constexpr size_t kPhasesKept = 3;
 
 bool plausibleCell(int width, int height)
 {
@@ -55,8 +56,13 @@ std::vector<QByteArray> sampleWindows(const RecordReader &reader, qsizetype reco
     for (int i = 0; i < kSampleWindows && int(windows.size()) < kSampleRecords; ++i) {
         const qint64 record = qMin(records - 2, records * i / kSampleWindows);
         QByteArray window = reader.bytes(record * recordSize, 2 * recordSize).toByteArray();
-        const bool blank = std::all_of(window.begin(), window.end(), [&](char c) { return c == paper; });
-        if (!blank && window.size() == 2 * recordSize)
+        if (window.size() < 2 * recordSize)
+            continue;
+        // Both halves inked, so that every phase reads glyphs, not paper.
+        const auto blank = [&](qsizetype from) {
+            return std::all_of(window.begin() + from, window.begin() + from + recordSize, [&](char c) { return c == paper; });
+        };
+        if (!blank(0) && !blank(recordSize))
             windows.push_back(std::move(window));
     }
     return windows;
@@ -153,27 +159,38 @@ struct Judged
     double best = 0;
 };
 
-std::vector<qsizetype> phasesWorthTrying(const Judged &judged, const std::vector<QByteArray> &windows,
-                                         qsizetype recordSize)
+} // namespace
+namespace {
+
+// The phases worth comparing with references, most likely first: no
+// header (the usual file), all stray bytes a header, and the phases
+// whose records gather their ink in the cell's middle, among those whose
+// strokes look as good as the best (shifting a record by whole lines
+// keeps its strokes).
+std::vector<qsizetype> phasesWorthTrying(const std::vector<double> &byPhase, const RecordLayout &layout,
+                                         const std::vector<QByteArray> &windows, qint64 fileSize)
 {
-    std::vector<qsizetype> near;
-    for (qsizetype phase = 0; phase < recordSize; ++phase) {
-        if (judged.byPhase[size_t(phase)] >= judged.best - kPhaseTolerance)
-            near.push_back(phase);
-    }
-    const DotMap &map = dotMapFor(judged.layout);
-    std::vector<std::pair<double, qsizetype>> bySpread;
-    for (qsizetype phase : near)
-        bySpread.push_back({spread(windows, map, phase, recordSize), phase});
-    std::stable_sort(bySpread.begin(), bySpread.end());
+    const qsizetype recordSize = qsizetype(byPhase.size());
+    const double best = *std::max_element(byPhase.begin(), byPhase.end());
+    const auto near = [&](qsizetype phase) { return byPhase[size_t(phase)] >= kPhaseShare * best; };
     std::vector<qsizetype> phases;
-    // No header is the usual case: kept whenever strokes allow it.
-    if (!near.empty() && near.front() == 0)
-        phases.push_back(0);
-    for (const auto &[value, phase] : bySpread) {
+    const auto add = [&](qsizetype phase) {
         if (phases.size() < kPhasesKept && std::find(phases.begin(), phases.end(), phase) == phases.end())
             phases.push_back(phase);
+    };
+    if (near(0))
+        add(0);
+    if (near(qsizetype(fileSize % recordSize)))
+        add(qsizetype(fileSize % recordSize));
+    const DotMap &map = dotMapFor(layout);
+    std::vector<std::pair<double, qsizetype>> bySpread;
+    for (qsizetype phase = 0; phase < recordSize; ++phase) {
+        if (byPhase[size_t(phase)] >= best - kPhaseTolerance * best)
+            bySpread.push_back({spread(windows, map, phase, recordSize), phase});
     }
+    std::stable_sort(bySpread.begin(), bySpread.end());
+    for (const auto &[value, phase] : bySpread)
+        add(phase);
     return phases;
 }
 
@@ -244,11 +261,19 @@ std::vector<Packing> plausiblePackings(const RecordReader &reader, qsizetype rec
     }
     // Every member of a family is tried at the phases of its most
     // glyph-like member, so that the references judge them alike.
-    std::map<int, std::vector<qsizetype>> familyPhases;
+    std::map<int, std::vector<double>> familyByPhase;
+    std::map<int, const Judged *> familyLead;
     for (const Judged &one : judged) {
-        if (one.best == familyBest[familyOf(one.layout)] && !familyPhases.count(familyOf(one.layout)))
-            familyPhases[familyOf(one.layout)] = phasesWorthTrying(one, windows, recordSize);
+        std::vector<double> &byPhase = familyByPhase[familyOf(one.layout)];
+        byPhase.resize(size_t(recordSize), 0);
+        for (size_t phase = 0; phase < byPhase.size(); ++phase)
+            byPhase[phase] = qMax(byPhase[phase], one.byPhase[phase]);
+        if (one.best == familyBest[familyOf(one.layout)] && !familyLead.count(familyOf(one.layout)))
+            familyLead[familyOf(one.layout)] = &one;
     }
+    std::map<int, std::vector<qsizetype>> familyPhases;
+    for (const auto &[family, byPhase] : familyByPhase)
+        familyPhases[family] = phasesWorthTrying(byPhase, familyLead[family]->layout, windows, reader.fileSize());
     std::vector<Packing> packings;
     for (const Judged &one : judged) {
         const double family = familyBest[familyOf(one.layout)];

@@ -18,6 +18,9 @@ namespace {
 constexpr double kScoreTemperature = 0.01;
 // Guesses whose characters are counted one by one against every other.
 constexpr size_t kIdentified = 4;
+// Recognising this share of the compared characters is as good as all:
+// fonts differ, most at small cells (a third of them at 12 x 12).
+constexpr double kFullShare = 0.3;
 // Fewer compared characters than this cannot make a guess certain.
 constexpr int kFullEvidence = 6;
 // The look of the dots alone cannot tell code orders apart, nor mirror
@@ -44,9 +47,16 @@ int unusualness(const ProbeGuess &guess)
     return steps;
 }
 
+// Stray bytes are the exception: of two readings that show the same
+// glyphs a line apart, the one with none, or with a trailer rather than
+// a header, is the file.
+constexpr double kHeaderPrior = 0.02;
+constexpr double kTrailerPrior = 0.01;
+
 double rankingKey(const ProbeGuess &guess)
 {
-    return guess.score - 0.001 * unusualness(guess);
+    return guess.score - 0.001 * unusualness(guess) - (guess.headerBytes > 0 ? kHeaderPrior : 0)
+        - (guess.trailerBytes > 0 ? kTrailerPrior : 0);
 }
 
 // The file's records as the alignment reads them: a negative offset means
@@ -77,6 +87,13 @@ ProbeGuess guessOf(const Alignment &alignment, qint64 fileSize)
     return guess;
 }
 
+// Where a reading puts the order's first record: readings that put it
+// less than a record apart show the same glyphs, a few lines apart.
+qint64 originOf(const ProbeGuess &guess)
+{
+    return guess.headerBytes - qint64(guess.firstOrdinal) * guess.recordSize();
+}
+
 bool sameReading(const ProbeGuess &a, const ProbeGuess &b)
 {
     if (a.segments.size() != b.segments.size())
@@ -85,8 +102,7 @@ bool sameReading(const ProbeGuess &a, const ProbeGuess &b)
         if (a.segments[i].fileRecord != b.segments[i].fileRecord || a.segments[i].firstOrdinal != b.segments[i].firstOrdinal)
             return false;
     }
-    return a.layout == b.layout && a.headerBytes == b.headerBytes && a.encoding == b.encoding
-        && a.firstOrdinal == b.firstOrdinal;
+    return a.layout == b.layout && a.encoding == b.encoding && qAbs(originOf(a) - originOf(b)) < a.recordSize();
 }
 
 void keepDistinct(std::vector<ProbeGuess> &guesses)
@@ -100,8 +116,8 @@ void keepDistinct(std::vector<ProbeGuess> &guesses)
 }
 
 // The evidence a guess has by itself: how far above chance the share of
-// its compared characters that were recognised is (half of them counts as
-// all: fonts differ), less when few could be compared.
+// its compared characters that were recognised is, less when few could
+// be compared.
 double evidence(const ProbeGuess &guess)
 {
     if (!guess.byReference)
@@ -110,7 +126,7 @@ double evidence(const ProbeGuess &guess)
         return 0;
     const double chance = 1.0 / qMax(2, guess.compared);
     const double share = double(guess.recognised) / guess.compared;
-    const double above = qBound(0.0, (share - chance) / (0.5 - chance), 1.0);
+    const double above = qBound(0.0, (share - chance) / (kFullShare - chance), 1.0);
     return above * qMin(1.0, double(guess.compared) / kFullEvidence);
 }
 

@@ -19,12 +19,14 @@ constexpr qsizetype kMinRecordsSeen = 3;
 // Periods within this share of the best are as good; the smallest of them
 // is the record (a period's multiples explain as much).
 constexpr double kAsGood = 0.85;
+// A multiple of a candidate must explain this much more to be tried.
+constexpr double kWholeGain = 1.1;
 // Divisors of a candidate that explain at least this share of the best
 // are tried too.
 constexpr double kDivisorShare = 0.5;
 // Other periods are tried when they explain this share of the best.
 constexpr double kOthersShare = 0.3;
-constexpr size_t kMaxCandidates = 4;
+constexpr size_t kMaxCandidates = 5;
 
 struct Sample
 {
@@ -142,6 +144,26 @@ std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
             add(period);
             break;
         }
+    }
+    // The best itself: a record whose two halves look alike (two bands
+    // of a band scan) makes half its size nearly as good.
+    if (!ranked.empty())
+        add(ranked.front());
+    // A multiple of the first that explains clearly more: a record made
+    // of alike parts (the bands of a band scan) repeats at its parts' size.
+    if (!candidates.empty()) {
+        const qsizetype part = candidates.front().recordSize;
+        double most = 0;
+        for (qsizetype multiple = 2 * part; multiple <= longest; multiple += part)
+            most = qMax(most, explained[size_t(multiple)]);
+        qsizetype whole = 0;
+        for (qsizetype multiple = 2 * part; multiple <= longest && whole == 0; multiple += part) {
+            if (explained[size_t(multiple)] >= kWholeGain * explained[size_t(part)]
+                && explained[size_t(multiple)] >= kAsGood * most)
+                whole = multiple;
+        }
+        if (whole > 0)
+            add(whole);
     }
     for (size_t i = 0; i < candidates.size(); ++i) {
         const qsizetype size = candidates[i].recordSize;
