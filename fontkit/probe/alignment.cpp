@@ -22,11 +22,11 @@ namespace {
 // Records scanned for matches: a longer file is scanned at a stride, as
 // a few matches are enough to propose an offset, which is then checked at
 // every reference.
-constexpr qint32 kScanBudget = 12288;
+constexpr qint32 kScanBudget = 8192;
 // Ink counts grouped into at most this many numbers per record.
 constexpr int kFeatureGroups = 16;
 // Records whose ink counts look most like a reference's, per reference.
-constexpr int kNearest = 5;
+constexpr int kNearest = 4;
 // How much nearer its own character than others a record must be to
 // count as a match (glyph similarity runs from 0 to 1).
 constexpr double kMatchMargin = 0.12;
@@ -34,7 +34,7 @@ constexpr double kMatchMargin = 0.12;
 constexpr size_t kProposedOffsets = 4;
 // A mean over few comparisons is pulled towards nothing, so that an
 // offset that explains more references wins over one that explains few.
-constexpr double kPriorComparisons = 3;
+constexpr double kPriorComparisons = 10;
 // A zone left out must be shown by at least this many references.
 constexpr int kMinZoneMatches = 2;
 

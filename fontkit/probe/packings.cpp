@@ -17,11 +17,15 @@ constexpr int kSampleRecords = 16;
 // Families of layouts this far below the best are not glyphs.
 constexpr double kFamilyShare = 0.7;
 constexpr double kMinSmoothness = 0.2;
-// Phases whose smoothness is this share of the best are as glyph-like,
+// Phases whose smoothness is this share of the best are glyph-like enough
+// to try when the file's size points to them (smoothness varies with how
+// much ink a reading gathers, not only with whether it tears glyphs),
 // and those within this share of it are the best.
-constexpr double kPhaseShare = 0.8;
+constexpr double kPhaseShare = 0.5;
 constexpr double kPhaseTolerance = 0.05;
 constexpr size_t kPhasesKept = 3;
+// Phases of a record looked at, at most.
+constexpr qsizetype kPhasesLooked = 48;
 
 bool plausibleCell(int width, int height)
 {
@@ -246,9 +250,16 @@ std::vector<Packing> plausiblePackings(const RecordReader &reader, qsizetype rec
             continue;
         Judged one{layout, {}, 0};
         const DotMap &map = dotMapFor(layout);
+        // Long records are looked at every few phases, and at the two the
+        // file's size points to.
+        const qsizetype step = qMax<qsizetype>(1, recordSize / kPhasesLooked);
+        one.byPhase.assign(size_t(recordSize), 0);
+        const qsizetype sizePhase = qsizetype(reader.fileSize() % recordSize);
         for (qsizetype phase = 0; phase < recordSize; ++phase) {
-            one.byPhase.push_back(meanSmoothness(windows, map, phase, recordSize));
-            one.best = qMax(one.best, one.byPhase.back());
+            if (phase % step != 0 && phase != sizePhase)
+                continue;
+            one.byPhase[size_t(phase)] = meanSmoothness(windows, map, phase, recordSize);
+            one.best = qMax(one.best, one.byPhase[size_t(phase)]);
         }
         judged.push_back(std::move(one));
     }
@@ -272,6 +283,12 @@ std::vector<Packing> plausiblePackings(const RecordReader &reader, qsizetype rec
             familyLead[familyOf(one.layout)] = &one;
     }
     std::map<int, std::vector<qsizetype>> familyPhases;
+    if (qEnvironmentVariableIsSet("PROBE_DEBUG"))
+        for (const auto &[family, byPhase] : familyByPhase) {
+            QString line;
+            for (double v : byPhase) line += QString::number(v, 'f', 2) + QLatin1Char(' ');
+            qDebug("family %d: %s", family, qPrintable(line));
+        }
     for (const auto &[family, byPhase] : familyByPhase)
         familyPhases[family] = phasesWorthTrying(byPhase, familyLead[family]->layout, windows, reader.fileSize());
     std::vector<Packing> packings;

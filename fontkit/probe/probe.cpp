@@ -30,6 +30,11 @@ constexpr double kSmoothnessOnlyCeiling = 0.6;
 // ends below it is a single-byte font.
 constexpr qint32 kSingleByteCodes = 0x100;
 
+// An alignment that matches this many references, and this share of
+// those it compared, reads the file decisively.
+constexpr int kDecisiveMatches = 12;
+constexpr double kDecisiveShare = 0.3;
+
 // How unusual a reading is, in steps: a layout other than the viewer's,
 // a header, part of a code table, zones, a cell that is not square.
 // Equally good readings are told apart by it.
@@ -145,10 +150,18 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
 {
     Aligner aligner(reader, reference);
     std::vector<Alignment> alignments;
-    for (const std::vector<Packing> &packings : packingsBySize) {
-        if (packings.empty())
+    // Sizes in the order their byte statistics rank them; once one is read
+    // decisively, the others are not compared.
+    for (const std::vector<Packing> &sizePackings : packingsBySize) {
+        if (sizePackings.empty())
             continue;
-        for (Alignment &alignment : aligner.align(packings.front().layout.recordSize(), packings))
+        const std::vector<Packing> *packings = &sizePackings;
+        const bool decided = std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) {
+            return a.matched >= kDecisiveMatches && a.matched >= kDecisiveShare * a.compared;
+        });
+        if (decided)
+            break;
+        for (Alignment &alignment : aligner.align(packings->front().layout.recordSize(), *packings))
             alignments.push_back(std::move(alignment));
     }
     std::vector<ProbeGuess> guesses;
