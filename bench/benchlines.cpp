@@ -29,5 +29,6 @@ QList<BenchLine> benchLines()
          measureGbkBuild},
         {QStringLiteral("sheet of all 8,178 GB2312 records"), QStringLiteral("ms"), 2.0, measureGb2312Sheet},
         {QStringLiteral("probe a 2 MB file"), QStringLiteral("s"), 1.0, measureProbe, true},
+        {QStringLiteral("probe an 8 MB file"), QStringLiteral("s"), 1.0, measureLargeProbe, true},
     };
 }

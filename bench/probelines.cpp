@@ -1,9 +1,12 @@
 #include "probelines.h"
 
 #include "builtfonts.h"
+#include "encodings.h"
+#include "fontbuild.h"
 #include "probe/probe.h"
 #include "recordlayout.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -24,27 +27,59 @@ QByteArray wholeFile(const QString &path)
 }
 
 // What `quorvane-font probe FILE` does between reading its arguments and
-// printing: the reference font of this machine, its glyphs drawn afresh.
+// printing: the file opened for sampling, the reference font of this
+// machine, its glyphs drawn afresh.
 void probeFile(const QString &path)
 {
-    const QByteArray bytes = wholeFile(path);
+    QString error;
+    const std::unique_ptr<ProbeInput> input = openProbeInput(path, &error);
+    if (!input)
+        throw std::runtime_error(error.toStdString());
     std::optional<ReferenceFont> font = findReferenceFont();
     std::optional<ReferenceGlyphs> glyphs;
     if (font)
         glyphs.emplace(std::move(*font));
-    const ProbeResult result = probeFont(bytes, glyphs ? &*glyphs : nullptr);
+    const ProbeResult result = probeFont(*input, glyphs ? &*glyphs : nullptr);
     if (result.guesses.empty())
         throw std::runtime_error("the probe made no guess");
     sink = sink + result.guesses.front().score;
 }
 
 // The floor: every record looked at once, as the viewer reads it.
-void unpackEveryRecord(const QString &path)
+void unpackEveryRecord(const QString &path, const RecordLayout &layout)
 {
     const QByteArray bytes = wholeFile(path);
-    const RecordLayout layout;
     for (qsizetype at = 0; at + layout.recordSize() <= bytes.size(); at += layout.recordSize())
         sink = sink + unpackGlyph(QByteArrayView(bytes).sliced(at, layout.recordSize()), layout).dot(7, 7);
+}
+
+Measurement probeAgainstUnpacking(const BenchContext &context, const QString &path, const RecordLayout &layout)
+{
+    const auto probe = [&](int) { probeFile(path); };
+    const auto floor = [&](int) { unpackEveryRecord(path, layout); };
+    // A probe costs about a second at most: few runs, one each.
+    const Measurement microseconds = compareSlowCalls(context.options, 5, probe, floor);
+    return {microseconds.figure / 1e6, microseconds.floor / 1e6};
+}
+
+// 8 MiB: the whole UNICODE table at 32 x 32 from AR PL UMing, which the
+// probe's reference font is not.
+const RecordLayout kLargeLayout{32, 32, Scan::Rows, BitOrder::MsbFirst, true};
+
+QString largeFont(const QString &dir)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("uming-unicode-32x32.bin"));
+    if (QFile::exists(path))
+        return path;
+    BuildOptions options;
+    options.fontPath = QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc");
+    options.encoding = findEncoding(QStringLiteral("UNICODE"));
+    options.layout = kLargeLayout;
+    options.outputPath = path;
+    const BuildReport report = runBuild(options);
+    if (!report.error.isEmpty())
+        throw std::runtime_error(report.error.toStdString());
+    return path;
 }
 
 } // namespace
@@ -55,9 +90,11 @@ Measurement measureProbe(const BenchContext &context)
     if (QFile(path).size() != 65536 * RecordLayout().recordSize())
         throw std::runtime_error("the UNICODE font is not 65,536 records of 16 x 16");
 
-    const auto probe = [&](int) { probeFile(path); };
-    const auto floor = [&](int) { unpackEveryRecord(path); };
-    // A probe of 2 MiB costs about a second at most: few runs, one each.
-    const Measurement microseconds = compareSlowCalls(context.options, 5, probe, floor);
-    return {microseconds.figure / 1e6, microseconds.floor / 1e6};
+    return probeAgainstUnpacking(context, path, RecordLayout{});
+}
+
+Measurement measureLargeProbe(const BenchContext &context)
+{
+    const QString path = largeFont(context.scratchDir);
+    return probeAgainstUnpacking(context, path, kLargeLayout);
 }

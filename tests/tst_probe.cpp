@@ -214,7 +214,7 @@ void TestProbe::noConfidentGuessOnWhatIsNoFont()
     for (ReferenceGlyphs *glyphs : {&reference(), static_cast<ReferenceGlyphs *>(nullptr)}) {
         const ProbeResult result = probeFont(data, glyphs);
         QCOMPARE(result.fileSize, data.size());
-        QVERIFY2(!result.confident, qPrintable(describeGuess(result.guesses.front())));
+        QVERIFY2(!result.confident, qPrintable(result.guesses.empty() ? QString() : describeGuess(result.guesses.front())));
     }
 }
 

@@ -77,8 +77,8 @@ ProbeGuess guessOf(const Alignment &alignment, qint64 fileSize)
     guess.trailerBytes = fileSize - guess.headerBytes - qint64(guess.records) * size;
     guess.firstOrdinal = alignment.offset + headerRecords;
     guess.encoding = encodingOfOrder(alignment.order);
-    if (alignment.split >= 0) {
-        const qint32 split = alignment.split - headerRecords;
+    const qint32 split = alignment.split - headerRecords;
+    if (alignment.split >= 0 && split > 0 && split < guess.records) {
         guess.segments.push_back({0, split, guess.firstOrdinal});
         guess.segments.push_back({split, guess.records - split, alignment.split + alignment.laterOffset});
     }

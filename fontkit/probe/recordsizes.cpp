@@ -164,6 +164,10 @@ std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
         }
         if (whole > 0)
             add(whole);
+        // Two alike halves (the two bands of a 16-dot cell) explain no
+        // more than one: the double is always tried.
+        if (2 * part <= longest && !layoutsForRecordSize(2 * part).empty())
+            add(2 * part);
     }
     for (size_t i = 0; i < candidates.size(); ++i) {
         const qsizetype size = candidates[i].recordSize;
