@@ -35,6 +35,9 @@ constexpr size_t kProposedOffsets = 4;
 // A mean over few comparisons is pulled towards nothing, so that an
 // offset that explains more references wins over one that explains few.
 constexpr double kPriorComparisons = 10;
+// Matches that tell zones apart must be clear: a wrong offset matches a
+// few references by the lesser margin.
+constexpr double kZoneMargin = 0.3;
 // A zone left out must be shown by at least this many references.
 constexpr int kMinZoneMatches = 2;
 
@@ -219,12 +222,14 @@ qint32 recordOfOrdinal(const Alignment &alignment, qint32 ordinal, qint32 record
     return record >= 0 && record < records ? record : -1;
 }
 
-void verify(Alignment &alignment, PackingJudge &judge, qint32 records, std::vector<qint32> *matchedRecords = nullptr)
+void verify(Alignment &alignment, PackingJudge &judge, qint32 records, std::vector<qint32> *matchedRecords = nullptr,
+            double matchMargin = kMatchMargin)
 {
     const std::vector<int> &list = charactersOfOrder(alignment.order);
     double total = 0;
     alignment.compared = 0;
     alignment.matched = 0;
+    alignment.clear = 0;
     for (int index : list) {
         const qint32 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
         const qint32 record = recordOfOrdinal(alignment, ordinal, records);
@@ -235,8 +240,11 @@ void verify(Alignment &alignment, PackingJudge &judge, qint32 records, std::vect
             continue;
         ++alignment.compared;
         total += margin;
-        if (margin >= kMatchMargin) {
+        if (margin >= kMatchMargin)
             ++alignment.matched;
+        if (margin >= kZoneMargin)
+            ++alignment.clear;
+        if (margin >= matchMargin) {
             if (matchedRecords)
                 matchedRecords->push_back(record);
         }
@@ -361,8 +369,8 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
     std::vector<qint32> secondRecords;
     Alignment a = first;
     Alignment b = second;
-    verify(a, judge, records, &firstRecords);
-    verify(b, judge, records, &secondRecords);
+    verify(a, judge, records, &firstRecords, kZoneMargin);
+    verify(b, judge, records, &secondRecords, kZoneMargin);
     if (firstRecords.empty() || int(secondRecords.size()) < kMinZoneMatches)
         return std::nullopt;
     const auto [firstLow, firstHigh] = std::minmax_element(firstRecords.begin(), firstRecords.end());

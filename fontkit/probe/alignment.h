@@ -30,7 +30,8 @@ struct Alignment
 
     double score = 0;   // mean lead of each compared record over others
     int compared = 0;   // references whose record was compared
-    int matched = 0;    // of them, those clearly nearer their own character
+    int matched = 0;    // of them, those nearer their own character
+    int clear = 0;      // of them, those by a wide margin
 
     qint32 ordinalOf(qint32 record) const
     {

@@ -283,12 +283,6 @@ std::vector<Packing> plausiblePackings(const RecordReader &reader, qsizetype rec
             familyLead[familyOf(one.layout)] = &one;
     }
     std::map<int, std::vector<qsizetype>> familyPhases;
-    if (qEnvironmentVariableIsSet("PROBE_DEBUG"))
-        for (const auto &[family, byPhase] : familyByPhase) {
-            QString line;
-            for (double v : byPhase) line += QString::number(v, 'f', 2) + QLatin1Char(' ');
-            qDebug("family %d: %s", family, qPrintable(line));
-        }
     for (const auto &[family, byPhase] : familyByPhase)
         familyPhases[family] = phasesWorthTrying(byPhase, familyLead[family]->layout, windows, reader.fileSize());
     std::vector<Packing> packings;

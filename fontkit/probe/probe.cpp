@@ -30,10 +30,10 @@ constexpr double kSmoothnessOnlyCeiling = 0.6;
 // ends below it is a single-byte font.
 constexpr qint32 kSingleByteCodes = 0x100;
 
-// An alignment that matches this many references, and this share of
-// those it compared, reads the file decisively.
-constexpr int kDecisiveMatches = 12;
-constexpr double kDecisiveShare = 0.3;
+// An alignment that matches this many references clearly, and this share
+// of those it compared, reads the file decisively.
+constexpr int kDecisiveMatches = 10;
+constexpr double kDecisiveShare = 0.2;
 
 // How unusual a reading is, in steps: a layout other than the viewer's,
 // a header, part of a code table, zones, a cell that is not square.
@@ -157,7 +157,7 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
             continue;
         const std::vector<Packing> *packings = &sizePackings;
         const bool decided = std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) {
-            return a.matched >= kDecisiveMatches && a.matched >= kDecisiveShare * a.compared;
+            return a.clear >= kDecisiveMatches && a.clear >= kDecisiveShare * a.compared;
         });
         if (decided)
             break;
@@ -185,19 +185,25 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
     return ranked;
 }
 
+constexpr double kLaterSizeCost = 0.2;
+
 // With no reference: the most glyph-like packings, numbered from 0.
 std::vector<ProbeGuess> guessesBySmoothness(const std::vector<std::vector<Packing>> &packingsBySize, qint64 fileSize)
 {
     std::vector<ProbeGuess> guesses;
+    // Larger cells of several records look as smooth: the sizes keep the
+    // order byte statistics give them.
+    double sizeRank = 0;
     for (const std::vector<Packing> &packings : packingsBySize) {
         for (const Packing &packing : packings) {
             Alignment alignment{packing, kNumbered, 0};
             ProbeGuess guess = guessOf(alignment, fileSize);
             guess.byReference = false;
-            guess.score = packing.smoothness;
+            guess.score = packing.smoothness - kLaterSizeCost * sizeRank;
             guess.compared = 0;
             guesses.push_back(guess);
         }
+        sizeRank += packings.empty() ? 0 : 1;
     }
     std::stable_sort(guesses.begin(), guesses.end(),
                      [](const ProbeGuess &a, const ProbeGuess &b) { return rankingKey(a) > rankingKey(b); });
@@ -240,6 +246,8 @@ QString codeOfOrdinal(const Encoding *encoding, qint32 ordinal)
     if (lead < 0)
         lead = lastLeadByte(*encoding) + (leadOrdinal - encoding->lead.size() + 1);
     const int trail = encoding->trail.byteAt(ordinal % perLead);
+    if (lead > 0xFF)
+        return QStringLiteral("?");
     return QStringLiteral("%1").arg(lead * 256 + trail, 4, 16, QLatin1Char('0')).toUpper();
 }
 
@@ -252,14 +260,7 @@ ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference)
     const RecordReader reader(input);
     std::vector<std::vector<Packing>> packingsBySize;
     for (const SizeCandidate &size : recordSizeCandidates(reader))
-    {
         packingsBySize.push_back(plausiblePackings(reader, size.recordSize));
-        if (qEnvironmentVariableIsSet("PROBE_DEBUG")) {
-            qDebug("size %lld explained %.3f", qint64(size.recordSize), size.explained);
-            for (const Packing &p : packingsBySize.back())
-                qDebug("  %s phase %lld smooth %.3f", qPrintable(layoutDescription(p.layout)), qint64(p.phase), p.smoothness);
-        }
-    }
     std::vector<ProbeGuess> guesses = reference ? guessesByReference(reader, *reference, packingsBySize)
                                                 : guessesBySmoothness(packingsBySize, result.fileSize);
     if (guesses.empty())
