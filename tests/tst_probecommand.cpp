@@ -75,7 +75,7 @@ void TestProbeCommand::textAndJsonGiveTheSameGuess()
     // The first guess, first row of the table under its heading.
     const QString best = lines[2].simplified();
     QVERIFY2(best.startsWith(QLatin1String("1 ")), qPrintable(out));
-    for (const char *part : {"16x16 32 GB2312 from B0A1 (6768) 0 rows msb ink-1"})
+    for (const char *part : {"16x16 32 GB2312 B0A1-F7FE 6768 0 0 rows msb ink-1"})
         QVERIFY2(best.contains(QLatin1String(part)), qPrintable(out));
     // Hanzi from B0A1: the viewer finds 一 (D2BB, GB2312's record 4632) as
     // the file's record 3222.
