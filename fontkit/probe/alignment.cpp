@@ -35,8 +35,8 @@ constexpr size_t kProposedOffsets = 4;
 // A mean over few comparisons is pulled towards nothing, so that an
 // offset that explains more references wins over one that explains few.
 constexpr double kPriorComparisons = 10;
-// Matches that tell zones apart must be clear: a wrong offset matches a
-// few references by the lesser margin.
+// Matches by this margin are clear: a size read with many of them is
+// decided.
 constexpr double kZoneMargin = 0.3;
 // A zone left out must be shown by at least this many references.
 constexpr int kMinZoneMatches = 2;
@@ -187,6 +187,19 @@ public:
         return margin;
     }
 
+    // Whether the record is nearer the character than every other of the
+    // order's references: what a match must be to tell zones apart.
+    bool recognisedStrictly(qint32 at, int index, int order)
+    {
+        const ComparableGlyph glyph = record(at);
+        const double own = glyphSimilarity(glyph, glyphOf(index));
+        for (int other : charactersOfOrder(order)) {
+            if (other != index && glyphSimilarity(glyph, glyphOf(other)) >= own)
+                return false;
+        }
+        return true;
+    }
+
 private:
     double workOut(qint32 at, int index)
     {
@@ -222,6 +235,8 @@ qint32 recordOfOrdinal(const Alignment &alignment, qint32 ordinal, qint32 record
     return record >= 0 && record < records ? record : -1;
 }
 
+// Checks every reference of the order at the record the alignment puts
+// it; `matchedRecords`, when given, gets the records clearly recognised.
 void verify(Alignment &alignment, PackingJudge &judge, qint32 records, std::vector<qint32> *matchedRecords = nullptr,
             double matchMargin = kMatchMargin)
 {
@@ -244,7 +259,7 @@ void verify(Alignment &alignment, PackingJudge &judge, qint32 records, std::vect
             ++alignment.matched;
         if (margin >= kZoneMargin)
             ++alignment.clear;
-        if (margin >= matchMargin) {
+        if (matchedRecords && margin >= matchMargin && judge.recognisedStrictly(record, index, alignment.order)) {
             if (matchedRecords)
                 matchedRecords->push_back(record);
         }
@@ -322,7 +337,8 @@ Votes proposeOffsets(PackingJudge &judge, const std::vector<std::vector<std::pai
 }
 
 // The offsets files usually have: the table from its first code or from
-// its usual first code, single-byte fonts from 0 or the space.
+// its usual first code, past its usual zone left out; single-byte fonts
+// from 0 or the space.
 std::vector<qint32> usualOffsets(int order)
 {
     if (order == kNumbered)
@@ -331,14 +347,21 @@ std::vector<qint32> usualOffsets(int order)
     const Encoding *encoding = encodingOfOrder(order);
     if (encoding->usualFirstCode)
         offsets.push_back(glyphIndex(*encoding, encoding->usualFirstCode >> 8, encoding->usualFirstCode & 0xFF));
+    // After a zone left out, records hold codes that many further on.
+    if (encoding->leftOutZone.last > 0) {
+        const CodeRange &zone = encoding->leftOutZone;
+        offsets.push_back(glyphIndex(*encoding, zone.last >> 8, zone.last & 0xFF) + 1
+                          - glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF));
+    }
     return offsets;
 }
 
-// Where the later zone starts when a file leaves one out between the
-// records that match the earlier offset and those that match the later:
-// at the order's known zone when the gap is its size, else at the start
-// of a lead byte between the two.
-qint32 splitRecord(const Alignment &earlier, qint32 laterOffset, qint32 lastEarly, qint32 firstLate)
+// Where the later zone starts when a file leaves one out: at the order's
+// known zone when the gap is its size and it explains the matches about
+// as well, else at the start of a lead byte between the last record the
+// earlier offset matched and the first the later one did.
+qint32 splitRecord(const Alignment &earlier, qint32 laterOffset, const std::vector<qint32> &early,
+                   const std::vector<qint32> &late, qint32 lastEarly, qint32 firstLate, int explained)
 {
     const Encoding *encoding = encodingOfOrder(earlier.order);
     if (encoding && encoding->leftOutZone.last > 0) {
@@ -346,7 +369,9 @@ qint32 splitRecord(const Alignment &earlier, qint32 laterOffset, qint32 lastEarl
         const qint32 first = glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF);
         const qint32 last = glyphIndex(*encoding, zone.last >> 8, zone.last & 0xFF);
         const qint32 split = first - earlier.offset;
-        if (laterOffset - earlier.offset == last - first + 1 && split > lastEarly && split <= firstLate)
+        const auto before = std::count_if(early.begin(), early.end(), [&](qint32 r) { return r < split; });
+        const auto after = std::count_if(late.begin(), late.end(), [&](qint32 r) { return r >= split; });
+        if (laterOffset - earlier.offset == last - first + 1 && int(before + after) + 1 >= explained)
             return split;
     }
     const qint32 perLead = encoding ? encoding->recordsPerLead() : 256;
@@ -359,9 +384,50 @@ qint32 splitRecord(const Alignment &earlier, qint32 laterOffset, qint32 lastEarl
     return best;
 }
 
+// The split between two zones that explains the most clear matches: the
+// earlier offset's matches before it, the later one's from it on; a stray
+// match or two on the wrong side costs only itself.
+struct ZoneSplit
+{
+    int explained = 0;
+    qint32 lastEarly = -1;  // last record matched by the earlier offset
+    qint32 firstLate = -1;  // first record matched by the later offset
+};
+
+ZoneSplit bestSplit(const std::vector<qint32> &early, const std::vector<qint32> &late)
+{
+    std::vector<std::pair<qint32, bool>> matches;  // record, matched by the later offset
+    for (qint32 record : early)
+        matches.push_back({record, false});
+    for (qint32 record : late)
+        matches.push_back({record, true});
+    std::sort(matches.begin(), matches.end());
+    ZoneSplit best;
+    int earlyBefore = 0;
+    int lateFrom = int(late.size());
+    for (size_t i = 0; i <= matches.size(); ++i) {
+        // The split falls just before matches[i].
+        if (i > 0 && i < matches.size() && matches[i].first == matches[i - 1].first) {
+            earlyBefore += matches[i].second ? 0 : 1;
+            lateFrom -= matches[i].second ? 1 : 0;
+            continue;
+        }
+        if (i > 0 && i < matches.size() && earlyBefore + lateFrom > best.explained) {
+            best.explained = earlyBefore + lateFrom;
+            best.lastEarly = matches[i - 1].first;
+            best.firstLate = matches[i].first;
+        }
+        if (i < matches.size()) {
+            earlyBefore += matches[i].second ? 0 : 1;
+            lateFrom -= matches[i].second ? 1 : 0;
+        }
+    }
+    return best;
+}
+
 // Whether two offsets of one packing and order explain two zones: the
-// references only the second explains all lie after (or before) those of
-// the first. The split alignment, when it explains more.
+// references matched clearly by one lie before those matched by the
+// other. The split alignment, when it explains more than either alone.
 std::optional<Alignment> twoZones(const Alignment &first, const Alignment &second, PackingJudge &judge,
                                   qint32 records)
 {
@@ -369,32 +435,24 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
     std::vector<qint32> secondRecords;
     Alignment a = first;
     Alignment b = second;
-    verify(a, judge, records, &firstRecords, kZoneMargin);
-    verify(b, judge, records, &secondRecords, kZoneMargin);
-    if (firstRecords.empty() || int(secondRecords.size()) < kMinZoneMatches)
-        return std::nullopt;
-    const auto [firstLow, firstHigh] = std::minmax_element(firstRecords.begin(), firstRecords.end());
-    std::vector<qint32> onlySecond;
-    for (qint32 record : secondRecords) {
-        if (std::find(firstRecords.begin(), firstRecords.end(), record + second.offset - first.offset) == firstRecords.end())
-            onlySecond.push_back(record);
-    }
-    if (int(onlySecond.size()) < kMinZoneMatches)
-        return std::nullopt;
-    const auto [secondLow, secondHigh] = std::minmax_element(onlySecond.begin(), onlySecond.end());
-    const bool firstEarlier = *firstHigh < *secondLow;
-    const bool secondEarlier = *secondHigh < *firstLow;
-    if (!firstEarlier && !secondEarlier)
+    verify(a, judge, records, &firstRecords);
+    verify(b, judge, records, &secondRecords);
+    const int alone = int(qMax(firstRecords.size(), secondRecords.size()));
+    const ZoneSplit firstEarly = bestSplit(firstRecords, secondRecords);
+    const ZoneSplit secondEarly = bestSplit(secondRecords, firstRecords);
+    const bool firstEarlier = firstEarly.explained >= secondEarly.explained;
+    const ZoneSplit &zones = firstEarlier ? firstEarly : secondEarly;
+    if (zones.explained < alone + kMinZoneMatches)
         return std::nullopt;
     const Alignment &early = firstEarlier ? first : second;
     const Alignment &late = firstEarlier ? second : first;
-    const qint32 lastEarly = firstEarlier ? *firstHigh : *secondHigh;
-    const qint32 firstLate = firstEarlier ? *secondLow : *firstLow;
     Alignment split = early;
     split.laterOffset = late.offset;
-    split.split = splitRecord(early, late.offset, lastEarly, firstLate);
+    split.split = splitRecord(early, late.offset, firstEarlier ? firstRecords : secondRecords,
+                              firstEarlier ? secondRecords : firstRecords, zones.lastEarly, zones.firstLate,
+                              zones.explained);
     verify(split, judge, records);
-    if (split.matched <= first.matched || split.score <= first.score)
+    if (split.score <= first.score)
         return std::nullopt;
     return split;
 }

@@ -47,7 +47,6 @@ int unusualness(const ProbeGuess &guess)
     steps += layout.inkIsOne ? 0 : 1;
     steps += guess.headerBytes == 0 ? 0 : 2;
     steps += guess.firstOrdinal == 0 ? 0 : 1;
-    steps += guess.segments.empty() ? 0 : 2;
     steps += layout.width == layout.height || !guess.encoding ? 0 : 2;
     return steps;
 }
@@ -101,13 +100,27 @@ qint64 originOf(const ProbeGuess &guess)
 
 bool sameReading(const ProbeGuess &a, const ProbeGuess &b)
 {
-    if (a.segments.size() != b.segments.size())
-        return false;
-    for (size_t i = 0; i < a.segments.size(); ++i) {
-        if (a.segments[i].fileRecord != b.segments[i].fileRecord || a.segments[i].firstOrdinal != b.segments[i].firstOrdinal)
+    if (!a.segments.empty() && !b.segments.empty()) {
+        if (a.segments.size() != b.segments.size())
             return false;
+        for (size_t i = 0; i < a.segments.size(); ++i) {
+            if (a.segments[i].fileRecord != b.segments[i].fileRecord
+                || a.segments[i].firstOrdinal != b.segments[i].firstOrdinal)
+                return false;
+        }
     }
-    return a.layout == b.layout && a.encoding == b.encoding && qAbs(originOf(a) - originOf(b)) < a.recordSize();
+    if (a.layout != b.layout || a.encoding != b.encoding)
+        return false;
+    // A reading of one zone is part of a reading of several that holds it.
+    for (const ProbeGuess *whole : {&a, &b}) {
+        const ProbeGuess &part = whole == &a ? b : a;
+        for (const ProbeSegment &segment : whole->segments) {
+            const qint64 origin = whole->headerBytes + (qint64(segment.fileRecord) - segment.firstOrdinal) * whole->recordSize();
+            if (part.segments.empty() && qAbs(originOf(part) - origin) < a.recordSize())
+                return true;
+        }
+    }
+    return qAbs(originOf(a) - originOf(b)) < a.recordSize();
 }
 
 void keepDistinct(std::vector<ProbeGuess> &guesses)
