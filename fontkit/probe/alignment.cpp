@@ -17,6 +17,9 @@
 #include <set>
 #include <unordered_map>
 
+// Where single-byte fonts usually start: at code 0, or at the space.
+constexpr qint32 kNumberedStarts[] = {0x00, 0x20};
+
 namespace {
 
 // Records scanned for matches: a longer file is scanned at a stride, as
@@ -56,8 +59,6 @@ bool admissible(const Alignment &alignment, qint32 records)
     return alignment.order != kNumbered || qint64(alignment.offset) + records <= kSingleByteCodes;
 }
 
-// Where single-byte fonts usually start: at code 0, or at the space.
-constexpr qint32 kNumberedStarts[] = {0x00, 0x20};
 
 qint32 recordsAfter(const RecordReader &reader, const Packing &packing)
 {
@@ -336,26 +337,6 @@ Votes proposeOffsets(PackingJudge &judge, const std::vector<std::vector<std::pai
     return votes;
 }
 
-// The offsets files usually have: the table from its first code or from
-// its usual first code, past its usual zone left out; single-byte fonts
-// from 0 or the space.
-std::vector<qint32> usualOffsets(int order)
-{
-    if (order == kNumbered)
-        return {std::begin(kNumberedStarts), std::end(kNumberedStarts)};
-    std::vector<qint32> offsets{0};
-    const Encoding *encoding = encodingOfOrder(order);
-    if (encoding->usualFirstCode)
-        offsets.push_back(glyphIndex(*encoding, encoding->usualFirstCode >> 8, encoding->usualFirstCode & 0xFF));
-    // After a zone left out, records hold codes that many further on.
-    if (encoding->leftOutZone.last > 0) {
-        const CodeRange &zone = encoding->leftOutZone;
-        offsets.push_back(glyphIndex(*encoding, zone.last >> 8, zone.last & 0xFF) + 1
-                          - glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF));
-    }
-    return offsets;
-}
-
 // Where the later zone starts when a file leaves one out: at the order's
 // known zone when the gap is its size and it explains the matches about
 // as well, else at the start of a lead byte between the last record the
@@ -457,6 +438,22 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
     return split;
 }
 
+// The offsets files usually have: the table from its first code or from
+// its usual first code, past its usual zone left out; single-byte fonts
+// from 0 or the space.
+std::vector<qint32> usualOffsets(int order)
+{
+    std::vector<qint32> offsets = usualFirstOrdinals(order);
+    const Encoding *encoding = encodingOfOrder(order);
+    // After a zone left out, records hold codes that many further on.
+    if (encoding && encoding->leftOutZone.last > 0) {
+        const CodeRange &zone = encoding->leftOutZone;
+        offsets.push_back(glyphIndex(*encoding, zone.last >> 8, zone.last & 0xFF) + 1
+                          - glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF));
+    }
+    return offsets;
+}
+
 std::vector<Alignment> alignPacking(PackingJudge &judge, qint32 records, const Votes &votes)
 {
     const Packing &packing = judge.packing();
@@ -550,4 +547,15 @@ int Aligner::recognised(const Alignment &alignment, int *compared)
         count += best ? 1 : 0;
     }
     return count;
+}
+
+std::vector<qint32> usualFirstOrdinals(int order)
+{
+    if (order == kNumbered)
+        return {std::begin(kNumberedStarts), std::end(kNumberedStarts)};
+    std::vector<qint32> firsts{0};
+    const Encoding *encoding = encodingOfOrder(order);
+    if (encoding->usualFirstCode)
+        firsts.push_back(glyphIndex(*encoding, encoding->usualFirstCode >> 8, encoding->usualFirstCode & 0xFF));
+    return firsts;
 }

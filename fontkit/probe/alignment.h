@@ -39,6 +39,11 @@ struct Alignment
     }
 };
 
+// The record numbers where files of an order usually start: the table's
+// first, its usual first code (B0A1 ...), 0 or the space for single-byte
+// fonts.
+std::vector<qint32> usualFirstOrdinals(int order);
+
 class Aligner
 {
 public:

@@ -16,7 +16,7 @@ constexpr int kSampleWindows = 96;
 constexpr int kSampleRecords = 16;
 // Families of layouts this far below the best are not glyphs.
 constexpr double kFamilyShare = 0.7;
-constexpr double kMinSmoothness = 0.2;
+constexpr double kMinSmoothness = 0.1;
 // Phases whose smoothness is this share of the best are glyph-like enough
 // to try when the file's size points to them (smoothness varies with how
 // much ink a reading gathers, not only with whether it tears glyphs),

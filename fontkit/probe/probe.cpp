@@ -51,6 +51,9 @@ int unusualness(const ProbeGuess &guess)
     return steps;
 }
 
+// Longest header of whole records before a usual first code.
+constexpr qint64 kMaxHeaderBytes = 1024;
+
 // Stray bytes are the exception: of two readings that show the same
 // glyphs a line apart, the one with none, or with a trailer rather than
 // a header, is the file.
@@ -70,7 +73,14 @@ ProbeGuess guessOf(const Alignment &alignment, qint64 fileSize)
     ProbeGuess guess;
     guess.layout = alignment.packing.layout;
     const qsizetype size = guess.recordSize();
-    const qint32 headerRecords = qMax<qint32>(0, -alignment.offset);
+    qint32 headerRecords = qMax<qint32>(0, -alignment.offset);
+    // A few records before a code where files usually start are a header
+    // of whole records, not codes the file begins with.
+    for (qint32 first : usualFirstOrdinals(alignment.order)) {
+        const qint64 header = alignment.packing.phase + qint64(first - alignment.offset) * size;
+        if (first > alignment.offset && header <= kMaxHeaderBytes && headerRecords == 0)
+            headerRecords = first - alignment.offset;
+    }
     guess.headerBytes = alignment.packing.phase + qint64(headerRecords) * size;
     guess.records = qint32(qMax<qint64>(0, (fileSize - guess.headerBytes) / size));
     guess.trailerBytes = fileSize - guess.headerBytes - qint64(guess.records) * size;
