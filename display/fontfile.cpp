@@ -19,9 +19,11 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+} // namespace
+
 // A font file is anything that can be read at a position: a regular file or
 // a device. A pipe or a socket has no positions, and a directory no bytes.
-QString unsupportedKind(mode_t mode)
+QString unsupportedFileKind(mode_t mode)
 {
     if (S_ISDIR(mode))
         return QStringLiteral("it is a directory");
@@ -33,8 +35,6 @@ QString unsupportedKind(mode_t mode)
         return QStringLiteral("it is not a file");
     return QString();
 }
-
-} // namespace
 
 FontFile::~FontFile()
 {
@@ -75,7 +75,7 @@ bool FontFile::open(const QByteArray &nativePath, const QString &path)
         ::close(fd);
         return fail(systemReason(error));
     }
-    const QString kind = unsupportedKind(status.st_mode);
+    const QString kind = unsupportedFileKind(status.st_mode);
     if (!kind.isEmpty()) {
         ::close(fd);
         return fail(kind);

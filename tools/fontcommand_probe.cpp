@@ -27,11 +27,13 @@ QStringList withoutFileNames(QCommandLineParser &parser, const QStringList &argu
 int runProbeCommand(const QStringList &arguments)
 {
     CommandLine line(QStringLiteral("probe"),
-                     QStringLiteral("Guess what a raw font file is: cell size and record size, code order "
-                                    "and first code, header, scan, bit order and ink, ranked with a "
-                                    "confidence, and how to open or convert it. Records are compared with "
-                                    "the same characters drawn from a font on this machine. The file is "
-                                    "only read."));
+                     QStringLiteral("Guess what a raw font file is, from its content: cell size and record "
+                                    "size, scan, bit order and ink, code order, first and last code and "
+                                    "record count, header and trailer, records past the code table's end and "
+                                    "zones it leaves out; ranked with a confidence, and the viewer's command "
+                                    "line that opens it (after the convert command when its layout is not the "
+                                    "viewer's). Records are compared with the same characters drawn from a "
+                                    "font on this machine. The file is only read, by sampling."));
     QCommandLineParser &parser = line.parser();
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
     const QCommandLineOption reference(QStringLiteral("reference"),

@@ -1,5 +1,7 @@
 #include "bytesource.h"
 
+#include "fontfile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -55,20 +57,14 @@ private:
     qint64 m_size;
 };
 
-// The viewer's words for what is not a font file.
+// What is not a regular file is refused with the viewer's words; a device
+// too, which the viewer reads but which has no size to sample.
 QString unsupportedKind(mode_t mode)
 {
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a directory");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a named pipe, not a file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a file");
-    // A device has no size to read records from: refused like any other
-    // thing that is not a file.
-    if (!S_ISREG(mode))
+    const QString kind = unsupportedFileKind(mode);
+    if (kind.isEmpty() && !S_ISREG(mode))
         return QStringLiteral("it is not a file");
-    return QString();
+    return kind;
 }
 
 } // namespace
