@@ -13,8 +13,10 @@
 
 namespace {
 
-// How sharply the confidence falls from the best score to the next: a
-// score this much lower leaves the next guess e (2.7) times less likely.
+// How sharply the confidence falls from the best guess to the next: a
+// share of recognised references this much lower (or, judged by the look
+// of the dots, a score) leaves the next guess e (2.7) times less likely.
+constexpr double kShareTemperature = 0.05;
 constexpr double kScoreTemperature = 0.01;
 // Guesses whose characters are counted one by one against every other.
 constexpr size_t kIdentified = 4;
@@ -158,14 +160,27 @@ double evidence(const ProbeGuess &guess)
     return above * qMin(1.0, double(guess.compared) / kFullEvidence);
 }
 
+double recognisedShare(const ProbeGuess &guess)
+{
+    return guess.compared > 0 ? double(guess.recognised) / guess.compared : 0;
+}
+
+// A guess's share of the belief: by the share of references each reading
+// recognises when references judged (how many characters come out right
+// says more than how near they come), else by the ranking key.
 void rateConfidence(std::vector<ProbeGuess> &guesses)
 {
-    const double best = rankingKey(guesses.front());
+    const bool byReference = guesses.front().byReference;
+    const auto weight = [&](const ProbeGuess &guess) {
+        if (byReference)
+            return std::exp((recognisedShare(guess) - recognisedShare(guesses.front())) / kShareTemperature);
+        return std::exp((rankingKey(guess) - rankingKey(guesses.front())) / kScoreTemperature);
+    };
     double total = 0;
     for (const ProbeGuess &guess : guesses)
-        total += std::exp((rankingKey(guess) - best) / kScoreTemperature);
+        total += weight(guess);
     for (ProbeGuess &guess : guesses)
-        guess.confidence = evidence(guess) * std::exp((rankingKey(guess) - best) / kScoreTemperature) / total;
+        guess.confidence = evidence(guess) * weight(guess) / total;
 }
 
 std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, ReferenceGlyphs &reference,
