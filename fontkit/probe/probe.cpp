@@ -17,6 +17,7 @@ namespace {
 // share of recognised references this much lower (or, judged by the look
 // of the dots, a score) leaves the next guess e (2.7) times less likely.
 constexpr double kShareTemperature = 0.05;
+constexpr double kFewComparisons = 10;
 constexpr double kScoreTemperature = 0.01;
 // Guesses whose characters are counted one by one against every other.
 constexpr size_t kIdentified = 4;
@@ -35,7 +36,7 @@ constexpr qint32 kSingleByteCodes = 0x100;
 // An alignment that matches this many references clearly, and this share
 // of those it compared, reads the file decisively.
 constexpr int kDecisiveMatches = 10;
-constexpr double kDecisiveShare = 0.2;
+constexpr double kDecisiveShare = 0.1;
 
 // How unusual a reading is, in steps: a layout other than the viewer's,
 // a header, part of a code table, zones, a cell that is not square.
@@ -160,9 +161,11 @@ double evidence(const ProbeGuess &guess)
     return above * qMin(1.0, double(guess.compared) / kFullEvidence);
 }
 
+// The share of references recognised, pulled towards none when few were
+// compared: three of five says less than sixty of a hundred.
 double recognisedShare(const ProbeGuess &guess)
 {
-    return guess.compared > 0 ? double(guess.recognised) / guess.compared : 0;
+    return double(guess.recognised) / (guess.compared + kFewComparisons);
 }
 
 // A guess's share of the belief: by the share of references each reading
