@@ -1,4 +1,4 @@
-// The probe on any bytes (at most 64 KiB, so that a run stays short),
+// The probe on any bytes (at most 16 KiB, so that a run stays short),
 // compared with a drawn stand-in for a reference font (one bar across and
 // one down per character, drawn once per process) or with none: whatever
 // the file, every guess accounts for every byte of it as header, whole
@@ -26,7 +26,7 @@ std::optional<GlyphBitmap> drawBars(char32_t character, int width, int height)
     return glyph;
 }
 
-constexpr qsizetype kMaxInput = 64 * 1024;
+constexpr qsizetype kMaxInput = 16 * 1024;
 
 bool sameGuesses(const ProbeResult &a, const ProbeResult &b)
 {

@@ -14,6 +14,9 @@ constexpr int kChunks = 12;
 constexpr qint64 kChunkBytes = 8 * 1024;
 // Longest record: a 64 x 64 cell.
 constexpr qsizetype kMaxRecord = 512;
+// Below this share of variance explained, nothing repeats: random bytes
+// give a tenth of it, the fonts tried at least six times as much.
+constexpr double kMinExplained = 0.005;
 // A period is only tried when the sample holds this many records of it.
 constexpr qsizetype kMinRecordsSeen = 3;
 // Periods within this share of the best are as good; the smallest of them
@@ -115,7 +118,7 @@ std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
         explained[size_t(period)] = explainedShare(sample, period, mean, total);
         best = qMax(best, explained[size_t(period)]);
     }
-    if (best <= 0)
+    if (best < kMinExplained)
         return {};
 
     std::vector<SizeCandidate> candidates;
