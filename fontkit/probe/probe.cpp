@@ -22,8 +22,9 @@ constexpr double kScoreTemperature = 0.01;
 // Guesses whose characters are counted one by one against every other.
 constexpr size_t kIdentified = 4;
 // Recognising this share of the compared characters is as good as all:
-// fonts differ, most at small cells (a third of them at 12 x 12).
-constexpr double kFullShare = 0.3;
+// fonts differ, most at small cells (a quarter to a third of them at
+// 12 x 12).
+constexpr double kFullShare = 0.25;
 // Fewer compared characters than this cannot make a guess certain.
 constexpr int kFullEvidence = 6;
 // The look of the dots alone cannot tell code orders apart, nor mirror
