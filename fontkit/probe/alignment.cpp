@@ -501,19 +501,30 @@ std::vector<Alignment> alignPacking(PackingJudge &judge, qint32 records, const V
 std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Packing> &packings)
 {
     std::vector<Alignment> alignments;
+    // Phase by phase, most likely first (no header): once one reads the
+    // file decisively, later phases show the same glyphs shifted or torn.
+    std::vector<qsizetype> phases;
+    for (const Packing &packing : packings) {
+        if (std::find(phases.begin(), phases.end(), packing.phase) == phases.end())
+            phases.push_back(packing.phase);
+    }
     std::vector<bool> done(packings.size(), false);
-    for (size_t i = 0; i < packings.size(); ++i) {
-        if (done[i] || packings[i].layout.recordSize() != recordSize)
-            continue;
-        const auto nearest = nearestRecords(m_reader, packings[i], m_reference);
-        for (size_t j = i; j < packings.size(); ++j) {
-            if (done[j] || packings[j].phase != packings[i].phase || !sameInkCounts(packings[j].layout, packings[i].layout))
+    for (qsizetype phase : phases) {
+        if (std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) { return a.decisive(); }))
+            break;
+        for (size_t i = 0; i < packings.size(); ++i) {
+            if (done[i] || packings[i].phase != phase || packings[i].layout.recordSize() != recordSize)
                 continue;
-            done[j] = true;
-            PackingJudge judge(m_reader, packings[j], m_reference);
-            const Votes votes = proposeOffsets(judge, nearest);
-            for (Alignment &alignment : alignPacking(judge, recordsAfter(m_reader, packings[j]), votes))
-                alignments.push_back(std::move(alignment));
+            const auto nearest = nearestRecords(m_reader, packings[i], m_reference);
+            for (size_t j = i; j < packings.size(); ++j) {
+                if (done[j] || packings[j].phase != phase || !sameInkCounts(packings[j].layout, packings[i].layout))
+                    continue;
+                done[j] = true;
+                PackingJudge judge(m_reader, packings[j], m_reference);
+                const Votes votes = proposeOffsets(judge, nearest);
+                for (Alignment &alignment : alignPacking(judge, recordsAfter(m_reader, packings[j]), votes))
+                    alignments.push_back(std::move(alignment));
+            }
         }
     }
     std::stable_sort(alignments.begin(), alignments.end(),

@@ -34,11 +34,6 @@ constexpr double kSmoothnessOnlyCeiling = 0.6;
 // ends below it is a single-byte font.
 constexpr qint32 kSingleByteCodes = 0x100;
 
-// An alignment that matches this many references clearly, and this share
-// of those it compared, reads the file decisively.
-constexpr int kDecisiveMatches = 10;
-constexpr double kDecisiveShare = 0.1;
-
 // How unusual a reading is, in steps: a layout other than the viewer's,
 // a header, part of a code table, zones, a cell that is not square.
 // Equally good readings are told apart by it.
@@ -199,7 +194,7 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
             continue;
         const std::vector<Packing> *packings = &sizePackings;
         const bool decided = std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) {
-            return a.clear >= kDecisiveMatches && a.clear >= kDecisiveShare * a.compared;
+            return a.decisive();
         });
         if (decided)
             break;
