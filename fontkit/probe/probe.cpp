@@ -16,7 +16,7 @@ namespace {
 // How sharply the confidence falls from the best guess to the next: a
 // share of recognised references this much lower (or, judged by the look
 // of the dots, a score) leaves the next guess e (2.7) times less likely.
-constexpr double kShareTemperature = 0.05;
+constexpr double kShareTemperature = 0.035;
 constexpr double kFewComparisons = 10;
 constexpr double kScoreTemperature = 0.01;
 // Guesses whose characters are counted one by one against every other.
