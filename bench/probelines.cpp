@@ -1,6 +1,7 @@
 #include "probelines.h"
 
 #include "builtfonts.h"
+#include "convert.h"
 #include "encodings.h"
 #include "fontbuild.h"
 #include "probe/probe.h"
@@ -66,6 +67,26 @@ Measurement probeAgainstUnpacking(const BenchContext &context, const QString &pa
 // probe's reference font is not.
 const RecordLayout kLargeLayout{32, 32, Scan::Rows, BitOrder::MsbFirst, true};
 
+// With the smallest counts (the ctest case), the 8 MiB file is the 2 MiB
+// one padded to 32 x 32: rendering 65,536 glyphs would take minutes under
+// the sanitizers.
+constexpr int kRenderedFromCount = 50;
+
+QString paddedFont(const QString &dir)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("unifont-unicode-32x32.bin"));
+    if (QFile::exists(path))
+        return path;
+    ConvertOptions options;
+    options.inputPath = unifontBuiltFont(dir, QStringLiteral("UNICODE"));
+    options.outputPath = path;
+    options.to = kLargeLayout;
+    const ConvertedFont converted = runConvert(options);
+    if (!converted.error.isEmpty())
+        throw std::runtime_error(converted.error.toStdString());
+    return path;
+}
+
 QString largeFont(const QString &dir)
 {
     const QString path = QDir(dir).filePath(QStringLiteral("uming-unicode-32x32.bin"));
@@ -95,6 +116,7 @@ Measurement measureProbe(const BenchContext &context)
 
 Measurement measureLargeProbe(const BenchContext &context)
 {
-    const QString path = largeFont(context.scratchDir);
+    const QString path = context.options.count < kRenderedFromCount ? paddedFont(context.scratchDir)
+                                                                    : largeFont(context.scratchDir);
     return probeAgainstUnpacking(context, path, kLargeLayout);
 }

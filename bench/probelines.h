@@ -11,7 +11,8 @@
 Measurement measureProbe(const BenchContext &context);
 
 // The same on a 32 x 32 UNICODE font of 65,536 records from AR PL UMing
-// (8 MiB), against unpacking its records once.
+// (8 MiB), against unpacking its records once; with the smallest counts,
+// the 2 MiB font padded to 32 x 32.
 Measurement measureLargeProbe(const BenchContext &context);
 
 #endif

@@ -76,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QJsonObject json = probeReportJson(result, path);
     const QString text = probeReportText(result, path);
     FUZZ_CHECK((json.value(QStringLiteral("verdict")).toString() == QLatin1String("confident")) == result.confident);
-    FUZZ_CHECK(text.contains(QLatin1String("No confident guess")) == (!result.confident && !result.guesses.empty()));
+    FUZZ_CHECK(text.contains(QLatin1String("No confident guess")) == !result.confident);
     return 0;
 }

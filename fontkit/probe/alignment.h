@@ -33,13 +33,9 @@ struct Alignment
     int matched = 0;    // of them, those nearer their own character
     int clear = 0;      // of them, those by a wide margin
 
-    // Whether it reads the file beyond doubt: ten references matched by a
-    // wide margin and a fair share of those compared, or, in a small file
-    // that holds few references, most of them matched.
-    bool decisive() const
-    {
-        return (clear >= 10 && clear >= 0.1 * compared) || (matched >= 4 && matched >= 0.6 * compared);
-    }
+    // Whether it reads the file beyond doubt: many references matched by
+    // a wide margin, and a fair share of those compared.
+    bool decisive() const { return clear >= 10 && clear >= 0.1 * compared; }
 
     qint32 ordinalOf(qint32 record) const
     {

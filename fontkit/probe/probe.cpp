@@ -50,6 +50,11 @@ int unusualness(const ProbeGuess &guess)
     return steps;
 }
 
+// A size whose best reading recognises this many references, and this
+// share of those compared, is decided.
+constexpr int kSmallFileRecognised = 8;
+constexpr double kSmallFileShare = 0.6;
+
 // Longest header of whole records before a usual first code.
 constexpr qint64 kMaxHeaderBytes = 1024;
 
@@ -182,6 +187,17 @@ void rateConfidence(std::vector<ProbeGuess> &guesses)
         guess.confidence = evidence(guess) * weight(guess) / total;
 }
 
+// Whether an alignment recognises most of the references it compared,
+// each nearer its own character than every other: a small file holds
+// too few references for many wide margins, but a reading that is wrong
+// recognises hardly any.
+bool recognisesMost(Aligner &aligner, const Alignment &alignment)
+{
+    int compared = 0;
+    const int recognised = aligner.recognised(alignment, &compared);
+    return recognised >= kSmallFileRecognised && recognised >= kSmallFileShare * compared;
+}
+
 std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, ReferenceGlyphs &reference,
                                            const std::vector<std::vector<Packing>> &packingsBySize)
 {
@@ -189,16 +205,17 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
     std::vector<Alignment> alignments;
     // Sizes in the order their byte statistics rank them; once one is read
     // decisively, the others are not compared.
+    bool decided = false;
     for (const std::vector<Packing> &sizePackings : packingsBySize) {
         if (sizePackings.empty())
             continue;
         const std::vector<Packing> *packings = &sizePackings;
-        const bool decided = std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) {
-            return a.decisive();
-        });
         if (decided)
             break;
-        for (Alignment &alignment : aligner.align(packings->front().layout.recordSize(), *packings))
+        std::vector<Alignment> ofSize = aligner.align(packings->front().layout.recordSize(), *packings);
+        decided = std::any_of(ofSize.begin(), ofSize.end(), [](const Alignment &a) { return a.decisive(); })
+            || (!ofSize.empty() && recognisesMost(aligner, ofSize.front()));
+        for (Alignment &alignment : ofSize)
             alignments.push_back(std::move(alignment));
     }
     std::vector<ProbeGuess> guesses;
