@@ -18,7 +18,7 @@ constexpr qsizetype kMaxRecord = 512;
 // give a tenth of it, the fonts tried at least six times as much.
 constexpr double kMinExplained = 0.005;
 // A period is only tried when the sample holds this many records of it.
-constexpr qsizetype kMinRecordsSeen = 3;
+constexpr qsizetype kMinRecordsSeen = 16;
 // Periods within this share of the best are as good; the smallest of them
 // is the record (a period's multiples explain as much).
 constexpr double kAsGood = 0.85;
