@@ -8,12 +8,19 @@ namespace {
 // after 0x7E whose bytes are numbered with the band above it; SJIS also
 // skips lead bytes 0xA0-0xDF, numbered with the band below until 0xE0.
 constexpr Encoding kEncodings[] = {
-    {"GB2312", {{0x00, 0xA1, 0xF7}}, {{0x00, 0xA1, 0xFE}}, "GB2312", {"GB2312.1980", "0", true}},
+    // Files often hold the hanzi alone, from B0A1, or leave out the rows
+    // AA-AF that no character uses; some carry the user rows F8-FE.
+    {"GB2312", {{0x00, 0xA1, 0xF7}}, {{0x00, 0xA1, 0xFE}}, "GB2312", {"GB2312.1980", "0", true},
+     SevenBitForm::ClearHighBits, 0xB0A1, {0xAAA1, 0xAFFE}, 0xFE},
     {"GBK", {{0x00, 0x81, 0xFE}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFE}}, "GBK", {"GBK", "0", false}},
-    {"BIG5", {{0x00, 0xA1, 0xF9}}, {{0x00, 0x40, 0x7E}, {0x7F, 0xA1, 0xFE}}, "BIG5", {"BIG5", "0", false}},
-    // glibc's SHIFT_JIS is JIS X 0208 without the Windows additions (CP932).
+    // Hanzi from A440; the rarely used C6A1-C8FE is often left out; user
+    // rows FA-FE follow the table in some files.
+    {"BIG5", {{0x00, 0xA1, 0xF9}}, {{0x00, 0x40, 0x7E}, {0x7F, 0xA1, 0xFE}}, "BIG5", {"BIG5", "0", false},
+     SevenBitForm::ClearHighBits, 0xA440, {0xC6A1, 0xC8FE}, 0xFE},
+    // glibc's SHIFT_JIS is JIS X 0208 without the Windows additions (CP932);
+    // kanji files start at 889F.
     {"SJIS", {{0x00, 0x81, 0x9F}, {0xE0, 0xE0, 0xFC}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFC}}, "SHIFT_JIS",
-     {"JISX0208.1983", "0", true}, SevenBitForm::FromShiftJis},
+     {"JISX0208.1983", "0", true}, SevenBitForm::FromShiftJis, 0x889F},
     {"UNICODE", {{0x00, 0x00, 0xFF}}, {{0x00, 0x00, 0xFF}}, nullptr, {"ISO10646", "1", false}},
 };
 

@@ -70,6 +70,13 @@ struct X11Charset
     bool sevenBit;
 };
 
+// A run of codes, first to last; {0, 0} is none.
+struct CodeRange
+{
+    int first = 0;
+    int last = 0;
+};
+
 struct Encoding
 {
     const char *name;       // as the encoding list shows it
@@ -78,6 +85,14 @@ struct Encoding
     const char *charset;    // glibc iconv's name; nullptr: a code is a code point
     X11Charset x11;
     SevenBitForm sevenBitForm = SevenBitForm::ClearHighBits;
+    // What the font files people hold do with the table, besides holding it
+    // whole: where they often start (hanzi only, kanji only; 0: nowhere
+    // else), a zone in the middle they often leave out, and the last lead
+    // byte of the user-defined rows some carry past the table's end (0:
+    // none, the table ends at the last lead byte).
+    int usualFirstCode = 0;
+    CodeRange leftOutZone = {};
+    int lastExtraLead = 0;
 
     QLatin1StringView displayName() const { return QLatin1StringView(name); }
 

@@ -33,5 +33,6 @@ QList<BenchLine> benchLines()
          measureGbkSubset},
         {QStringLiteral("BDF of all 8,178 GB2312 16 × 16 records"), QStringLiteral("ms"), 2.0, measureGb2312Bdf},
         {QStringLiteral("probe a 2 MB file"), QStringLiteral("s"), 1.0, measureProbe, true},
+        {QStringLiteral("probe an 8 MB file"), QStringLiteral("s"), 1.0, measureLargeProbe, true},
     };
 }

@@ -1,10 +1,13 @@
 #include "probelines.h"
 
 #include "builtfonts.h"
-#include "probe.h"
-#include "probereference.h"
+#include "commands/convert.h"
+#include "encodings.h"
+#include "commands/build.h"
+#include "probe/probe.h"
 #include "model/recordlayout.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -25,27 +28,79 @@ QByteArray wholeFile(const QString &path)
 }
 
 // What `quorvane-font probe FILE` does between reading its arguments and
-// printing: the reference font of this machine, its glyphs drawn afresh.
+// printing: the file opened for sampling, the reference font of this
+// machine, its glyphs drawn afresh.
 void probeFile(const QString &path)
 {
-    const QByteArray bytes = wholeFile(path);
+    QString error;
+    const std::unique_ptr<ProbeInput> input = openProbeInput(path, &error);
+    if (!input)
+        throw std::runtime_error(error.toStdString());
     std::optional<ReferenceFont> font = findReferenceFont();
     std::optional<ReferenceGlyphs> glyphs;
     if (font)
         glyphs.emplace(std::move(*font));
-    const ProbeResult result = probeFont(bytes, glyphs ? &*glyphs : nullptr);
+    const ProbeResult result = probeFont(*input, glyphs ? &*glyphs : nullptr);
     if (result.guesses.empty())
         throw std::runtime_error("the probe made no guess");
     sink = sink + result.guesses.front().score;
 }
 
 // The floor: every record looked at once, as the viewer reads it.
-void unpackEveryRecord(const QString &path)
+void unpackEveryRecord(const QString &path, const RecordLayout &layout)
 {
     const QByteArray bytes = wholeFile(path);
-    const RecordLayout layout;
     for (qsizetype at = 0; at + layout.recordSize() <= bytes.size(); at += layout.recordSize())
         sink = sink + unpackGlyph(QByteArrayView(bytes).sliced(at, layout.recordSize()), layout).dot(7, 7);
+}
+
+Measurement probeAgainstUnpacking(const BenchContext &context, const QString &path, const RecordLayout &layout)
+{
+    const auto probe = [&](int) { probeFile(path); };
+    const auto floor = [&](int) { unpackEveryRecord(path, layout); };
+    // A probe costs about a second at most: few runs, one each.
+    const Measurement microseconds = compareSlowCalls(context.options, 5, probe, floor);
+    return {microseconds.figure / 1e6, microseconds.floor / 1e6};
+}
+
+// 8 MiB: the whole UNICODE table at 32 x 32 from AR PL UMing, which the
+// probe's reference font is not.
+const RecordLayout kLargeLayout{32, 32, Scan::Rows, BitOrder::MsbFirst, true};
+
+// With the smallest counts (the ctest case), the 8 MiB file is the 2 MiB
+// one padded to 32 x 32: rendering 65,536 glyphs would take minutes under
+// the sanitizers.
+constexpr int kRenderedFromCount = 50;
+
+QString paddedFont(const QString &dir)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("unifont-unicode-32x32.bin"));
+    if (QFile::exists(path))
+        return path;
+    ConvertOptions options;
+    options.inputPath = unifontBuiltFont(dir, QStringLiteral("UNICODE"));
+    options.outputPath = path;
+    options.to = kLargeLayout;
+    const ConvertedFont converted = runConvert(options);
+    if (!converted.error.isEmpty())
+        throw std::runtime_error(converted.error.toStdString());
+    return path;
+}
+
+QString largeFont(const QString &dir)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("uming-unicode-32x32.bin"));
+    if (QFile::exists(path))
+        return path;
+    BuildOptions options;
+    options.fontPath = QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc");
+    options.encoding = findEncoding(QStringLiteral("UNICODE"));
+    options.layout = kLargeLayout;
+    options.outputPath = path;
+    const BuildReport report = runBuild(options);
+    if (!report.error.isEmpty())
+        throw std::runtime_error(report.error.toStdString());
+    return path;
 }
 
 } // namespace
@@ -56,9 +111,12 @@ Measurement measureProbe(const BenchContext &context)
     if (QFile(path).size() != 65536 * RecordLayout().recordSize())
         throw std::runtime_error("the UNICODE font is not 65,536 records of 16 x 16");
 
-    const auto probe = [&](int) { probeFile(path); };
-    const auto floor = [&](int) { unpackEveryRecord(path); };
-    // A probe of 2 MiB costs about a second at most: few runs, one each.
-    const Measurement microseconds = compareSlowCalls(context.options, 5, probe, floor);
-    return {microseconds.figure / 1e6, microseconds.floor / 1e6};
+    return probeAgainstUnpacking(context, path, RecordLayout{});
+}
+
+Measurement measureLargeProbe(const BenchContext &context)
+{
+    const QString path = context.options.count < kRenderedFromCount ? paddedFont(context.scratchDir)
+                                                                    : largeFont(context.scratchDir);
+    return probeAgainstUnpacking(context, path, kLargeLayout);
 }

@@ -4,9 +4,15 @@
 #include "benchlines.h"
 
 // `quorvane-font probe`'s work on a 16 x 16 UNICODE font of 65,536 records
-// (2 MiB, built from Unifont): the file read whole, the reference font
-// found, probeFont(); against reading the same file whole and unpacking
-// every record once in the viewer's layout (rows, msb first), in seconds.
+// (2 MiB, built from Unifont): the file opened for sampling, the reference
+// font found, probeFont(); against reading the same file whole and
+// unpacking every record once in the viewer's layout (rows, msb first), in
+// seconds.
 Measurement measureProbe(const BenchContext &context);
+
+// The same on a 32 x 32 UNICODE font of 65,536 records from AR PL UMing
+// (8 MiB), against unpacking its records once; with the smallest counts,
+// the 2 MiB font padded to 32 x 32.
+Measurement measureLargeProbe(const BenchContext &context);
 
 #endif

@@ -1,14 +1,14 @@
-// The probe on any bytes, compared with a drawn stand-in for a reference
-// font (one bar across and one down per character) or with none: whatever
-// the file, every guess accounts for every byte of it, in a layout of its
-// record size; confidences are shares; a second probe says the same; and
-// both reports give the same verdict.
+// The probe on any bytes (at most 16 KiB, so that a run stays short),
+// compared with a drawn stand-in for a reference font (one bar across and
+// one down per character, drawn once per process) or with none: whatever
+// the file, every guess accounts for every byte of it as header, whole
+// records and a trailer shorter than a record, its zones cover its
+// records; confidences are shares; a second probe says the same; and both
+// reports give the same verdict.
 
 #include "fuzzsupport.h"
 #include "model/glyphbitmap.h"
-#include "probe.h"
-#include "probereference.h"
-#include "probereport.h"
+#include "probe/probe.h"
 
 #include <QJsonObject>
 
@@ -26,6 +26,8 @@ std::optional<GlyphBitmap> drawBars(char32_t character, int width, int height)
     return glyph;
 }
 
+constexpr qsizetype kMaxInput = 16 * 1024;
+
 bool sameGuesses(const ProbeResult &a, const ProbeResult &b)
 {
     if (a.guesses.size() != b.guesses.size() || a.confident != b.confident)
@@ -33,9 +35,8 @@ bool sameGuesses(const ProbeResult &a, const ProbeResult &b)
     for (size_t i = 0; i < a.guesses.size(); ++i) {
         const ProbeGuess &x = a.guesses[i];
         const ProbeGuess &y = b.guesses[i];
-        if (!(x.layout == y.layout) || x.placement.headerBytes != y.placement.headerBytes
-            || x.placement.run.encoding != y.placement.run.encoding
-            || x.placement.run.firstCode != y.placement.run.firstCode || x.confidence != y.confidence)
+        if (!(x.layout == y.layout) || x.headerBytes != y.headerBytes || x.encoding != y.encoding
+            || x.firstOrdinal != y.firstOrdinal || x.confidence != y.confidence)
             return false;
     }
     return true;
@@ -47,22 +48,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     FuzzInput input(data, size);
     const bool withReference = input.byte() & 1;
-    const QByteArray file = input.rest();
-    ReferenceGlyphs reference(ReferenceFont{QStringLiteral("bars"), drawBars});
+    const QByteArray file = input.rest().left(kMaxInput);
+    static ReferenceGlyphs reference(ReferenceFont{QStringLiteral("bars"), drawBars});
     ReferenceGlyphs *used = withReference ? &reference : nullptr;
 
     const ProbeResult result = probeFont(file, used);
     FUZZ_CHECK(result.fileSize == file.size());
     FUZZ_CHECK(result.guesses.size() <= size_t(kMaxGuesses));
-    FUZZ_CHECK(!result.confident || !result.guesses.empty());
+    FUZZ_CHECK(!result.confident || result.guesses.front().confidence >= kConfidentAt);
     for (const ProbeGuess &guess : result.guesses) {
-        const Placement &placement = guess.placement;
-        FUZZ_CHECK(placement.headerBytes >= 0 && placement.headerBytes <= kMaxHeaderBytes);
-        FUZZ_CHECK(placement.headerBytes + placement.recordSize * placement.run.count == file.size());
-        FUZZ_CHECK(guess.layout.recordSize() == placement.recordSize);
+        const qsizetype size = guess.recordSize();
+        FUZZ_CHECK(guess.headerBytes >= 0 && guess.trailerBytes >= 0 && guess.trailerBytes < size);
+        FUZZ_CHECK(guess.headerBytes + qint64(guess.records) * size + guess.trailerBytes == file.size());
         FUZZ_CHECK(guess.confidence >= 0 && guess.confidence <= 1);
         FUZZ_CHECK(guess.recognised >= 0 && guess.recognised <= guess.compared);
         FUZZ_CHECK(guess.byReference == false || withReference);
+        qint32 covered = 0;
+        for (const ProbeSegment &segment : guess.segments) {
+            FUZZ_CHECK(segment.fileRecord == covered && segment.records > 0);
+            covered += segment.records;
+        }
+        FUZZ_CHECK(guess.segments.empty() || covered == guess.records);
     }
     FUZZ_CHECK(sameGuesses(result, probeFont(file, used)));
 
@@ -70,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QJsonObject json = probeReportJson(result, path);
     const QString text = probeReportText(result, path);
     FUZZ_CHECK((json.value(QStringLiteral("verdict")).toString() == QLatin1String("confident")) == result.confident);
-    FUZZ_CHECK(text.contains(QLatin1String("No confident guess")) == (!result.confident && !result.guesses.empty()));
+    FUZZ_CHECK(text.contains(QLatin1String("No confident guess")) == !result.confident);
     return 0;
 }

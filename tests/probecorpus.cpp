@@ -1,8 +1,7 @@
 #include "probecorpus.h"
 
 #include "model/charset.h"
-#include "model/codeorder.h"
-#include "encodings.h"
+#include "glyphposition.h"
 #include "sources/glyphrenderer.h"
 #include "sources/hexfont.h"
 
@@ -24,49 +23,73 @@ const HexFont &unifont()
     return font;
 }
 
-qint32 firstRecordOf(const CorpusFont &font)
+qint32 ordinalOfCode(const Encoding &encoding, int code)
+{
+    return glyphIndex(encoding, code >> 8, code & 0xFF);
+}
+
+qint32 tableEnd(const CorpusFont &font)
 {
     const Encoding *encoding = encodingOf(font);
-    if (!encoding)
-        return 0;
-    return CodeOrder::ofEncoding(*encoding).recordOf(quint16(font.firstCode)).value_or(0);
+    return encoding ? encoding->recordCount() : 0x100;
 }
+
+// Vendor glyphs past the table's end: CJK extension A, which no table
+// here holds, so they stand for nothing the probe looks for.
+constexpr char32_t kVendorGlyphs = 0x3400;
 
 // The character of each record of the file, 0 where there is none.
 std::vector<char32_t> charactersOf(const CorpusFont &font)
 {
     std::vector<char32_t> characters;
     const Encoding *encoding = encodingOf(font);
-    const qint32 first = firstRecordOf(font);
-    const qint32 count = countOf(font);
-    if (!encoding) {
-        for (qint32 record = 0; record < count; ++record)
-            characters.push_back(char32_t(font.firstCode + record));
-        return characters;
-    }
-    CodeConverter converter(charsetFor(*encoding));
-    const CodeOrder order = CodeOrder::ofEncoding(*encoding);
-    for (qint32 record = first; record < first + count; ++record) {
-        const std::optional<quint16> code = order.codeAt(record);
-        const std::optional<char32_t> character = code ? converter.toCodePoint(*code >> 8, *code & 0xFF)
-                                                       : std::nullopt;
-        characters.push_back(character.value_or(0));
+    const qint32 first = firstOrdinalOf(font);
+    const qint32 count = font.count > 0 ? font.count : tableEnd(font) - first;
+    const auto [skipFrom, skipTo] = leftOutOrdinals(font);
+    std::unique_ptr<CodeConverter> converter;
+    if (encoding && encoding->charset)
+        converter = std::make_unique<CodeConverter>(charsetFor(*encoding));
+    for (qint32 ordinal = first; ordinal < first + count; ++ordinal) {
+        if (ordinal >= skipFrom && ordinal < skipTo)
+            continue;
+        if (ordinal >= tableEnd(font)) {
+            characters.push_back(kVendorGlyphs + char32_t(ordinal - tableEnd(font)));
+        } else if (!converter) {
+            characters.push_back(char32_t(ordinal));
+        } else {
+            const int lead = encoding->lead.byteAt(ordinal / encoding->recordsPerLead());
+            const int trail = encoding->trail.byteAt(ordinal % encoding->recordsPerLead());
+            characters.push_back(converter->toCodePoint(lead, trail).value_or(0));
+        }
     }
     return characters;
+}
+
+GlyphBitmap drawn(const Source &source, GlyphRenderer *renderer, char32_t character, int width, int height)
+{
+    if (character == 0)
+        return GlyphBitmap(width, height);
+    if (renderer)
+        return renderer->render(character);
+    return unifont().glyphs.value(character, GlyphBitmap(width, height)).resized(width, height);
 }
 
 // Glyphs of every record, drawn once per font, size and run and then
 // packed into each layout.
 const std::vector<GlyphBitmap> &glyphsOf(const CorpusFont &font)
 {
-    static std::map<QString, std::vector<GlyphBitmap>> drawn;
-    const QString key = QStringLiteral("%1 %2 %3 %4 %5x%6")
-                            .arg(font.source).arg(font.encoding).arg(font.firstCode)
-                            .arg(font.count).arg(font.layout.width).arg(font.layout.height);
-    auto found = drawn.find(key);
-    if (found != drawn.end())
+    static std::map<QString, std::vector<GlyphBitmap>> cache;
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5x%6 %7-%8")
+                            .arg(font.source, font.encoding)
+                            .arg(font.firstCode)
+                            .arg(font.count)
+                            .arg(font.layout.width)
+                            .arg(font.layout.height)
+                            .arg(font.leftOut.first)
+                            .arg(font.leftOut.last);
+    auto found = cache.find(key);
+    if (found != cache.end())
         return found->second;
-    std::vector<GlyphBitmap> glyphs;
     const int width = font.layout.width;
     const int height = font.layout.height;
     std::unique_ptr<GlyphRenderer> renderer;
@@ -76,23 +99,30 @@ const std::vector<GlyphBitmap> &glyphsOf(const CorpusFont &font)
         if (!renderer)
             qFatal("%s", qPrintable(error));
     }
-    for (char32_t character : charactersOf(font)) {
-        if (character == 0)
-            glyphs.push_back(GlyphBitmap(width, height));
-        else if (renderer)
-            glyphs.push_back(renderer->render(character));
-        else
-            glyphs.push_back(unifont().glyphs.value(character, GlyphBitmap(width, height)).resized(width, height));
-    }
-    return drawn.emplace(key, std::move(glyphs)).first->second;
+    std::vector<GlyphBitmap> glyphs;
+    for (char32_t character : charactersOf(font))
+        glyphs.push_back(drawn(font.source, renderer.get(), character, width, height));
+    if (cache.size() > 8)
+        cache.clear();
+    return cache.emplace(key, std::move(glyphs)).first->second;
 }
 
+// A header as files have them: a name, a version, then numbers.
 QByteArray header(int bytes)
 {
-    QByteArray header("QVFONT");
+    QByteArray header("QVFONT\x01\x00", 8);
     for (int i = 0; header.size() < bytes; ++i)
         header.append(char(i * 37 + 11));
     return header.left(bytes);
+}
+
+// Stray bytes at the end: an end-of-file mark, then what a tool left.
+QByteArray trailer(int bytes)
+{
+    QByteArray trailer("\x1a", 1);
+    for (int i = 0; trailer.size() < bytes; ++i)
+        trailer.append(char(0x5A ^ (i * 29)));
+    return trailer.left(bytes);
 }
 
 } // namespace
@@ -102,10 +132,23 @@ const Encoding *encodingOf(const CorpusFont &font)
     return font.encoding.isEmpty() ? nullptr : findEncoding(font.encoding);
 }
 
-qint32 countOf(const CorpusFont &font)
+qint32 firstOrdinalOf(const CorpusFont &font)
 {
     const Encoding *encoding = encodingOf(font);
-    return font.count > 0 ? font.count : encoding->recordCount() - firstRecordOf(font);
+    return encoding ? ordinalOfCode(*encoding, font.firstCode) : font.firstCode;
+}
+
+std::pair<qint32, qint32> leftOutOrdinals(const CorpusFont &font)
+{
+    const Encoding *encoding = encodingOf(font);
+    if (!encoding || font.leftOut.last == 0)
+        return {0, 0};
+    return {ordinalOfCode(*encoding, font.leftOut.first), ordinalOfCode(*encoding, font.leftOut.last) + 1};
+}
+
+qint32 recordsOf(const CorpusFont &font)
+{
+    return qint32(charactersOf(font).size());
 }
 
 QByteArray makeFont(const CorpusFont &font)
@@ -113,7 +156,7 @@ QByteArray makeFont(const CorpusFont &font)
     QByteArray data = header(font.headerBytes);
     for (const GlyphBitmap &glyph : glyphsOf(font))
         data += packGlyph(glyph, font.layout);
-    return data;
+    return data + trailer(font.trailerBytes);
 }
 
 QByteArray randomBytes(qsizetype size, quint32 seed)

@@ -2,14 +2,16 @@
 #define QUORVANE_PROBECORPUS_H
 
 // Font files for the probe's tests, made at run time from fonts on this
-// machine: never kept in the repository.
+// machine (never kept in the repository), shaped like the files people
+// hold: extra records past the table's end, files cut short, stray bytes
+// at either end, zones of the table left out, single-byte fonts of any
+// usual length.
 
+#include "encodings.h"
 #include "model/recordlayout.h"
 
 #include <QByteArray>
 #include <QString>
-
-struct Encoding;
 
 // Fonts the corpus is drawn from; an empty path is GNU Unifont's .hex.
 using Source = QString;
@@ -23,17 +25,32 @@ inline const Source kTaipei24 = QStringLiteral("/usr/share/fonts/X11/misc/taipei
 struct CorpusFont
 {
     Source source;
-    QString encoding;  // empty: numbered records
-    int firstCode;
-    qint32 count;      // 0: to the end of the encoding's table
+    QString encoding;  // empty: a single-byte font, record n is code firstCode + n
+    int firstCode = 0;
+    // Records from the first code; 0: to the end of the table. More than
+    // the table holds: the rest are vendor glyphs past its end.
+    qint32 count = 0;
     RecordLayout layout;
-    int headerBytes;
+    int headerBytes = 0;
+    int trailerBytes = 0;
+    CodeRange leftOut = {};  // a zone of the table the file leaves out
 };
 
 const Encoding *encodingOf(const CorpusFont &font);
-qint32 countOf(const CorpusFont &font);
 
-// The file: the header, then each record's glyph packed in the layout.
+// The encoding's record number of the first record (its code for
+// single-byte fonts).
+qint32 firstOrdinalOf(const CorpusFont &font);
+
+// Records in the file, the zone left out not counted.
+qint32 recordsOf(const CorpusFont &font);
+
+// The zone left out as record numbers of the encoding, first and one past
+// the last; {0, 0} when none.
+std::pair<qint32, qint32> leftOutOrdinals(const CorpusFont &font);
+
+// The file: the header, each record's glyph packed in the layout, the
+// trailer.
 QByteArray makeFont(const CorpusFont &font);
 
 QByteArray randomBytes(qsizetype size, quint32 seed);

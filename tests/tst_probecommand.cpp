@@ -1,6 +1,8 @@
 // quorvane-font probe as a process: the text and the JSON say the same,
 // random bytes get "no confident guess" with exit 0, the file is never
-// written, and wrong command lines fail with a line saying why.
+// written, the advice pasted into a shell gives a file the viewer opens as
+// it is, a named pipe is refused at once, a sparse 4 GiB file is probed in
+// bounded memory, and wrong command lines fail with a line saying why.
 
 #include "fonttool.h"
 #include "probecorpus.h"
@@ -15,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 class TestProbeCommand : public QObject
 {
     Q_OBJECT
@@ -25,6 +30,7 @@ private slots:
     void randomBytesGiveNoConfidentGuess();
     void followingTheAdviceGivesTheViewersLayout_data();
     void followingTheAdviceGivesTheViewersLayout();
+    void readsOnlyWhatItNeeds();
     void refuses_data();
     void refuses();
 
@@ -69,12 +75,13 @@ void TestProbeCommand::textAndJsonGiveTheSameGuess()
     // The first guess, first row of the table under its heading.
     const QString best = lines[2].simplified();
     QVERIFY2(best.startsWith(QLatin1String("1 ")), qPrintable(out));
-    for (const char *part : {"16x16 32 GB2312 from B0A1 (6768) 0 rows msb ink-1"})
+    for (const char *part : {"16x16 32 GB2312 B0A1-F7FE 6768 0 0 rows msb ink-1"})
         QVERIFY2(best.contains(QLatin1String(part)), qPrintable(out));
-    // 一 (D2BB) is GB2312's record 4632, the file's 3222.
+    // Hanzi from B0A1: the viewer finds 一 (D2BB, GB2312's record 4632) as
+    // the file's record 3222.
     QVERIFY2(out.contains(QStringLiteral("定位")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("record number less 1410, e.g. 3222 for 一 (D2BB)")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("--first-code B0A1")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("record number less 1410, e.g. 3222 for D2BB")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("quorvane --width 16 --height 16 --encoding GB2312 --record 3222 ")), qPrintable(out));
 
     const QJsonObject json = probeJson(path("hanzi.bin"));
     QCOMPARE(json.value(QStringLiteral("verdict")).toString(), QStringLiteral("confident"));
@@ -84,16 +91,16 @@ void TestProbeCommand::textAndJsonGiveTheSameGuess()
     QCOMPARE(first.value(QStringLiteral("recordSize")).toInt(), 32);
     QCOMPARE(first.value(QStringLiteral("encoding")).toString(), QStringLiteral("GB2312"));
     QCOMPARE(first.value(QStringLiteral("firstCode")).toString(), QStringLiteral("B0A1"));
+    QCOMPARE(first.value(QStringLiteral("lastCode")).toString(), QStringLiteral("F7FE"));
     QCOMPARE(first.value(QStringLiteral("records")).toInt(), 6768);
     QCOMPARE(first.value(QStringLiteral("headerBytes")).toInt(), 0);
+    QCOMPARE(first.value(QStringLiteral("trailerBytes")).toInt(), 0);
     QCOMPARE(first.value(QStringLiteral("scan")).toString(), QStringLiteral("rows"));
     QCOMPARE(first.value(QStringLiteral("bitOrder")).toString(), QStringLiteral("msb"));
     QCOMPARE(first.value(QStringLiteral("ink")).toInt(), 1);
     const QJsonObject advice = json.value(QStringLiteral("advice")).toObject();
-    QCOMPARE(advice.value(QStringLiteral("viewerReady")).toBool(), false);
-    // 定位 record = the code's GB2312 record number - 1410 (B0A1's).
-    QCOMPARE(advice.value(QStringLiteral("locateOffset")).toInt(), -1410);
-    QVERIFY(advice.value(QStringLiteral("convert")).toString().contains(QLatin1String("--first-code B0A1")));
+    QVERIFY(!advice.contains(QStringLiteral("convert")));
+    QVERIFY(advice.value(QStringLiteral("viewer")).toString().contains(QLatin1String("--record 3222")));
 
     // Only read: the file is as it was and nothing was added beside it.
     QCOMPARE(readFile(path("hanzi.bin")), m_hanzi);
@@ -105,7 +112,7 @@ void TestProbeCommand::randomBytesGiveNoConfidentGuess()
     const ToolRun text = runFontTool({QStringLiteral("probe"), path("random.bin")});
     QCOMPARE(text.exitCode, 0);
     QVERIFY2(text.out.contains("No confident guess"), text.out.constData());
-    QVERIFY2(!text.out.contains("convert"), text.out.constData());
+    QVERIFY2(!text.out.contains("convert") && !text.out.contains("quorvane --"), text.out.constData());
     const QJsonObject json = probeJson(path("random.bin"));
     QCOMPARE(json.value(QStringLiteral("verdict")).toString(), QStringLiteral("no confident guess"));
     QVERIFY(!json.contains(QStringLiteral("advice")));
@@ -116,26 +123,38 @@ Q_DECLARE_METATYPE(CorpusFont)
 void TestProbeCommand::followingTheAdviceGivesTheViewersLayout_data()
 {
     QTest::addColumn<CorpusFont>("font");
+    QTest::addColumn<QString>("shownCode");  // 一 in the encoding
     QTest::newRow("hanzi from B0A1")
-        << CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xB0A1, 0, RecordLayout{}, 0};
+        << CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xB0A1, 0, RecordLayout{16, 16, Scan::Columns}, 0}
+        << QStringLiteral("D2BB");
     QTest::newRow("column-bands lsb ink-0 behind a 64-byte header")
         << CorpusFont{kUnifont, QStringLiteral("BIG5"), 0xA140, 0,
-                      RecordLayout{16, 16, Scan::ColumnBands, BitOrder::LsbFirst, false}, 64};
+                      RecordLayout{16, 16, Scan::ColumnBands, BitOrder::LsbFirst, false}, 64}
+        << QStringLiteral("A440");
+    QTest::newRow("columns with 500 records past the end and stray bytes")
+        << CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xA1A1, 8178 + 500,
+                      RecordLayout{16, 16, Scan::Columns, BitOrder::MsbFirst, true}, 0, 3}
+        << QStringLiteral("D2BB");
 }
 
-// The command the probe suggests, run as a user would paste it, makes a
-// file the viewer opens as it is, with the same cell and encoding.
+// The commands the probe suggests, run as a user would paste them, make a
+// file the viewer opens as it is, in code mode, with the same cell and
+// encoding; the viewer's command line names that file.
 void TestProbeCommand::followingTheAdviceGivesTheViewersLayout()
 {
     QFETCH(CorpusFont, font);
+    QFETCH(QString, shownCode);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("unknown.bin"));
     QVERIFY(writeFile(file, makeFont(font)));
-    const QString command = probeJson(file).value(QStringLiteral("advice")).toObject()
-                                .value(QStringLiteral("convert")).toString();
-    QVERIFY2(command.startsWith(QLatin1String("quorvane-font convert")) || command.startsWith(QLatin1String("tail")),
-             qPrintable(command));
+    const QJsonObject advised = probeJson(file).value(QStringLiteral("advice")).toObject();
+    const QString command = advised.value(QStringLiteral("convert")).toString();
+    QVERIFY2(command.startsWith(QLatin1String("quorvane-font convert")), qPrintable(command));
+    const QString converted = dir.filePath(QStringLiteral("unknown-viewer-16x16.bin"));
+    QCOMPARE(advised.value(QStringLiteral("viewer")).toString(),
+             QStringLiteral("quorvane --width 16 --height 16 --encoding %1 --code %2 %3")
+                 .arg(font.encoding, shownCode, converted));
 
     QProcess shell;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -146,14 +165,50 @@ void TestProbeCommand::followingTheAdviceGivesTheViewersLayout()
     QVERIFY(shell.waitForFinished(120000));
     QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
 
-    const QString converted = dir.filePath(QStringLiteral("unknown-viewer-16x16.bin"));
     QVERIFY2(QFileInfo::exists(converted), qPrintable(command));
     const QJsonObject json = probeJson(converted);
+    const QJsonObject best = json.value(QStringLiteral("guesses")).toArray().first().toObject();
+    QCOMPARE(best.value(QStringLiteral("encoding")).toString(), font.encoding);
+    QCOMPARE(best.value(QStringLiteral("firstRecord")).toInt(), 0);
+    QCOMPARE(best.value(QStringLiteral("headerBytes")).toInt(), 0);
+    QCOMPARE(best.value(QStringLiteral("trailerBytes")).toInt(), 0);
+    QCOMPARE(best.value(QStringLiteral("scan")).toString(), QStringLiteral("rows"));
     const QJsonObject advice = json.value(QStringLiteral("advice")).toObject();
-    QVERIFY2(advice.value(QStringLiteral("viewerReady")).toBool(), QJsonDocument(json).toJson().constData());
-    QCOMPARE(advice.value(QStringLiteral("encoding")).toString(), font.encoding);
-    QCOMPARE(advice.value(QStringLiteral("width")).toInt(), 16);
-    QCOMPARE(advice.value(QStringLiteral("height")).toInt(), 16);
+    QVERIFY2(!advice.contains(QStringLiteral("convert")), QJsonDocument(json).toJson().constData());
+    QVERIFY2(advice.value(QStringLiteral("viewer")).toString().contains(QLatin1String(" --code ")),
+             QJsonDocument(json).toJson().constData());
+}
+
+// A named pipe with no writer would hold open() forever: it is refused at
+// once, with the viewer's words; a sparse 4 GiB file is probed within a
+// memory limit far below its size.
+void TestProbeCommand::readsOnlyWhatItNeeds()
+{
+    const QString pipe = path("pipe.bin");
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const ToolRun refused = runFontTool({QStringLiteral("probe"), pipe});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("it is a named pipe, not a file"), refused.err.constData());
+    QFile::remove(pipe);
+
+    const QString sparse = path("sparse.bin");
+    {
+        QFile file(sparse);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(m_hanzi) == m_hanzi.size());
+        QVERIFY(file.resize(qint64(4) << 30));
+    }
+    QProcess probe;
+    probe.setChildProcessModifier([] {
+        const rlimit limit{qint64(512) << 20, qint64(512) << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    probe.start(QStringLiteral(QUORVANE_FONT_TOOL), {QStringLiteral("probe"), QStringLiteral("--json"), sparse});
+    QVERIFY(probe.waitForFinished(300000));
+    QFile::remove(sparse);
+    QCOMPARE(probe.exitCode(), 0);
+    const QJsonObject json = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+    QCOMPARE(json.value(QStringLiteral("size")).toInteger(), qint64(4) << 30);
 }
 
 void TestProbeCommand::refuses_data()
@@ -165,7 +220,7 @@ void TestProbeCommand::refuses_data()
     QTest::newRow("no file") << QStringList{"probe"} << 2 << "give one FILE";
     QTest::newRow("two files") << QStringList{"probe", "@/hanzi.bin", "@/random.bin"} << 2 << "give one FILE";
     QTest::newRow("missing file") << QStringList{"probe", "@/missing.bin"} << 1 << "missing.bin";
-    QTest::newRow("a directory") << QStringList{"probe", "@/directory"} << 1 << "is a directory";
+    QTest::newRow("a directory") << QStringList{"probe", "@/directory"} << 1 << "it is a directory";
     QTest::newRow("reference that is no font")
         << QStringList{"probe", "--reference", "@/not-a-font.ttf", "@/hanzi.bin"} << 1 << "not-a-font.ttf";
     QTest::newRow("both reference options")

@@ -1,12 +1,17 @@
-// The probe's parts that need no font file: which readings a file's size
-// allows, and how a read record is judged against a reference glyph or by
-// itself.
+// The probe's parts that need no font file: which layouts a record size
+// allows, which record sizes a file's content points to, how records are
+// unpacked, how a read record is judged against a reference glyph or by
+// itself, and how record numbers become codes.
 
-#include "dotrows.h"
 #include "encodings.h"
 #include "model/glyphbitmap.h"
-#include "probecandidates.h"
-#include "probescore.h"
+#include "probe/bytesource.h"
+#include "probe/dotmap.h"
+#include "probe/dotrows.h"
+#include "probe/packings.h"
+#include "probe/probe.h"
+#include "probe/probescore.h"
+#include "probe/recordsizes.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -128,6 +133,7 @@ bool hasLayout(const std::vector<RecordLayout> &layouts, const Expected &cell)
 } // namespace
 
 Q_DECLARE_METATYPE(DotRows)
+Q_DECLARE_METATYPE(RecordLayout)
 
 class TestProbeScore : public QObject
 {
@@ -142,8 +148,14 @@ private slots:
     void largestCellKeepsItsLastColumn();
     void layoutsOfRecordSize_data();
     void layoutsOfRecordSize();
-    void placementsOfFileSize_data();
-    void placementsOfFileSize();
+    void recordSizeFromContent_data();
+    void recordSizeFromContent();
+    void noRecordSizeInWhatRepeatsNothing_data();
+    void noRecordSizeInWhatRepeatsNothing();
+    void dotMapUnpacksAsTheToolkit_data();
+    void dotMapUnpacksAsTheToolkit();
+    void codesOfRecordNumbers_data();
+    void codesOfRecordNumbers();
 };
 
 void TestProbeScore::similarity_data()
@@ -278,54 +290,139 @@ void TestProbeScore::layoutsOfRecordSize()
     }
 }
 
-void TestProbeScore::placementsOfFileSize_data()
-{
-    QTest::addColumn<qint64>("fileSize");
-    QTest::addColumn<QString>("encoding");  // empty: numbered records
-    QTest::addColumn<int>("firstCode");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<qint64>("header");
-    QTest::addColumn<qint64>("recordSize");
-    QTest::addColumn<bool>("listed");
+namespace {
 
-    QTest::newRow("GB2312 16x16") << qint64(8178 * 32) << "GB2312" << 0xA1A1 << 8178 << qint64(0) << qint64(32) << true;
-    QTest::newRow("GB2312 94x94") << qint64(8836 * 72) << "GB2312" << 0xA1A1 << 8836 << qint64(0) << qint64(72) << true;
-    QTest::newRow("hanzi from B0A1") << qint64(6768 * 72) << "GB2312" << 0xB0A1 << 6768 << qint64(0) << qint64(72) << true;
-    QTest::newRow("64-byte header") << qint64(8178 * 32 + 64) << "GB2312" << 0xA1A1 << 8178 << qint64(64) << qint64(32) << true;
-    QTest::newRow("GBK 24x24") << qint64(23940 * 72) << "GBK" << 0x8140 << 23940 << qint64(0) << qint64(72) << true;
-    QTest::newRow("BIG5") << qint64(13973 * 32) << "BIG5" << 0xA140 << 13973 << qint64(0) << qint64(32) << true;
-    QTest::newRow("SJIS") << qint64(11280 * 30) << "SJIS" << 0x8140 << 11280 << qint64(0) << qint64(30) << true;
-    QTest::newRow("kanji from 889F") << qint64((11280 - 1410) * 32) << "SJIS" << 0x889F << 11280 - 1410 << qint64(0) << qint64(32) << true;
-    QTest::newRow("UNICODE") << qint64(65536 * 32) << "UNICODE" << 0 << 65536 << qint64(0) << qint64(32) << true;
-    QTest::newRow("printable ASCII") << qint64(95 * 16) << "" << 0x20 << 95 << qint64(0) << qint64(16) << true;
-    QTest::newRow("256 glyphs") << qint64(256 * 8) << "" << 0 << 256 << qint64(0) << qint64(8) << true;
-    QTest::newRow("header too long") << qint64(8178 * 32 + 2000) << "GB2312" << 0xA1A1 << 8178 << qint64(2000) << qint64(32) << false;
-    QTest::newRow("records no cell has") << qint64(8178 * 3) << "GB2312" << 0xA1A1 << 8178 << qint64(0) << qint64(3) << false;
+// A font of simple made-up glyphs (a bar across and one down, at places
+// that differ from record to record, inside a margin of an eighth of the
+// cell, as glyphs keep; the bar down in the left part, as glyphs are not
+// their own mirror images), as a file would hold them: behind a header,
+// before a trailer.
+QByteArray barFont(const RecordLayout &layout, int records, int header, int trailer, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray data(header, '\x42');
+    for (int i = 0; i < records; ++i) {
+        GlyphBitmap glyph(layout.width, layout.height);
+        const int marginX = qMax(1, layout.width / 8);
+        const int marginY = qMax(1, layout.height / 8);
+        const int row = marginY + int(random.bounded(layout.height - 2 * marginY));
+        const int column = marginX + int(random.bounded(layout.width / 2 - marginX));
+        for (int x = marginX; x < layout.width - marginX; ++x)
+            glyph.setDot(x, row, true);
+        for (int y = marginY; y < layout.height - marginY; ++y)
+            glyph.setDot(column, y, true);
+        data += packGlyph(glyph, layout);
+    }
+    return data + QByteArray(trailer, '\x1a');
 }
 
-// The file's size lists each run that fits it, the header being what is
-// left before the records; a header past the limit, or a record no cell
-// gives, is not a reading.
-void TestProbeScore::placementsOfFileSize()
+} // namespace
+
+void TestProbeScore::recordSizeFromContent_data()
 {
-    QFETCH(qint64, fileSize);
+    QTest::addColumn<RecordLayout>("layout");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("header");
+    QTest::addColumn<int>("trailer");
+    const auto msb = BitOrder::MsbFirst;
+    QTest::newRow("16x16 rows") << RecordLayout{16, 16, Scan::Rows, msb, true} << 3000 << 0 << 0;
+    QTest::newRow("16x16 row-bands, alike halves") << RecordLayout{16, 16, Scan::RowBands, msb, true} << 3000 << 0 << 0;
+    QTest::newRow("24x24 columns behind a header") << RecordLayout{24, 24, Scan::Columns, msb, true} << 2000 << 100 << 0;
+    QTest::newRow("15x15 rows with a stray byte") << RecordLayout{15, 15, Scan::Rows, msb, true} << 2000 << 0 << 1;
+    QTest::newRow("8x16 rows, 95 records") << RecordLayout{8, 16, Scan::Rows, msb, true} << 95 << 0 << 0;
+    QTest::newRow("8x12 ink-0, 127 records") << RecordLayout{8, 12, Scan::Rows, msb, false} << 127 << 0 << 3;
+    QTest::newRow("48x48 column-bands") << RecordLayout{48, 48, Scan::ColumnBands, msb, true} << 800 << 7 << 5;
+}
+
+// The record size is among the candidates, whatever the count of records
+// and the stray bytes around them: no list of counts is needed. (Which of
+// them reads as glyphs is for the packings and references to say.)
+void TestProbeScore::recordSizeFromContent()
+{
+    QFETCH(RecordLayout, layout);
+    QFETCH(int, records);
+    QFETCH(int, header);
+    QFETCH(int, trailer);
+    const QByteArray data = barFont(layout, records, header, trailer, quint32(records));
+    const std::unique_ptr<ProbeInput> input = memoryInput(data);
+    const RecordReader reader(*input);
+    const std::vector<SizeCandidate> candidates = recordSizeCandidates(reader);
+    QString listed;
+    for (const SizeCandidate &candidate : candidates)
+        listed += QStringLiteral(" %1").arg(candidate.recordSize);
+    QVERIFY2(std::any_of(candidates.begin(), candidates.end(),
+                         [&](const SizeCandidate &c) { return c.recordSize == layout.recordSize(); }),
+             qPrintable(listed));
+}
+
+void TestProbeScore::noRecordSizeInWhatRepeatsNothing_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("one repeated byte") << QByteArray(65536, '\x55');
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a few bytes") << QByteArray("\x01\x02\x03");
+}
+
+void TestProbeScore::noRecordSizeInWhatRepeatsNothing()
+{
+    QFETCH(QByteArray, data);
+    const std::unique_ptr<ProbeInput> input = memoryInput(data);
+    QVERIFY(recordSizeCandidates(RecordReader(*input)).empty());
+}
+
+// The probe's own unpacking agrees with the toolkit's, dot for dot, in
+// every scan and bit order, ink 0 included, a padded cell included.
+void TestProbeScore::dotMapUnpacksAsTheToolkit_data()
+{
+    QTest::addColumn<RecordLayout>("layout");
+    for (Scan scan : {Scan::Rows, Scan::Columns, Scan::ColumnBands, Scan::RowBands}) {
+        for (BitOrder order : {BitOrder::MsbFirst, BitOrder::LsbFirst}) {
+            const RecordLayout layout{12, 20, scan, order, order == BitOrder::LsbFirst};
+            QTest::addRow("%s", qPrintable(layoutDescription(layout))) << layout;
+        }
+    }
+    QTest::newRow("64x64 rows") << RecordLayout{64, 64, Scan::Rows, BitOrder::MsbFirst, true};
+}
+
+void TestProbeScore::dotMapUnpacksAsTheToolkit()
+{
+    QFETCH(RecordLayout, layout);
+    QRandomGenerator random(7);
+    const DotMap map(layout);
+    for (int i = 0; i < 4; ++i) {
+        QByteArray record(layout.recordSize(), Qt::Uninitialized);
+        for (char &byte : record)
+            byte = char(random.bounded(256));
+        const DotRows expected = DotRows::fromBitmap(unpackGlyph(record, layout));
+        const DotRows got = map.unpack(record);
+        for (int y = 0; y < layout.height; ++y)
+            QCOMPARE(got.row(y), expected.row(y));
+    }
+}
+
+void TestProbeScore::codesOfRecordNumbers_data()
+{
+    QTest::addColumn<QString>("encoding");  // empty: single-byte
+    QTest::addColumn<int>("ordinal");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("GB2312 first") << "GB2312" << 0 << "A1A1";
+    QTest::newRow("GB2312 hanzi") << "GB2312" << 1410 << "B0A1";
+    QTest::newRow("GB2312 last") << "GB2312" << 8177 << "F7FE";
+    QTest::newRow("GB2312 user rows past the end") << "GB2312" << 8178 << "F8A1";
+    QTest::newRow("GB2312 94x94 end") << "GB2312" << 94 * 94 - 1 << "FEFE";
+    QTest::newRow("BIG5 past the gap in trail bytes") << "BIG5" << 63 << "A1A1";
+    QTest::newRow("BIG5 user rows past the end") << "BIG5" << 13973 << "FA40";
+    QTest::newRow("SJIS second lead band") << "SJIS" << 31 * 188 << "E040";
+    QTest::newRow("UNICODE") << "UNICODE" << 0x554A << "U+554A";
+    QTest::newRow("single-byte") << "" << 0x41 << "U+0041";
+}
+
+void TestProbeScore::codesOfRecordNumbers()
+{
     QFETCH(QString, encoding);
-    QFETCH(int, firstCode);
-    QFETCH(int, count);
-    QFETCH(qint64, header);
-    QFETCH(qint64, recordSize);
-    QFETCH(bool, listed);
-    const Encoding *expected = encoding.isEmpty() ? nullptr : findEncoding(encoding);
-    QCOMPARE(expected == nullptr, encoding.isEmpty());
-    const std::vector<Placement> placements = placementsForSize(fileSize);
-    const bool found = std::any_of(placements.begin(), placements.end(), [&](const Placement &placement) {
-        return placement.run.encoding == expected && placement.run.firstCode == firstCode
-            && placement.run.count == count && placement.headerBytes == header
-            && placement.recordSize == recordSize;
-    });
-    QCOMPARE(found, listed);
-    for (const Placement &placement : placements)
-        QCOMPARE(placement.headerBytes + placement.recordSize * placement.run.count, fileSize);
+    QFETCH(int, ordinal);
+    QFETCH(QString, code);
+    QCOMPARE(codeOfOrdinal(encoding.isEmpty() ? nullptr : findEncoding(encoding), ordinal), code);
 }
 
 QTEST_APPLESS_MAIN(TestProbeScore)

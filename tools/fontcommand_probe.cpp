@@ -1,47 +1,13 @@
 // quorvane-font probe FILE: what an unknown raw font file is, ranked
-// guesses and what to do with the best; the work is in fontkit/probe*.
+// guesses and what to do with the best; the work is in fontkit/probe/.
 
 #include "fontcli.h"
 #include "fontcommands.h"
-#include "probe.h"
-#include "probereference.h"
-#include "probereport.h"
+#include "probe/probe.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace {
-
-// The whole file, mapped rather than copied where the system allows.
-struct ProbedFile
-{
-    QFile file;
-    QByteArray copy;
-    QByteArrayView bytes;
-};
-
-bool readProbedFile(const QString &path, ProbedFile &probed, QString *error)
-{
-    if (QFileInfo(path).isDir()) {
-        *error = QCoreApplication::translate("quorvane-font", "%1 is a directory").arg(path);
-        return false;
-    }
-    probed.file.setFileName(path);
-    if (!probed.file.open(QIODevice::ReadOnly)) {
-        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, probed.file.errorString());
-        return false;
-    }
-    const qint64 size = probed.file.size();
-    if (uchar *mapped = size > 0 ? probed.file.map(0, size) : nullptr) {
-        probed.bytes = QByteArrayView(mapped, size);
-        return true;
-    }
-    probed.copy = probed.file.readAll();
-    probed.bytes = probed.copy;
-    return true;
-}
 
 // The command line without its file names, which the shared parser would
 // refuse: they are found by a first parse, and taken from the end, past
@@ -61,32 +27,34 @@ QStringList withoutFileNames(QCommandLineParser &parser, const QStringList &argu
 int runProbeCommand(const QStringList &arguments)
 {
     CommandLine line(QStringLiteral("probe"),
-                     QCoreApplication::translate("quorvane-font", "Guess what a raw font file is: cell size and record size, code order "
-                                    "and first code, header, scan, bit order and ink, ranked with a "
-                                    "confidence, and how to open or convert it. Records are compared with "
-                                    "the same characters drawn from a font on this machine. The file is "
-                                    "only read."));
+                     QStringLiteral("Guess what a raw font file is, from its content: cell size and record "
+                                    "size, scan, bit order and ink, code order, first and last code and "
+                                    "record count, header and trailer, records past the code table's end and "
+                                    "zones it leaves out; ranked with a confidence, and the viewer's command "
+                                    "line that opens it (after the convert command when its layout is not the "
+                                    "viewer's). Records are compared with the same characters drawn from a "
+                                    "font on this machine. The file is only read, by sampling."));
     QCommandLineParser &parser = line.parser();
-    const QCommandLineOption json(QStringLiteral("json"), QCoreApplication::translate("quorvane-font", "Print the result as JSON."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
     const QCommandLineOption reference(QStringLiteral("reference"),
-                                       QCoreApplication::translate("quorvane-font", "Font to compare with (TrueType, OpenType, BDF, "
+                                       QStringLiteral("Font to compare with (TrueType, OpenType, BDF, "
                                                       "PCF), in place of the first of WenQuanYi Zen Hei, "
                                                       "AR PL UMing and GNU Unifont found."),
                                        QStringLiteral("font"));
     const QCommandLineOption noReference(QStringLiteral("no-reference"),
-                                         QCoreApplication::translate("quorvane-font", "Compare with no font: judge by the look of the "
+                                         QStringLiteral("Compare with no font: judge by the look of the "
                                                         "dots alone."));
     parser.addOptions({json, reference, noReference});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QCoreApplication::translate("quorvane-font", "The raw font file."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The raw font file."));
     QStringList files;
     const QStringList options = withoutFileNames(parser, arguments, &files);
     int exitCode = kExitOk;
     if (!line.parse(options, &exitCode))
         return exitCode;
     if (files.size() != 1)
-        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "probe: give one FILE (see quorvane-font probe --help)"));
+        return fail(kExitUsage, QStringLiteral("probe: give one FILE (see quorvane-font probe --help)"));
     if (parser.isSet(reference) && parser.isSet(noReference))
-        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "probe: --reference and --no-reference exclude each other"));
+        return fail(kExitUsage, QStringLiteral("probe: --reference and --no-reference exclude each other"));
 
     QString error;
     std::optional<ReferenceFont> font;
@@ -97,14 +65,14 @@ int runProbeCommand(const QStringList &arguments)
     } else if (!parser.isSet(noReference)) {
         font = findReferenceFont();
     }
-    ProbedFile probed;
-    if (!readProbedFile(files.front(), probed, &error))
+    const std::unique_ptr<ProbeInput> input = openProbeInput(files.front(), &error);
+    if (!input)
         return fail(kExitFailure, error);
 
     std::optional<ReferenceGlyphs> glyphs;
     if (font)
         glyphs.emplace(std::move(*font));
-    const ProbeResult result = probeFont(probed.bytes, glyphs ? &*glyphs : nullptr);
+    const ProbeResult result = probeFont(*input, glyphs ? &*glyphs : nullptr);
     const QString &path = files.front();
     printOut(parser.isSet(json) ? QString::fromUtf8(QJsonDocument(probeReportJson(result, path)).toJson())
                                 : probeReportText(result, path));

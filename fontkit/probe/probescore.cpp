@@ -1,6 +1,12 @@
-#include "probescore.h"
+#include "probe/probescore.h"
 
 #include <bit>
+
+#if defined(__x86_64__) && (defined(__clang__) ? __clang_major__ >= 14 : defined(__GNUC__))
+#define QUORVANE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define QUORVANE_POPCOUNT_CLONES
+#endif
 
 ComparableGlyph::ComparableGlyph(const DotRows &glyph)
     : dots(glyph), grownDots(glyph.grown()), ink(glyph.inkCount())
@@ -22,7 +28,7 @@ struct Overlap
     int referenceNear = 0;
 };
 
-Overlap overlapAt(const ComparableGlyph &glyph, const ComparableGlyph &reference, int dx, int dy)
+inline Overlap overlapAt(const ComparableGlyph &glyph, const ComparableGlyph &reference, int dx, int dy)
 {
     Overlap overlap;
     for (int y = 0; y < reference.dots.height(); ++y) {
@@ -39,6 +45,9 @@ int maxShift(int side)
     return qBound(1, side / 8, 3);
 }
 
+// Most of the probe's time is this function's bit counts: where the
+// processor counts bits in one instruction, a copy built for it is used.
+QUORVANE_POPCOUNT_CLONES
 double glyphSimilarity(const ComparableGlyph &glyph, const ComparableGlyph &reference)
 {
     if (glyph.ink == 0 || reference.ink == 0)
@@ -58,6 +67,7 @@ double glyphSimilarity(const ComparableGlyph &glyph, const ComparableGlyph &refe
     return best;
 }
 
+QUORVANE_POPCOUNT_CLONES
 double smoothness(const DotRows &glyph)
 {
     const int width = glyph.width();

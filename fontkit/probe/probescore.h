@@ -1,7 +1,7 @@
 #ifndef QUORVANE_PROBESCORE_H
 #define QUORVANE_PROBESCORE_H
 
-#include "dotrows.h"
+#include "probe/dotrows.h"
 
 // How much an unpacked record looks like a glyph: against a reference
 // glyph of the same character, or, with no reference, by itself.

@@ -1,4 +1,4 @@
-#include "dotrows.h"
+#include "probe/dotrows.h"
 
 #include "model/glyphbitmap.h"
 
@@ -26,20 +26,6 @@ void DotRows::setDot(int x, int y)
 {
     if (x >= 0 && x < m_width && y >= 0 && y < m_height)
         m_rows[size_t(y)] |= quint64(1) << x;
-}
-
-quint64 DotRows::widthMask() const
-{
-    return m_width >= 64 ? ~quint64(0) : (quint64(1) << m_width) - 1;
-}
-
-quint64 DotRows::shiftedRow(int y, int dx, int dy) const
-{
-    const quint64 source = row(y - dy);
-    if (dx >= 64 || dx <= -64)
-        return 0;
-    const quint64 moved = dx >= 0 ? source << dx : source >> -dx;
-    return moved & widthMask();
 }
 
 int DotRows::inkCount() const

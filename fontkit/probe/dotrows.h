@@ -29,7 +29,14 @@ public:
 
     // The row of the glyph moved right by dx and down by dy dots; dots
     // moved past an edge are gone.
-    quint64 shiftedRow(int y, int dx, int dy) const;
+    quint64 shiftedRow(int y, int dx, int dy) const
+    {
+        const quint64 source = row(y - dy);
+        if (dx >= 64 || dx <= -64)
+            return 0;
+        const quint64 moved = dx >= 0 ? source << dx : source >> -dx;
+        return moved & widthMask();
+    }
 
     int inkCount() const;
 
@@ -37,7 +44,7 @@ public:
     DotRows grown() const;
 
 private:
-    quint64 widthMask() const;
+    quint64 widthMask() const { return m_width >= 64 ? ~quint64(0) : (quint64(1) << m_width) - 1; }
 
     int m_width = 0;
     int m_height = 0;

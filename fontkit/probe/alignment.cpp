@@ -1,0 +1,572 @@
+#include "probe/alignment.h"
+
+#include "probe/bytesource.h"
+#include "probe/dotmap.h"
+#include "encodings.h"
+#include "model/glyphbitmap.h"
+#include "glyphposition.h"
+#include "probe/probe.h"
+#include "probe/probescore.h"
+#include "probe/references.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+// Where single-byte fonts usually start: at code 0, or at the space.
+constexpr qint32 kNumberedStarts[] = {0x00, 0x20};
+
+namespace {
+
+// Records scanned for matches: a longer file is scanned at a stride, as
+// a few matches are enough to propose an offset, which is then checked at
+// every reference.
+constexpr qint32 kScanBudget = 8192;
+// Ink counts grouped into at most this many numbers per record.
+constexpr int kFeatureGroups = 16;
+// Records whose ink counts look most like a reference's, per reference.
+constexpr int kNearest = 4;
+// How much nearer its own character than others a record must be to
+// count as a match (glyph similarity runs from 0 to 1).
+constexpr double kMatchMargin = 0.12;
+// Offsets checked per packing and order, besides the usual ones.
+constexpr size_t kProposedOffsets = 4;
+// A mean over few comparisons is pulled towards nothing, so that an
+// offset that explains more references wins over one that explains few.
+constexpr double kPriorComparisons = 10;
+// Matches by this margin are clear: a size read with many of them is
+// decided.
+constexpr double kZoneMargin = 0.3;
+// A zone left out must be shown by at least this many references.
+constexpr int kMinZoneMatches = 2;
+
+// Longest header: files with one keep it small.
+constexpr qint64 kMaxHeaderBytes = 1024;
+// Codes of a single-byte font.
+constexpr qint32 kSingleByteCodes = 0x100;
+
+// Whether a file could be read so: a header no longer than headers are,
+// and no more codes than a single-byte font has.
+bool admissible(const Alignment &alignment, qint32 records)
+{
+    const qint32 headerRecords = qMax<qint32>(0, -alignment.offset);
+    if (alignment.packing.phase + qint64(headerRecords) * alignment.packing.layout.recordSize() > kMaxHeaderBytes)
+        return false;
+    return alignment.order != kNumbered || qint64(alignment.offset) + records <= kSingleByteCodes;
+}
+
+
+qint32 recordsAfter(const RecordReader &reader, const Packing &packing)
+{
+    const qint64 records = (reader.fileSize() - packing.phase) / packing.layout.recordSize();
+    return qint32(qBound<qint64>(0, records, qint64(INT_MAX)));
+}
+
+QByteArrayView recordBytes(const RecordReader &reader, const Packing &packing, qint32 record)
+{
+    const qsizetype size = packing.layout.recordSize();
+    return reader.bytes(packing.phase + qint64(record) * size, size);
+}
+
+GlyphBitmap bitmapOf(const DotRows &dots)
+{
+    GlyphBitmap bitmap(dots.width(), dots.height());
+    for (int y = 0; y < dots.height(); ++y) {
+        for (int x = 0; x < dots.width(); ++x)
+            bitmap.setDot(x, y, dots.dot(x, y));
+    }
+    return bitmap;
+}
+
+int groupsOf(qsizetype recordSize)
+{
+    return int(qMin<qsizetype>(kFeatureGroups, recordSize));
+}
+
+// Ink counts of a record's bytes in groups, centred and scaled to length
+// 1; false when the record has too little ink to say anything.
+bool featuresOf(QByteArrayView bytes, bool inkIsOne, int groups, float *out)
+{
+    const qsizetype size = bytes.size();
+    std::fill(out, out + groups, 0.0f);
+    const quint8 paper = inkIsOne ? 0 : 0xFF;
+    for (qsizetype i = 0; i < size; ++i)
+        out[i * groups / size] += float(std::popcount(quint8(quint8(bytes[i]) ^ paper)));
+    float mean = 0;
+    for (int g = 0; g < groups; ++g)
+        mean += out[g];
+    if (mean < 3)
+        return false;
+    mean /= float(groups);
+    float norm = 0;
+    for (int g = 0; g < groups; ++g) {
+        out[g] -= mean;
+        norm += out[g] * out[g];
+    }
+    if (norm <= 0)
+        return false;
+    const float scale = 1.0f / std::sqrt(norm);
+    for (int g = 0; g < groups; ++g)
+        out[g] *= scale;
+    return true;
+}
+
+// A reference's features in a layout: its glyph packed as it is and moved
+// a dot each way, so that a font drawn a dot off still looks alike.
+bool referenceFeatures(const DotRows &dots, const RecordLayout &layout, int groups, float *out)
+{
+    std::vector<float> sum(size_t(groups), 0);
+    std::vector<float> one(size_t(groups), 0);
+    const int moves[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    bool any = false;
+    for (const auto &move : moves) {
+        GlyphBitmap moved(dots.width(), dots.height());
+        for (int y = 0; y < dots.height(); ++y) {
+            for (int x = 0; x < dots.width(); ++x) {
+                if (dots.dot(x, y))
+                    moved.setDot(x + move[0], y + move[1], true);
+            }
+        }
+        RecordLayout packed = layout;
+        packed.inkIsOne = true;
+        if (featuresOf(packGlyph(moved, packed), true, groups, one.data())) {
+            any = true;
+            for (int g = 0; g < groups; ++g)
+                sum[size_t(g)] += one[size_t(g)];
+        }
+    }
+    if (!any)
+        return false;
+    std::copy(sum.begin(), sum.end(), out);
+    float norm = 0;
+    for (int g = 0; g < groups; ++g)
+        norm += out[g] * out[g];
+    const float scale = norm > 0 ? 1.0f / std::sqrt(norm) : 0;
+    for (int g = 0; g < groups; ++g)
+        out[g] *= scale;
+    return norm > 0;
+}
+
+// The lead of records over others as a reference character's glyph: the
+// record's similarity to its own, less its mean similarity to two others.
+// Worked out once per record and character of a packing, whatever order
+// or offset asks.
+class PackingJudge
+{
+public:
+    PackingJudge(const RecordReader &reader, const Packing &packing, ReferenceGlyphs &reference)
+        : m_reader(reader), m_packing(packing), m_reference(reference), m_map(dotMapFor(packing.layout))
+    {
+    }
+
+    const Packing &packing() const { return m_packing; }
+
+    const ComparableGlyph &glyphOf(int index)
+    {
+        const RecordLayout &layout = m_packing.layout;
+        return m_reference.glyph(referenceCharacters()[size_t(index)].character, layout.width, layout.height);
+    }
+
+    ComparableGlyph record(qint32 record) const
+    {
+        return ComparableGlyph(m_map.unpack(recordBytes(m_reader, m_packing, record)));
+    }
+
+    // NaN when nothing can be said (a blank record or reference).
+    double margin(qint32 record, int index)
+    {
+        const quint64 key = quint64(record) << 16 | quint64(index);
+        const auto found = m_margins.find(key);
+        if (found != m_margins.end())
+            return found->second;
+        const double margin = workOut(record, index);
+        m_margins.emplace(key, margin);
+        return margin;
+    }
+
+    // Whether the record is nearer the character than every other of the
+    // order's references: what a match must be to tell zones apart.
+    bool recognisedStrictly(qint32 at, int index, int order)
+    {
+        const ComparableGlyph glyph = record(at);
+        const double own = glyphSimilarity(glyph, glyphOf(index));
+        for (int other : charactersOfOrder(order)) {
+            if (other != index && glyphSimilarity(glyph, glyphOf(other)) >= own)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    double workOut(qint32 at, int index)
+    {
+        const ComparableGlyph &own = glyphOf(index);
+        if (own.isBlankOrFull())
+            return std::nan("");
+        const ComparableGlyph glyph = record(at);
+        if (glyph.isBlankOrFull())
+            return std::nan("");
+        const int n = int(referenceCharacters().size());
+        const double others = (glyphSimilarity(glyph, glyphOf((index + 1) % n))
+                               + glyphSimilarity(glyph, glyphOf((index + n / 2) % n))) / 2;
+        return glyphSimilarity(glyph, own) - others;
+    }
+
+    const RecordReader &m_reader;
+    Packing m_packing;
+    ReferenceGlyphs &m_reference;
+    const DotMap &m_map;
+    std::unordered_map<quint64, double> m_margins;
+};
+
+// The record a reference's ordinal falls on, or -1 when the file does not
+// hold it (out of the file, or in the zone left out).
+qint32 recordOfOrdinal(const Alignment &alignment, qint32 ordinal, qint32 records)
+{
+    qint32 record = ordinal - alignment.offset;
+    if (alignment.split >= 0 && record >= alignment.split) {
+        record = ordinal - alignment.laterOffset;
+        if (record < alignment.split)
+            return -1;
+    }
+    return record >= 0 && record < records ? record : -1;
+}
+
+// Checks every reference of the order at the record the alignment puts
+// it; `matchedRecords`, when given, gets the records clearly recognised.
+void verify(Alignment &alignment, PackingJudge &judge, qint32 records, std::vector<qint32> *matchedRecords = nullptr,
+            double matchMargin = kMatchMargin)
+{
+    const std::vector<int> &list = charactersOfOrder(alignment.order);
+    double total = 0;
+    alignment.compared = 0;
+    alignment.matched = 0;
+    alignment.clear = 0;
+    for (int index : list) {
+        const qint32 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
+        const qint32 record = recordOfOrdinal(alignment, ordinal, records);
+        if (record < 0)
+            continue;
+        const double margin = judge.margin(record, index);
+        if (std::isnan(margin))
+            continue;
+        ++alignment.compared;
+        total += margin;
+        if (margin >= kMatchMargin)
+            ++alignment.matched;
+        if (margin >= kZoneMargin)
+            ++alignment.clear;
+        if (matchedRecords && margin >= matchMargin && judge.recognisedStrictly(record, index, alignment.order)) {
+            if (matchedRecords)
+                matchedRecords->push_back(record);
+        }
+    }
+    alignment.score = total / (alignment.compared + kPriorComparisons);
+}
+
+// Packings that differ only in bit order share ink counts per byte.
+bool sameInkCounts(const RecordLayout &a, const RecordLayout &b)
+{
+    return a.width == b.width && a.height == b.height && a.scan == b.scan && a.inkIsOne == b.inkIsOne;
+}
+
+using Votes = std::map<std::pair<int, qint32>, std::set<int>>;  // (order, offset) -> references
+
+// The records nearest each reference by ink counts, for packings of one
+// layout up to bit order, all at one phase.
+std::vector<std::vector<std::pair<float, qint32>>> nearestRecords(const RecordReader &reader, const Packing &packing,
+                                                                  ReferenceGlyphs &reference)
+{
+    const RecordLayout &layout = packing.layout;
+    const int groups = groupsOf(layout.recordSize());
+    const std::vector<ReferenceCharacter> &characters = referenceCharacters();
+    std::vector<float> referenceTable(characters.size() * size_t(groups), 0);
+    std::vector<bool> usable(characters.size(), false);
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const ComparableGlyph &glyph = reference.glyph(characters[i].character, layout.width, layout.height);
+        usable[i] = !glyph.isBlankOrFull()
+            && referenceFeatures(glyph.dots, layout, groups, referenceTable.data() + i * size_t(groups));
+    }
+    std::vector<std::vector<std::pair<float, qint32>>> nearest(characters.size());
+    const qint32 records = recordsAfter(reader, packing);
+    const qint32 stride = (records + kScanBudget - 1) / kScanBudget;
+    std::vector<float> features(static_cast<size_t>(groups), 0.0f);
+    for (qint32 record = 0; record < records; record += stride) {
+        if (!featuresOf(recordBytes(reader, packing, record), layout.inkIsOne, groups, features.data()))
+            continue;
+        for (size_t i = 0; i < characters.size(); ++i) {
+            if (!usable[i])
+                continue;
+            const float *table = referenceTable.data() + i * size_t(groups);
+            float dot = 0;
+            for (int g = 0; g < groups; ++g)
+                dot += table[g] * features[size_t(g)];
+            std::vector<std::pair<float, qint32>> &best = nearest[i];
+            if (best.size() < size_t(kNearest) || dot > best.back().first) {
+                if (best.size() == size_t(kNearest))
+                    best.pop_back();
+                best.insert(std::upper_bound(best.begin(), best.end(), std::pair<float, qint32>{dot, record},
+                                             [](const auto &a, const auto &b) { return a.first > b.first; }),
+                            {dot, record});
+            }
+        }
+    }
+    return nearest;
+}
+
+// Offsets that good matches propose in one packing, by order.
+Votes proposeOffsets(PackingJudge &judge, const std::vector<std::vector<std::pair<float, qint32>>> &nearest)
+{
+    Votes votes;
+    const std::vector<ReferenceCharacter> &characters = referenceCharacters();
+    for (size_t index = 0; index < characters.size(); ++index) {
+        for (const auto &[likeness, record] : nearest[index]) {
+            const double margin = judge.margin(record, int(index));
+            if (std::isnan(margin) || margin < kMatchMargin)
+                continue;
+            for (int order = 0; order < kOrders; ++order) {
+                if (characters[index].ordinal[size_t(order)] >= 0)
+                    votes[{order, characters[index].ordinal[size_t(order)] - record}].insert(int(index));
+            }
+        }
+    }
+    return votes;
+}
+
+// Where the later zone starts when a file leaves one out: at the order's
+// known zone when the gap is its size and it explains the matches about
+// as well, else at the start of a lead byte between the last record the
+// earlier offset matched and the first the later one did.
+qint32 splitRecord(const Alignment &earlier, qint32 laterOffset, const std::vector<qint32> &early,
+                   const std::vector<qint32> &late, qint32 lastEarly, qint32 firstLate, int explained)
+{
+    const Encoding *encoding = encodingOfOrder(earlier.order);
+    if (encoding && encoding->leftOutZone.last > 0) {
+        const CodeRange &zone = encoding->leftOutZone;
+        const qint32 first = glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF);
+        const qint32 last = glyphIndex(*encoding, zone.last >> 8, zone.last & 0xFF);
+        const qint32 split = first - earlier.offset;
+        const auto before = std::count_if(early.begin(), early.end(), [&](qint32 r) { return r < split; });
+        const auto after = std::count_if(late.begin(), late.end(), [&](qint32 r) { return r >= split; });
+        if (laterOffset - earlier.offset == last - first + 1 && int(before + after) + 1 >= explained)
+            return split;
+    }
+    const qint32 perLead = encoding ? encoding->recordsPerLead() : 256;
+    const qint32 middle = lastEarly + (firstLate - lastEarly + 1) / 2;
+    qint32 best = middle;
+    for (qint32 record = lastEarly + 1; record <= firstLate; ++record) {
+        if ((record + earlier.offset) % perLead == 0 && qAbs(record - middle) < qAbs(best - middle))
+            best = record;
+    }
+    return best;
+}
+
+// The split between two zones that explains the most clear matches: the
+// earlier offset's matches before it, the later one's from it on; a stray
+// match or two on the wrong side costs only itself.
+struct ZoneSplit
+{
+    int explained = 0;
+    qint32 lastEarly = -1;  // last record matched by the earlier offset
+    qint32 firstLate = -1;  // first record matched by the later offset
+};
+
+ZoneSplit bestSplit(const std::vector<qint32> &early, const std::vector<qint32> &late)
+{
+    std::vector<std::pair<qint32, bool>> matches;  // record, matched by the later offset
+    for (qint32 record : early)
+        matches.push_back({record, false});
+    for (qint32 record : late)
+        matches.push_back({record, true});
+    std::sort(matches.begin(), matches.end());
+    ZoneSplit best;
+    int earlyBefore = 0;
+    int lateFrom = int(late.size());
+    for (size_t i = 0; i <= matches.size(); ++i) {
+        // The split falls just before matches[i].
+        if (i > 0 && i < matches.size() && matches[i].first == matches[i - 1].first) {
+            earlyBefore += matches[i].second ? 0 : 1;
+            lateFrom -= matches[i].second ? 1 : 0;
+            continue;
+        }
+        if (i > 0 && i < matches.size() && earlyBefore + lateFrom > best.explained) {
+            best.explained = earlyBefore + lateFrom;
+            best.lastEarly = matches[i - 1].first;
+            best.firstLate = matches[i].first;
+        }
+        if (i < matches.size()) {
+            earlyBefore += matches[i].second ? 0 : 1;
+            lateFrom -= matches[i].second ? 1 : 0;
+        }
+    }
+    return best;
+}
+
+// Whether two offsets of one packing and order explain two zones: the
+// references matched clearly by one lie before those matched by the
+// other. The split alignment, when it explains more than either alone.
+std::optional<Alignment> twoZones(const Alignment &first, const Alignment &second, PackingJudge &judge,
+                                  qint32 records)
+{
+    std::vector<qint32> firstRecords;
+    std::vector<qint32> secondRecords;
+    Alignment a = first;
+    Alignment b = second;
+    verify(a, judge, records, &firstRecords);
+    verify(b, judge, records, &secondRecords);
+    const int alone = int(qMax(firstRecords.size(), secondRecords.size()));
+    const ZoneSplit firstEarly = bestSplit(firstRecords, secondRecords);
+    const ZoneSplit secondEarly = bestSplit(secondRecords, firstRecords);
+    const bool firstEarlier = firstEarly.explained >= secondEarly.explained;
+    const ZoneSplit &zones = firstEarlier ? firstEarly : secondEarly;
+    if (zones.explained < alone + kMinZoneMatches)
+        return std::nullopt;
+    const Alignment &early = firstEarlier ? first : second;
+    const Alignment &late = firstEarlier ? second : first;
+    Alignment split = early;
+    split.laterOffset = late.offset;
+    split.split = splitRecord(early, late.offset, firstEarlier ? firstRecords : secondRecords,
+                              firstEarlier ? secondRecords : firstRecords, zones.lastEarly, zones.firstLate,
+                              zones.explained);
+    verify(split, judge, records);
+    if (split.score <= first.score)
+        return std::nullopt;
+    return split;
+}
+
+// The offsets files usually have: the table from its first code or from
+// its usual first code, past its usual zone left out; single-byte fonts
+// from 0 or the space.
+std::vector<qint32> usualOffsets(int order)
+{
+    std::vector<qint32> offsets = usualFirstOrdinals(order);
+    const Encoding *encoding = encodingOfOrder(order);
+    // After a zone left out, records hold codes that many further on.
+    if (encoding && encoding->leftOutZone.last > 0) {
+        const CodeRange &zone = encoding->leftOutZone;
+        offsets.push_back(glyphIndex(*encoding, zone.last >> 8, zone.last & 0xFF) + 1
+                          - glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF));
+    }
+    return offsets;
+}
+
+std::vector<Alignment> alignPacking(PackingJudge &judge, qint32 records, const Votes &votes)
+{
+    const Packing &packing = judge.packing();
+    std::vector<Alignment> alignments;
+    for (int order = 0; order < kOrders; ++order) {
+        std::vector<std::pair<size_t, qint32>> proposed;
+        for (const auto &[key, characters] : votes) {
+            if (key.first == order)
+                proposed.push_back({characters.size(), key.second});
+        }
+        std::stable_sort(proposed.begin(), proposed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        std::vector<qint32> offsets = usualOffsets(order);
+        for (size_t i = 0; i < proposed.size() && i < kProposedOffsets; ++i) {
+            if (std::find(offsets.begin(), offsets.end(), proposed[i].second) == offsets.end())
+                offsets.push_back(proposed[i].second);
+        }
+        std::vector<Alignment> ofOrder;
+        for (qint32 offset : offsets) {
+            Alignment alignment{packing, order, offset};
+            if (!admissible(alignment, records))
+                continue;
+            verify(alignment, judge, records);
+            if (alignment.compared > 0)
+                ofOrder.push_back(alignment);
+        }
+        std::stable_sort(ofOrder.begin(), ofOrder.end(),
+                         [](const Alignment &a, const Alignment &b) { return a.score > b.score; });
+        if (ofOrder.empty())
+            continue;
+        for (size_t i = 1; i < ofOrder.size(); ++i) {
+            if (std::optional<Alignment> split = twoZones(ofOrder.front(), ofOrder[i], judge, records)) {
+                ofOrder.insert(ofOrder.begin(), *split);
+                break;
+            }
+        }
+        alignments.push_back(ofOrder.front());
+        if (ofOrder.size() > 1)
+            alignments.push_back(ofOrder[1]);
+    }
+    return alignments;
+}
+
+} // namespace
+
+std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Packing> &packings)
+{
+    std::vector<Alignment> alignments;
+    // Phase by phase, most likely first (no header): once one reads the
+    // file decisively, later phases show the same glyphs shifted or torn.
+    std::vector<qsizetype> phases;
+    for (const Packing &packing : packings) {
+        if (std::find(phases.begin(), phases.end(), packing.phase) == phases.end())
+            phases.push_back(packing.phase);
+    }
+    std::vector<bool> done(packings.size(), false);
+    for (qsizetype phase : phases) {
+        if (std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) { return a.decisive(); }))
+            break;
+        for (size_t i = 0; i < packings.size(); ++i) {
+            if (done[i] || packings[i].phase != phase || packings[i].layout.recordSize() != recordSize)
+                continue;
+            const auto nearest = nearestRecords(m_reader, packings[i], m_reference);
+            for (size_t j = i; j < packings.size(); ++j) {
+                if (done[j] || packings[j].phase != phase || !sameInkCounts(packings[j].layout, packings[i].layout))
+                    continue;
+                done[j] = true;
+                PackingJudge judge(m_reader, packings[j], m_reference);
+                const Votes votes = proposeOffsets(judge, nearest);
+                for (Alignment &alignment : alignPacking(judge, recordsAfter(m_reader, packings[j]), votes))
+                    alignments.push_back(std::move(alignment));
+            }
+        }
+    }
+    std::stable_sort(alignments.begin(), alignments.end(),
+                     [](const Alignment &a, const Alignment &b) { return a.score > b.score; });
+    return alignments;
+}
+
+int Aligner::recognised(const Alignment &alignment, int *compared)
+{
+    PackingJudge judge(m_reader, alignment.packing, m_reference);
+    const qint32 records = recordsAfter(m_reader, alignment.packing);
+    const std::vector<int> &list = charactersOfOrder(alignment.order);
+    int count = 0;
+    *compared = 0;
+    for (int index : list) {
+        const qint32 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
+        const qint32 record = recordOfOrdinal(alignment, ordinal, records);
+        if (record < 0)
+            continue;
+        const ComparableGlyph glyph = judge.record(record);
+        const ComparableGlyph &own = judge.glyphOf(index);
+        if (glyph.isBlankOrFull() || own.isBlankOrFull())
+            continue;
+        ++*compared;
+        const double ownSimilarity = glyphSimilarity(glyph, own);
+        bool best = true;
+        for (size_t other = 0; other < list.size() && best; ++other) {
+            if (list[other] != index)
+                best = glyphSimilarity(glyph, judge.glyphOf(list[other])) < ownSimilarity;
+        }
+        count += best ? 1 : 0;
+    }
+    return count;
+}
+
+std::vector<qint32> usualFirstOrdinals(int order)
+{
+    if (order == kNumbered)
+        return {std::begin(kNumberedStarts), std::end(kNumberedStarts)};
+    std::vector<qint32> firsts{0};
+    const Encoding *encoding = encodingOfOrder(order);
+    if (encoding->usualFirstCode)
+        firsts.push_back(glyphIndex(*encoding, encoding->usualFirstCode >> 8, encoding->usualFirstCode & 0xFF));
+    return firsts;
+}

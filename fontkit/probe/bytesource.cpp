@@ -1,0 +1,103 @@
+#include "probe/bytesource.h"
+
+#include "readablefile.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+class MemoryInput : public ProbeInput
+{
+public:
+    explicit MemoryInput(QByteArrayView data) : m_data(data) {}
+    qint64 size() const override { return m_data.size(); }
+    QByteArray read(qint64 offset, qint64 length) const override
+    {
+        if (offset < 0 || offset >= m_data.size() || length <= 0)
+            return {};
+        return m_data.sliced(offset, qMin(length, m_data.size() - offset)).toByteArray();
+    }
+
+private:
+    QByteArrayView m_data;
+};
+
+// A regular file read by pread(): nothing of it is kept but what is asked.
+class FileInput : public ProbeInput
+{
+public:
+    FileInput(int fd, qint64 size) : m_fd(fd), m_size(size) {}
+    ~FileInput() override { ::close(m_fd); }
+    qint64 size() const override { return m_size; }
+    QByteArray read(qint64 offset, qint64 length) const override
+    {
+        if (offset < 0 || offset >= m_size || length <= 0)
+            return {};
+        QByteArray bytes(qMin(length, m_size - offset), Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        bytes.truncate(done);
+        return bytes;
+    }
+
+private:
+    int m_fd;
+    qint64 m_size;
+};
+
+} // namespace
+
+std::unique_ptr<ProbeInput> memoryInput(QByteArrayView data)
+{
+    return std::make_unique<MemoryInput>(data);
+}
+
+std::unique_ptr<ProbeInput> openProbeInput(const QString &path, QString *error)
+{
+    // Never waits in open(); what is not a regular file is refused with the
+    // viewer's words, a device too: it has no size to sample.
+    QString reason;
+    qint64 size = 0;
+    const int fd = openReadable(QFile::encodeName(path), Devices::AreRefused, &reason, &size);
+    if (fd < 0) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+        return nullptr;
+    }
+    return std::make_unique<FileInput>(fd, size);
+}
+
+QByteArrayView RecordReader::bytes(qint64 offset, qint64 length) const
+{
+    if (offset < 0 || length <= 0 || offset >= m_input.size())
+        return {};
+    length = qMin(length, m_input.size() - offset);
+    // Reads far apart (samples, predicted records) fetch just what is
+    // asked; reads close after each other fetch whole blocks.
+    const bool nearLast = offset >= m_lastEnd - length && offset <= m_lastEnd + 4 * length;
+    m_lastEnd = offset + length;
+    const qint64 start = offset / kBlock * kBlock;
+    const bool inBlock = start == m_blockStart && offset - start + length <= m_block.size();
+    if (!inBlock && !nearLast) {
+        m_straddling = m_input.read(offset, length);
+        return m_straddling;
+    }
+    if (offset + length > start + kBlock) {
+        m_straddling = m_input.read(offset, length);
+        return m_straddling;
+    }
+    if (start != m_blockStart) {
+        m_block = m_input.read(start, kBlock);
+        m_blockStart = start;
+    }
+    const qint64 at = offset - start;
+    if (at >= m_block.size())
+        return {};
+    return QByteArrayView(m_block).sliced(at, qMin(length, m_block.size() - at));
+}

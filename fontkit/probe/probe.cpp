@@ -1,0 +1,335 @@
+#include "probe/probe.h"
+
+#include "probe/alignment.h"
+#include "probe/bytesource.h"
+#include "encodings.h"
+#include "probe/packings.h"
+#include "probe/probescore.h"
+#include "probe/recordsizes.h"
+#include "probe/references.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How sharply the confidence falls from the best guess to the next: a
+// share of recognised references this much lower (or, judged by the look
+// of the dots, a score) leaves the next guess e (2.7) times less likely.
+constexpr double kShareTemperature = 0.035;
+constexpr double kFewComparisons = 10;
+constexpr double kScoreTemperature = 0.01;
+// Guesses whose characters are counted one by one against every other.
+constexpr size_t kIdentified = 4;
+// Recognising this share of the compared characters is as good as all:
+// fonts differ, most at small cells (a quarter to a third of them at
+// 12 x 12).
+constexpr double kFullShare = 0.25;
+// Fewer compared characters than this cannot make a guess certain.
+constexpr int kFullEvidence = 6;
+// The look of the dots alone cannot tell code orders apart, nor mirror
+// images: a guess that rests on it is never trusted more than this.
+constexpr double kSmoothnessOnlyCeiling = 0.6;
+// Single-byte fonts hold at most this many codes: a UNICODE reading that
+// ends below it is a single-byte font.
+constexpr qint32 kSingleByteCodes = 0x100;
+
+// How unusual a reading is, in steps: a layout other than the viewer's,
+// a header, part of a code table, zones, a cell that is not square.
+// Equally good readings are told apart by it.
+int unusualness(const ProbeGuess &guess)
+{
+    const RecordLayout &layout = guess.layout;
+    int steps = 0;
+    steps += layout.scan == Scan::Rows ? 0 : 1;
+    steps += layout.bitOrder == BitOrder::MsbFirst ? 0 : 1;
+    steps += layout.inkIsOne ? 0 : 1;
+    steps += guess.headerBytes == 0 ? 0 : 2;
+    steps += guess.firstOrdinal == 0 ? 0 : 1;
+    steps += layout.width == layout.height || !guess.encoding ? 0 : 2;
+    return steps;
+}
+
+// A size whose best reading recognises this many references, and this
+// share of those compared, is decided.
+constexpr int kSmallFileRecognised = 8;
+constexpr double kSmallFileShare = 0.6;
+
+// Longest header of whole records before a usual first code.
+constexpr qint64 kMaxHeaderBytes = 1024;
+
+// Stray bytes are the exception: of two readings that show the same
+// glyphs a line apart, the one with none, or with a trailer rather than
+// a header, is the file.
+constexpr double kHeaderPrior = 0.02;
+constexpr double kTrailerPrior = 0.01;
+
+double rankingKey(const ProbeGuess &guess)
+{
+    return guess.score - 0.001 * unusualness(guess) - (guess.headerBytes > 0 ? kHeaderPrior : 0)
+        - (guess.trailerBytes > 0 ? kTrailerPrior : 0);
+}
+
+// The file's records as the alignment reads them: a negative offset means
+// the records before the order's first code are a header.
+ProbeGuess guessOf(const Alignment &alignment, qint64 fileSize)
+{
+    ProbeGuess guess;
+    guess.layout = alignment.packing.layout;
+    const qsizetype size = guess.recordSize();
+    qint32 headerRecords = qMax<qint32>(0, -alignment.offset);
+    // A few records before a code where files usually start are a header
+    // of whole records, not codes the file begins with.
+    for (qint32 first : usualFirstOrdinals(alignment.order)) {
+        const qint64 header = alignment.packing.phase + qint64(first - alignment.offset) * size;
+        if (first > alignment.offset && header <= kMaxHeaderBytes && headerRecords == 0)
+            headerRecords = first - alignment.offset;
+    }
+    guess.headerBytes = alignment.packing.phase + qint64(headerRecords) * size;
+    guess.records = qint32(qMax<qint64>(0, (fileSize - guess.headerBytes) / size));
+    guess.trailerBytes = fileSize - guess.headerBytes - qint64(guess.records) * size;
+    guess.firstOrdinal = alignment.offset + headerRecords;
+    guess.encoding = encodingOfOrder(alignment.order);
+    const qint32 split = alignment.split - headerRecords;
+    if (alignment.split >= 0 && split > 0 && split < guess.records) {
+        guess.segments.push_back({0, split, guess.firstOrdinal});
+        guess.segments.push_back({split, guess.records - split, alignment.split + alignment.laterOffset});
+    }
+    // UNICODE's first 256 codes are a single-byte font's.
+    if (guess.encoding && !guess.encoding->charset && guess.segments.empty()
+        && guess.firstOrdinal + qint64(guess.records) <= kSingleByteCodes)
+        guess.encoding = nullptr;
+    guess.score = alignment.score;
+    guess.compared = alignment.compared;
+    guess.byReference = true;
+    return guess;
+}
+
+// Where a reading puts the order's first record: readings that put it
+// less than a record apart show the same glyphs, a few lines apart.
+qint64 originOf(const ProbeGuess &guess)
+{
+    return guess.headerBytes - qint64(guess.firstOrdinal) * guess.recordSize();
+}
+
+bool sameReading(const ProbeGuess &a, const ProbeGuess &b)
+{
+    if (!a.segments.empty() && !b.segments.empty()) {
+        if (a.segments.size() != b.segments.size())
+            return false;
+        for (size_t i = 0; i < a.segments.size(); ++i) {
+            if (a.segments[i].fileRecord != b.segments[i].fileRecord
+                || a.segments[i].firstOrdinal != b.segments[i].firstOrdinal)
+                return false;
+        }
+    }
+    if (a.layout != b.layout || a.encoding != b.encoding)
+        return false;
+    // A reading of one zone is part of a reading of several that holds it.
+    for (const ProbeGuess *whole : {&a, &b}) {
+        const ProbeGuess &part = whole == &a ? b : a;
+        for (const ProbeSegment &segment : whole->segments) {
+            const qint64 origin = whole->headerBytes + (qint64(segment.fileRecord) - segment.firstOrdinal) * whole->recordSize();
+            if (part.segments.empty() && qAbs(originOf(part) - origin) < a.recordSize())
+                return true;
+        }
+    }
+    return qAbs(originOf(a) - originOf(b)) < a.recordSize();
+}
+
+void keepDistinct(std::vector<ProbeGuess> &guesses)
+{
+    std::vector<ProbeGuess> kept;
+    for (ProbeGuess &guess : guesses) {
+        if (std::none_of(kept.begin(), kept.end(), [&](const ProbeGuess &other) { return sameReading(other, guess); }))
+            kept.push_back(std::move(guess));
+    }
+    guesses = std::move(kept);
+}
+
+// The evidence a guess has by itself: how far above chance the share of
+// its compared characters that were recognised is, less when few could
+// be compared.
+double evidence(const ProbeGuess &guess)
+{
+    if (!guess.byReference)
+        return kSmoothnessOnlyCeiling * qBound(0.0, (guess.score - 0.1) / 0.4, 1.0);
+    if (guess.compared == 0)
+        return 0;
+    const double chance = 1.0 / qMax(2, guess.compared);
+    const double share = double(guess.recognised) / guess.compared;
+    const double above = qBound(0.0, (share - chance) / (kFullShare - chance), 1.0);
+    return above * qMin(1.0, double(guess.compared) / kFullEvidence);
+}
+
+// The share of references recognised, pulled towards none when few were
+// compared: three of five says less than sixty of a hundred.
+double recognisedShare(const ProbeGuess &guess)
+{
+    return double(guess.recognised) / (guess.compared + kFewComparisons);
+}
+
+// A guess's share of the belief: by the share of references each reading
+// recognises when references judged (how many characters come out right
+// says more than how near they come), else by the ranking key.
+void rateConfidence(std::vector<ProbeGuess> &guesses)
+{
+    const bool byReference = guesses.front().byReference;
+    const auto weight = [&](const ProbeGuess &guess) {
+        if (byReference)
+            return std::exp((recognisedShare(guess) - recognisedShare(guesses.front())) / kShareTemperature);
+        return std::exp((rankingKey(guess) - rankingKey(guesses.front())) / kScoreTemperature);
+    };
+    double total = 0;
+    for (const ProbeGuess &guess : guesses)
+        total += weight(guess);
+    for (ProbeGuess &guess : guesses)
+        guess.confidence = evidence(guess) * weight(guess) / total;
+}
+
+// Whether an alignment recognises most of the references it compared,
+// each nearer its own character than every other: a small file holds
+// too few references for many wide margins, but a reading that is wrong
+// recognises hardly any.
+bool recognisesMost(Aligner &aligner, const Alignment &alignment)
+{
+    int compared = 0;
+    const int recognised = aligner.recognised(alignment, &compared);
+    return recognised >= kSmallFileRecognised && recognised >= kSmallFileShare * compared;
+}
+
+std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, ReferenceGlyphs &reference,
+                                           const std::vector<std::vector<Packing>> &packingsBySize)
+{
+    Aligner aligner(reader, reference);
+    std::vector<Alignment> alignments;
+    // Sizes in the order their byte statistics rank them; once one is read
+    // decisively, the others are not compared.
+    bool decided = false;
+    for (const std::vector<Packing> &sizePackings : packingsBySize) {
+        if (sizePackings.empty())
+            continue;
+        const std::vector<Packing> *packings = &sizePackings;
+        if (decided)
+            break;
+        std::vector<Alignment> ofSize = aligner.align(packings->front().layout.recordSize(), *packings);
+        decided = std::any_of(ofSize.begin(), ofSize.end(), [](const Alignment &a) { return a.decisive(); })
+            || (!ofSize.empty() && recognisesMost(aligner, ofSize.front()));
+        for (Alignment &alignment : ofSize)
+            alignments.push_back(std::move(alignment));
+    }
+    std::vector<ProbeGuess> guesses;
+    std::vector<Alignment> sources;
+    for (const Alignment &alignment : alignments) {
+        guesses.push_back(guessOf(alignment, reader.fileSize()));
+        sources.push_back(alignment);
+    }
+    std::vector<size_t> order(guesses.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return rankingKey(guesses[a]) > rankingKey(guesses[b]); });
+    std::vector<ProbeGuess> ranked;
+    for (size_t i : order) {
+        ranked.push_back(guesses[i]);
+        if (ranked.size() <= kIdentified)
+            ranked.back().recognised = aligner.recognised(sources[i], &ranked.back().compared);
+    }
+    keepDistinct(ranked);
+    return ranked;
+}
+
+constexpr double kLaterSizeCost = 0.2;
+
+// With no reference: the most glyph-like packings, numbered from 0.
+std::vector<ProbeGuess> guessesBySmoothness(const std::vector<std::vector<Packing>> &packingsBySize, qint64 fileSize)
+{
+    std::vector<ProbeGuess> guesses;
+    // Larger cells of several records look as smooth: the sizes keep the
+    // order byte statistics give them.
+    double sizeRank = 0;
+    for (const std::vector<Packing> &packings : packingsBySize) {
+        for (const Packing &packing : packings) {
+            Alignment alignment{packing, kNumbered, 0};
+            ProbeGuess guess = guessOf(alignment, fileSize);
+            guess.byReference = false;
+            guess.score = packing.smoothness - kLaterSizeCost * sizeRank;
+            guess.compared = 0;
+            guesses.push_back(guess);
+        }
+        sizeRank += packings.empty() ? 0 : 1;
+    }
+    std::stable_sort(guesses.begin(), guesses.end(),
+                     [](const ProbeGuess &a, const ProbeGuess &b) { return rankingKey(a) > rankingKey(b); });
+    keepDistinct(guesses);
+    return guesses;
+}
+
+int lastLeadByte(const Encoding &encoding)
+{
+    const std::span<const CodeBand> bands = encoding.lead.bands();
+    return bands.back().last;
+}
+
+} // namespace
+
+qint32 ProbeGuess::lastOrdinal() const
+{
+    if (!segments.empty())
+        return segments.back().firstOrdinal + segments.back().records - 1;
+    return firstOrdinal + records - 1;
+}
+
+qint32 ProbeGuess::pastStandardEnd() const
+{
+    if (!encoding)
+        return 0;
+    return qMax(0, lastOrdinal() + 1 - encoding->recordCount());
+}
+
+QString codeOfOrdinal(const Encoding *encoding, qint32 ordinal)
+{
+    if (ordinal < 0)
+        return QStringLiteral("?");
+    if (!encoding || !encoding->charset)
+        return QStringLiteral("U+%1").arg(ordinal, 4, 16, QLatin1Char('0')).toUpper();
+    const qint32 perLead = encoding->recordsPerLead();
+    const qint32 leadOrdinal = ordinal / perLead;
+    int lead = encoding->lead.byteAt(leadOrdinal);
+    // Past the table: the user-defined lead bytes that follow its last.
+    if (lead < 0)
+        lead = lastLeadByte(*encoding) + (leadOrdinal - encoding->lead.size() + 1);
+    const int trail = encoding->trail.byteAt(ordinal % perLead);
+    if (lead > 0xFF)
+        return QStringLiteral("?");
+    return QStringLiteral("%1").arg(lead * 256 + trail, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference)
+{
+    ProbeResult result;
+    result.fileSize = input.size();
+    if (reference)
+        result.referenceName = reference->name();
+    const RecordReader reader(input);
+    std::vector<std::vector<Packing>> packingsBySize;
+    for (const SizeCandidate &size : recordSizeCandidates(reader))
+        packingsBySize.push_back(plausiblePackings(reader, size.recordSize));
+    std::vector<ProbeGuess> guesses = reference ? guessesByReference(reader, *reference, packingsBySize)
+                                                : guessesBySmoothness(packingsBySize, result.fileSize);
+    if (guesses.empty())
+        return result;
+    if (guesses.size() > size_t(kMaxGuesses) * 4)
+        guesses.resize(size_t(kMaxGuesses) * 4);
+    rateConfidence(guesses);
+    if (guesses.size() > size_t(kMaxGuesses))
+        guesses.resize(size_t(kMaxGuesses));
+    result.guesses = std::move(guesses);
+    result.confident = result.guesses.front().confidence >= kConfidentAt;
+    return result;
+}
+
+ProbeResult probeFont(QByteArrayView data, ReferenceGlyphs *reference)
+{
+    return probeFont(*memoryInput(data), reference);
+}

@@ -1,0 +1,174 @@
+#ifndef QUORVANE_PROBE_PROBE_H
+#define QUORVANE_PROBE_PROBE_H
+
+// Guessing what an unknown raw font file is, from its content: the record
+// size, the cell and layout, the code order and the code of the first
+// record, the record count, any header or trailer, records past the code
+// table's end, and zones of the table the file leaves out. Records are
+// compared with reference glyphs of the same characters drawn from a font
+// on this machine; with none, only the look of the dots judges.
+
+#include "model/recordlayout.h"
+
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class GlyphBitmap;
+struct ComparableGlyph;
+struct Encoding;
+
+// ---- Reference glyphs
+
+// Draws a character into a cell of the given size; nothing when the font
+// has no glyph for it.
+using GlyphSource = std::function<std::optional<GlyphBitmap>(char32_t character, int width, int height)>;
+
+// A font to compare against: its name for the report, and how to draw it.
+struct ReferenceFont
+{
+    QString name;
+    GlyphSource draw;
+};
+
+// Reference glyphs drawn once per character and cell size: keep one for
+// many probes and each glyph is drawn once.
+class ReferenceGlyphs
+{
+public:
+    explicit ReferenceGlyphs(ReferenceFont font);
+    ~ReferenceGlyphs();
+
+    const QString &name() const { return m_font.name; }
+
+    // The character's glyph in a width x height cell; a blank one when the
+    // font cannot draw it. The reference stays valid as more are drawn.
+    const ComparableGlyph &glyph(char32_t character, int width, int height);
+
+private:
+    ReferenceFont m_font;
+    std::unordered_map<quint64, std::unique_ptr<ComparableGlyph>> m_drawn;
+};
+
+// The font at `path` (any font FreeType reads); nothing, with `error` set
+// to one line, when it cannot be read.
+std::optional<ReferenceFont> openReferenceFont(const QString &path, QString *error);
+
+// The first reference font found on this machine (a CJK TrueType font,
+// then GNU Unifont), or nothing.
+std::optional<ReferenceFont> findReferenceFont();
+
+// ---- What is probed
+
+// The bytes of the probed file, read where the probe asks: a file is
+// sampled, never read whole, so its size costs no memory.
+class ProbeInput
+{
+public:
+    virtual ~ProbeInput() = default;
+    virtual qint64 size() const = 0;
+    // Up to `length` bytes from `offset`; fewer past the end.
+    virtual QByteArray read(qint64 offset, qint64 length) const = 0;
+};
+
+// A regular file, opened without waiting (a named pipe, a device, a
+// directory are refused at once with the reason in `error`).
+std::unique_ptr<ProbeInput> openProbeInput(const QString &path, QString *error);
+
+// Bytes in memory; they must outlive the input.
+std::unique_ptr<ProbeInput> memoryInput(QByteArrayView data);
+
+// ---- The result
+
+// Records of one zone of the file: from record `fileRecord` (counted from
+// the first record, after any header), `records` of them, the first
+// holding the order's record number `firstOrdinal`.
+struct ProbeSegment
+{
+    qint32 fileRecord = 0;
+    qint32 records = 0;
+    qint32 firstOrdinal = 0;
+};
+
+struct ProbeGuess
+{
+    RecordLayout layout;
+    const Encoding *encoding = nullptr;  // nullptr: a single-byte font, record n is code n + firstOrdinal
+    qint64 headerBytes = 0;              // before the first record: every record is shifted by it
+    qint64 trailerBytes = 0;             // after the last whole record: shifts nothing
+    qint32 records = 0;                  // whole records between them
+    // The first record's record number in the encoding's order (0 for
+    // A1A1 in GB2312, 1410 for B0A1), or its code in a single-byte font.
+    qint32 firstOrdinal = 0;
+    // Two or more when zones of the file follow the order at different
+    // offsets (a zone of the table left out); empty otherwise.
+    std::vector<ProbeSegment> segments;
+
+    double score = 0;          // what the ranking is by; about 0 for noise
+    double confidence = 0;     // 0 to 1
+    int compared = 0;          // reference characters whose record was compared
+    int recognised = 0;        // of them, those nearer their own character than any other
+    bool byReference = false;  // false: judged by the look of the dots alone
+
+    qsizetype recordSize() const { return layout.recordSize(); }
+    // The order's record number of the last record.
+    qint32 lastOrdinal() const;
+    // Records past the standard end of the encoding's table (user-defined
+    // rows, vendor glyphs); 0 for single-byte fonts.
+    qint32 pastStandardEnd() const;
+};
+
+struct ProbeResult
+{
+    qint64 fileSize = 0;
+    std::vector<ProbeGuess> guesses;  // best first
+    bool confident = false;           // the first guess can be trusted
+    QString referenceName;            // the font compared with; empty: none
+};
+
+// How many guesses a result lists at most.
+constexpr int kMaxGuesses = 5;
+// A first guess at least this confident is called confident.
+constexpr double kConfidentAt = 0.9;
+
+// Probes a font. `reference` may be nullptr: then only the look of the
+// dots judges, which finds the cell but not the code order.
+ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference);
+ProbeResult probeFont(QByteArrayView data, ReferenceGlyphs *reference);
+
+// The code of an order's record number, as the report writes it: "B0A1",
+// or "U+0041" for single-byte fonts and UNICODE.
+QString codeOfOrdinal(const Encoding *encoding, qint32 ordinal);
+
+// ---- What to do with it
+
+struct ProbeAdvice
+{
+    // The command that rewrites the file in the viewer's layout first;
+    // empty when the viewer opens it as it is.
+    QString convertCommand;
+    // The viewer's command line that shows a glyph of the file (of the
+    // converted file, after convertCommand).
+    QString viewerCommand;
+    // In words, how a code becomes the record to type in 定位 mode when
+    // codes do not line up; empty when they do.
+    QString locateRule;
+};
+
+ProbeAdvice adviseFor(const ProbeGuess &guess, const QString &path);
+
+// ---- Reports
+
+// Lines of text for the terminal, ending in a newline.
+QString probeReportText(const ProbeResult &result, const QString &path);
+
+// One JSON object: the same guesses, verdict and advice.
+QJsonObject probeReportJson(const ProbeResult &result, const QString &path);
+
+#endif

@@ -1,0 +1,196 @@
+#include "probe/probe.h"
+
+#include "encodings.h"
+#include "probe/references.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool isViewerLayout(const RecordLayout &layout)
+{
+    return layout.scan == Scan::Rows && layout.bitOrder == BitOrder::MsbFirst && layout.inkIsOne;
+}
+
+QString shellQuoted(const QString &text)
+{
+    static const QString safe = QStringLiteral("-_./=+:,@%");
+    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() < 0x80 && c.isLetterOrNumber()) || safe.contains(c);
+    });
+    if (plain)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+int orderOf(const Encoding *encoding)
+{
+    const std::span<const Encoding> all = encodings();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (&all[i] == encoding)
+            return int(i);
+    }
+    return kNumbered;
+}
+
+// The file's record (from its first, after the header) of an ordinal;
+// -1 when the file does not hold it.
+qint32 recordOfOrdinal(const ProbeGuess &guess, qint32 ordinal)
+{
+    if (guess.segments.empty()) {
+        const qint32 record = ordinal - guess.firstOrdinal;
+        return record >= 0 && record < guess.records ? record : -1;
+    }
+    for (const ProbeSegment &segment : guess.segments) {
+        const qint32 record = ordinal - segment.firstOrdinal;
+        if (record >= 0 && record < segment.records)
+            return segment.fileRecord + record;
+    }
+    return -1;
+}
+
+// A character worth showing first: the first reference character the
+// file holds (一 in CJK fonts, a letter in single-byte ones), else the
+// first record.
+qint32 shownOrdinal(const ProbeGuess &guess)
+{
+    const int order = orderOf(guess.encoding);
+    for (int index : charactersOfOrder(order)) {
+        const qint32 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(order)];
+        if (recordOfOrdinal(guess, ordinal) >= 0)
+            return ordinal;
+    }
+    return guess.firstOrdinal;
+}
+
+QString convertedPath(const QString &path, const ProbeGuess &guess)
+{
+    const QFileInfo info(path);
+    const QString name = QStringLiteral("%1-viewer-%2x%3.bin")
+                             .arg(info.completeBaseName())
+                             .arg(guess.layout.width)
+                             .arg(guess.layout.height);
+    return info.path() == QLatin1String(".") ? name : info.path() + QLatin1Char('/') + name;
+}
+
+// Whether the viewer's code mode finds each code at its record: the
+// file starts at the table's first code, with no header and no zone left
+// out.
+bool codesLineUp(const ProbeGuess &guess)
+{
+    return guess.encoding && guess.headerBytes == 0 && guess.firstOrdinal == 0 && guess.segments.empty();
+}
+
+QStringList viewerWords(const ProbeGuess &guess, const QString &file, bool codeMode, qint32 record)
+{
+    QStringList words{QStringLiteral("quorvane"), QStringLiteral("--width"), QString::number(guess.layout.width),
+                      QStringLiteral("--height"), QString::number(guess.layout.height)};
+    if (guess.encoding)
+        words << QStringLiteral("--encoding") << QString(guess.encoding->displayName());
+    const qint32 shown = shownOrdinal(guess);
+    if (codeMode)
+        words << QStringLiteral("--code") << codeOfOrdinal(guess.encoding, shown);
+    else
+        words << QStringLiteral("--record") << QString::number(record);
+    words << shellQuoted(file);
+    return words;
+}
+
+// The records a conversion keeps: whole records of the table (or all of
+// a single-byte font), from the first.
+qint32 convertedCount(const ProbeGuess &guess)
+{
+    if (!guess.encoding)
+        return guess.records;
+    return qMax(1, qMin(guess.records, guess.encoding->recordCount() - guess.firstOrdinal));
+}
+
+QString convertCommand(const ProbeGuess &guess, const QString &path, bool keepOrder)
+{
+    const RecordLayout &layout = guess.layout;
+    QStringList words{QStringLiteral("quorvane-font"), QStringLiteral("convert"), QStringLiteral("-i"), shellQuoted(path)};
+    if (guess.headerBytes > 0)
+        words << QStringLiteral("--skip") << QString::number(guess.headerBytes);
+    words << QStringLiteral("--width") << QString::number(layout.width) << QStringLiteral("--height")
+          << QString::number(layout.height) << QStringLiteral("--scan") << scanName(layout.scan)
+          << QStringLiteral("--bit-order") << bitOrderName(layout.bitOrder) << QStringLiteral("--ink")
+          << QString::number(layout.inkIsOne ? 1 : 0);
+    const bool codes = keepOrder && guess.encoding;
+    words << QStringLiteral("--encoding") << (codes ? QString(guess.encoding->displayName()) : QStringLiteral("record"));
+    if (codes && guess.firstOrdinal > 0)
+        words << QStringLiteral("--first-code") << codeOfOrdinal(guess.encoding, guess.firstOrdinal);
+    const qint32 count = codes ? convertedCount(guess) : guess.records;
+    if (count != guess.records || guess.trailerBytes > 0)
+        words << QStringLiteral("--count") << QString::number(count);
+    if (layout.scan != Scan::Rows)
+        words << QStringLiteral("--to-scan") << scanName(Scan::Rows);
+    if (layout.bitOrder != BitOrder::MsbFirst)
+        words << QStringLiteral("--to-bit-order") << bitOrderName(BitOrder::MsbFirst);
+    if (!layout.inkIsOne)
+        words << QStringLiteral("--to-ink") << QStringLiteral("1");
+    words << QStringLiteral("-o") << shellQuoted(convertedPath(path, guess));
+    return words.join(QLatin1Char(' '));
+}
+
+QString locateRule(const ProbeGuess &guess, qint32 headerRecords)
+{
+    const qint32 shown = shownOrdinal(guess);
+    const qint32 record = headerRecords + recordOfOrdinal(guess, shown);
+    const QString example = QStringLiteral("%1 for %2").arg(record).arg(codeOfOrdinal(guess.encoding, shown));
+    if (!guess.segments.empty())
+        return QStringLiteral("zone by zone (see the zones above), e.g. ") + example;
+    const qint32 offset = headerRecords - guess.firstOrdinal;
+    const QString order = guess.encoding
+        ? QStringLiteral("the code's %1 record number").arg(guess.encoding->displayName())
+        : QStringLiteral("the character's code");
+    if (offset == 0)
+        return order + QStringLiteral(", e.g. ") + example;
+    return QStringLiteral("%1 %2 %3, e.g. %4")
+        .arg(order, offset < 0 ? QStringLiteral("less") : QStringLiteral("plus"))
+        .arg(qAbs(offset))
+        .arg(example);
+}
+
+} // namespace
+
+ProbeAdvice adviseFor(const ProbeGuess &guess, const QString &path)
+{
+    ProbeAdvice advice;
+    const qsizetype size = guess.recordSize();
+    const bool wholeHeader = guess.headerBytes % size == 0;
+    const qint32 headerRecords = qint32(guess.headerBytes / size);
+    if (isViewerLayout(guess.layout) && wholeHeader) {
+        if (codesLineUp(guess))
+            advice.viewerCommand = viewerWords(guess, path, true, 0).join(QLatin1Char(' '));
+        else {
+            const qint32 record = headerRecords + recordOfOrdinal(guess, shownOrdinal(guess));
+            advice.viewerCommand = viewerWords(guess, path, false, record).join(QLatin1Char(' '));
+            advice.locateRule = locateRule(guess, headerRecords);
+        }
+        return advice;
+    }
+    // Not the viewer's layout, or a header of part of a record: rewritten
+    // first. Zones left out cannot be put back, so such files keep their
+    // records as they are, numbered.
+    const bool keepOrder = guess.segments.empty();
+    advice.convertCommand = convertCommand(guess, path, keepOrder);
+    ProbeGuess converted = guess;
+    converted.layout.scan = Scan::Rows;
+    converted.layout.bitOrder = BitOrder::MsbFirst;
+    converted.layout.inkIsOne = true;
+    converted.headerBytes = 0;
+    converted.trailerBytes = 0;
+    if (keepOrder && guess.encoding) {
+        converted.firstOrdinal = 0;
+        converted.records = convertedCount(guess) + guess.firstOrdinal;
+        advice.viewerCommand = viewerWords(converted, convertedPath(path, guess), true, 0).join(QLatin1Char(' '));
+    } else {
+        const qint32 record = recordOfOrdinal(converted, shownOrdinal(converted));
+        advice.viewerCommand = viewerWords(converted, convertedPath(path, guess), false, record).join(QLatin1Char(' '));
+    }
+    return advice;
+}

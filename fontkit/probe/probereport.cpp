@@ -1,0 +1,198 @@
+#include "probe/probe.h"
+
+#include "encodings.h"
+
+#include <QJsonArray>
+#include <QLocale>
+
+#include <iterator>
+
+namespace {
+
+QString percent(double share)
+{
+    return QStringLiteral("%1%").arg(qRound(share * 100));
+}
+
+QString orderName(const ProbeGuess &guess)
+{
+    return guess.encoding ? QString(guess.encoding->displayName()) : QStringLiteral("single-byte");
+}
+
+// "GB2312 A1A1-FEFE": the order and the codes of the first and last record.
+QString codeRange(const ProbeGuess &guess)
+{
+    return QStringLiteral("%1 %2-%3")
+        .arg(orderName(guess), codeOfOrdinal(guess.encoding, guess.firstOrdinal),
+             codeOfOrdinal(guess.encoding, guess.lastOrdinal()));
+}
+
+QString evidenceText(const ProbeGuess &guess)
+{
+    if (guess.byReference)
+        return QStringLiteral("%1 of %2 characters").arg(guess.recognised).arg(guess.compared);
+    return QStringLiteral("smoothness %1").arg(guess.score, 0, 'f', 2);
+}
+
+// One row of the table of guesses; the columns line up in a terminal.
+QString tableRow(const QStringList &cells)
+{
+    static const int widths[] = {2, 5, 6, 6, 24, 7, 6, 7, 22};
+    QString row;
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        row += i < qsizetype(std::size(widths)) ? cells[i].leftJustified(widths[i]) + QLatin1Char(' ') : cells[i];
+    return row.trimmed() + QLatin1Char('\n');
+}
+
+QString guessRow(int rank, const ProbeGuess &guess)
+{
+    return tableRow({QString::number(rank), percent(guess.confidence),
+                     QStringLiteral("%1x%2").arg(guess.layout.width).arg(guess.layout.height),
+                     QString::number(guess.recordSize()), codeRange(guess), QString::number(guess.records),
+                     QString::number(guess.headerBytes), QString::number(guess.trailerBytes),
+                     layoutDescription(guess.layout).section(QLatin1Char(' '), 1), evidenceText(guess)});
+}
+
+// What the best guess says beyond its row: zones, records past the end,
+// header and trailer.
+QString details(const ProbeGuess &guess)
+{
+    QString text;
+    if (!guess.segments.empty()) {
+        text += QStringLiteral("The file's zones follow the code order at different offsets:\n");
+        for (const ProbeSegment &segment : guess.segments) {
+            text += QStringLiteral("  records %1-%2: %3-%4 (%5 records)\n")
+                        .arg(segment.fileRecord)
+                        .arg(segment.fileRecord + segment.records - 1)
+                        .arg(codeOfOrdinal(guess.encoding, segment.firstOrdinal),
+                             codeOfOrdinal(guess.encoding, segment.firstOrdinal + segment.records - 1))
+                        .arg(segment.records);
+        }
+        for (size_t i = 1; i < guess.segments.size(); ++i) {
+            const ProbeSegment &before = guess.segments[i - 1];
+            const qint32 gapFrom = before.firstOrdinal + before.records;
+            const qint32 gapTo = guess.segments[i].firstOrdinal - 1;
+            if (gapTo >= gapFrom)
+                text += QStringLiteral("  left out: %1-%2 (%3 records)\n")
+                            .arg(codeOfOrdinal(guess.encoding, gapFrom), codeOfOrdinal(guess.encoding, gapTo))
+                            .arg(gapTo - gapFrom + 1);
+        }
+    }
+    if (const qint32 past = guess.pastStandardEnd(); past > 0) {
+        const qint32 end = guess.encoding->recordCount();
+        text += QStringLiteral("%1 records past the end of the %2 table: %3-%4.\n")
+                    .arg(past)
+                    .arg(guess.encoding->displayName(), codeOfOrdinal(guess.encoding, end),
+                         codeOfOrdinal(guess.encoding, guess.lastOrdinal()));
+    }
+    if (guess.headerBytes > 0)
+        text += QStringLiteral("A %1-byte header comes before the first record: every record is %1 bytes on.\n")
+                    .arg(guess.headerBytes);
+    if (guess.trailerBytes > 0)
+        text += QStringLiteral("%1 bytes after the last whole record are a trailer: they shift no record.\n")
+                    .arg(guess.trailerBytes);
+    return text;
+}
+
+QString adviceText(const ProbeAdvice &advice)
+{
+    QString text;
+    if (!advice.locateRule.isEmpty())
+        text += QStringLiteral("Codes do not line up with records: in 定位 mode the record to type is %1.\n")
+                    .arg(advice.locateRule);
+    if (!advice.convertCommand.isEmpty())
+        text += QStringLiteral("To turn it into the viewer's layout, then open it:\n  %1\n").arg(advice.convertCommand);
+    else
+        text += QStringLiteral("To open it:\n");
+    return text + QStringLiteral("  ") + advice.viewerCommand + QLatin1Char('\n');
+}
+
+QJsonObject guessJson(const ProbeGuess &guess)
+{
+    QJsonArray segments;
+    for (const ProbeSegment &segment : guess.segments) {
+        segments.append(QJsonObject{
+            {QStringLiteral("fileRecord"), segment.fileRecord},
+            {QStringLiteral("records"), segment.records},
+            {QStringLiteral("firstCode"), codeOfOrdinal(guess.encoding, segment.firstOrdinal)},
+            {QStringLiteral("lastCode"), codeOfOrdinal(guess.encoding, segment.firstOrdinal + segment.records - 1)},
+        });
+    }
+    return QJsonObject{
+        {QStringLiteral("confidence"), qRound(guess.confidence * 1000) / 1000.0},
+        {QStringLiteral("width"), guess.layout.width},
+        {QStringLiteral("height"), guess.layout.height},
+        {QStringLiteral("recordSize"), qint64(guess.recordSize())},
+        {QStringLiteral("records"), guess.records},
+        {QStringLiteral("encoding"), guess.encoding ? QJsonValue(guess.encoding->displayName()) : QJsonValue()},
+        {QStringLiteral("firstCode"), codeOfOrdinal(guess.encoding, guess.firstOrdinal)},
+        {QStringLiteral("lastCode"), codeOfOrdinal(guess.encoding, guess.lastOrdinal())},
+        {QStringLiteral("firstRecord"), guess.firstOrdinal},
+        {QStringLiteral("pastStandardEnd"), guess.pastStandardEnd()},
+        {QStringLiteral("segments"), segments},
+        {QStringLiteral("headerBytes"), guess.headerBytes},
+        {QStringLiteral("trailerBytes"), guess.trailerBytes},
+        {QStringLiteral("scan"), scanName(guess.layout.scan)},
+        {QStringLiteral("bitOrder"), bitOrderName(guess.layout.bitOrder)},
+        {QStringLiteral("ink"), guess.layout.inkIsOne ? 1 : 0},
+        {QStringLiteral("judgedBy"), guess.byReference ? QStringLiteral("reference") : QStringLiteral("smoothness")},
+        {QStringLiteral("compared"), guess.compared},
+        {QStringLiteral("recognised"), guess.recognised},
+        {QStringLiteral("score"), qRound(guess.score * 1000) / 1000.0},
+    };
+}
+
+QJsonObject adviceJson(const ProbeAdvice &advice)
+{
+    QJsonObject json{{QStringLiteral("viewer"), advice.viewerCommand}};
+    if (!advice.convertCommand.isEmpty())
+        json.insert(QStringLiteral("convert"), advice.convertCommand);
+    if (!advice.locateRule.isEmpty())
+        json.insert(QStringLiteral("locate"), advice.locateRule);
+    return json;
+}
+
+const QString kNoConfidentGuess = QStringLiteral("no confident guess");
+
+} // namespace
+
+QString probeReportText(const ProbeResult &result, const QString &path)
+{
+    QString text = QStringLiteral("%1: %2 bytes, ").arg(path, QLocale::c().toString(result.fileSize));
+    text += result.referenceName.isEmpty()
+        ? QStringLiteral("no reference font: judged by the look of the dots alone\n")
+        : QStringLiteral("compared with %1\n").arg(result.referenceName);
+    if (result.guesses.empty())
+        return text + QStringLiteral("No confident guess: nothing in it repeats like records of glyphs.\n");
+    text += tableRow({QStringLiteral("#"), QStringLiteral("conf."), QStringLiteral("cell"), QStringLiteral("record"),
+                      QStringLiteral("codes"), QStringLiteral("records"), QStringLiteral("header"),
+                      QStringLiteral("trailer"), QStringLiteral("layout"), QStringLiteral("recognised")});
+    int rank = 0;
+    for (const ProbeGuess &guess : result.guesses)
+        text += guessRow(++rank, guess);
+    if (!result.confident) {
+        text += QStringLiteral("No confident guess: the content does not decide between readings");
+        if (result.guesses.size() > 1)
+            text += QStringLiteral(" (the runner-up is #2)");
+        return text + QStringLiteral(".\n");
+    }
+    const ProbeGuess &best = result.guesses.front();
+    return text + details(best) + adviceText(adviseFor(best, path));
+}
+
+QJsonObject probeReportJson(const ProbeResult &result, const QString &path)
+{
+    QJsonArray guesses;
+    for (const ProbeGuess &guess : result.guesses)
+        guesses.append(guessJson(guess));
+    QJsonObject json{
+        {QStringLiteral("file"), path},
+        {QStringLiteral("size"), result.fileSize},
+        {QStringLiteral("reference"), result.referenceName.isEmpty() ? QJsonValue() : QJsonValue(result.referenceName)},
+        {QStringLiteral("verdict"), result.confident ? QStringLiteral("confident") : kNoConfidentGuess},
+        {QStringLiteral("guesses"), guesses},
+    };
+    if (result.confident)
+        json.insert(QStringLiteral("advice"), adviceJson(adviseFor(result.guesses.front(), path)));
+    return json;
+}

@@ -1,0 +1,187 @@
+#include "probe/recordsizes.h"
+
+#include "probe/bytesource.h"
+#include "probe/packings.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Bytes looked at: the whole of a small file, else chunks spread evenly.
+constexpr qint64 kWholeBelow = 96 * 1024;
+constexpr int kChunks = 12;
+constexpr qint64 kChunkBytes = 8 * 1024;
+// Longest record: a 64 x 64 cell.
+constexpr qsizetype kMaxRecord = 512;
+// Below this share of variance explained, nothing repeats: random bytes
+// give a tenth of it, the fonts tried at least six times as much.
+constexpr double kMinExplained = 0.005;
+// A period is only tried when the sample holds this many records of it.
+constexpr qsizetype kMinRecordsSeen = 16;
+// Periods within this share of the best are as good; the smallest of them
+// is the record (a period's multiples explain as much).
+constexpr double kAsGood = 0.85;
+// A multiple of a candidate must explain this much more to be tried.
+constexpr double kWholeGain = 1.1;
+// Divisors of a candidate that explain at least this share of the best
+// are tried too.
+constexpr double kDivisorShare = 0.5;
+// Other periods are tried when they explain this share of the best.
+constexpr double kOthersShare = 0.3;
+constexpr size_t kMaxCandidates = 5;
+
+struct Sample
+{
+    std::vector<quint8> ink;  // set bits of each byte looked at
+    struct Chunk
+    {
+        qint64 start;  // in the file
+        size_t first;  // in `ink`
+        size_t length;
+    };
+    std::vector<Chunk> chunks;
+};
+
+void addChunk(Sample &sample, const RecordReader &reader, qint64 start, qint64 length)
+{
+    const QByteArrayView bytes = reader.bytes(start, length);
+    sample.chunks.push_back({start, sample.ink.size(), size_t(bytes.size())});
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        sample.ink.push_back(quint8(std::popcount(quint8(bytes[i]))));
+}
+
+Sample takeSample(const RecordReader &reader)
+{
+    Sample sample;
+    const qint64 size = reader.fileSize();
+    if (size <= kWholeBelow) {
+        for (qint64 at = 0; at < size; at += kChunkBytes)
+            addChunk(sample, reader, at, kChunkBytes);
+        return sample;
+    }
+    for (int chunk = 0; chunk < kChunks; ++chunk)
+        addChunk(sample, reader, (size - kChunkBytes) / (kChunks - 1) * chunk, kChunkBytes);
+    return sample;
+}
+
+// The share of the variance that the mean of each phase explains, less
+// what it explains of noise: (P - 1) / (N - 1) on average.
+double explainedShare(const Sample &sample, qsizetype period, double mean, double total)
+{
+    std::vector<double> sums(size_t(period), 0);
+    std::vector<int> counts(size_t(period), 0);
+    for (const Sample::Chunk &chunk : sample.chunks) {
+        size_t phase = size_t(chunk.start % period);
+        for (size_t i = chunk.first; i < chunk.first + chunk.length; ++i) {
+            sums[phase] += sample.ink[i];
+            ++counts[phase];
+            if (++phase == size_t(period))
+                phase = 0;
+        }
+    }
+    double between = 0;
+    for (size_t phase = 0; phase < size_t(period); ++phase) {
+        if (counts[phase] > 0) {
+            const double deviation = sums[phase] / counts[phase] - mean;
+            between += counts[phase] * deviation * deviation;
+        }
+    }
+    const double chance = double(period - 1) / double(sample.ink.size() - 1);
+    return (between / total - chance) / (1 - chance);
+}
+
+} // namespace
+
+std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
+{
+    const Sample sample = takeSample(reader);
+    const qsizetype n = qsizetype(sample.ink.size());
+    if (n < 16)
+        return {};
+    double sum = 0;
+    for (quint8 ink : sample.ink)
+        sum += ink;
+    const double mean = sum / n;
+    double total = 0;
+    for (quint8 ink : sample.ink)
+        total += (ink - mean) * (ink - mean);
+    if (total <= 0)
+        return {};
+
+    const qsizetype longest = qMin(kMaxRecord, n / kMinRecordsSeen);
+    std::vector<double> explained(size_t(longest + 1), 0);
+    double best = 0;
+    for (qsizetype period = 2; period <= longest; ++period) {
+        if (layoutsForRecordSize(period).empty())
+            continue;
+        explained[size_t(period)] = explainedShare(sample, period, mean, total);
+        best = qMax(best, explained[size_t(period)]);
+    }
+    if (best < kMinExplained)
+        return {};
+
+    std::vector<SizeCandidate> candidates;
+    const auto add = [&](qsizetype size) {
+        const bool seen = std::any_of(candidates.begin(), candidates.end(),
+                                      [&](const SizeCandidate &c) { return c.recordSize == size; });
+        if (!seen && candidates.size() < kMaxCandidates)
+            candidates.push_back({size, explained[size_t(size)]});
+    };
+    // The smallest period as good as the best, then its divisors that
+    // explain much, then the next best periods that are no multiple of a
+    // candidate.
+    std::vector<qsizetype> ranked;
+    for (qsizetype period = 2; period <= longest; ++period) {
+        if (explained[size_t(period)] > 0)
+            ranked.push_back(period);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [&](qsizetype a, qsizetype b) { return explained[size_t(a)] > explained[size_t(b)]; });
+    const auto isMultipleOfCandidate = [&](qsizetype period) {
+        return std::any_of(candidates.begin(), candidates.end(),
+                           [&](const SizeCandidate &c) { return period % c.recordSize == 0; });
+    };
+    for (qsizetype period = 2; period <= longest; ++period) {
+        if (explained[size_t(period)] >= kAsGood * best) {
+            add(period);
+            break;
+        }
+    }
+    // The best itself: a record whose two halves look alike (two bands
+    // of a band scan) makes half its size nearly as good.
+    if (!ranked.empty())
+        add(ranked.front());
+    // A multiple of the first that explains clearly more: a record made
+    // of alike parts (the bands of a band scan) repeats at its parts' size.
+    if (!candidates.empty()) {
+        const qsizetype part = candidates.front().recordSize;
+        double most = 0;
+        for (qsizetype multiple = 2 * part; multiple <= longest; multiple += part)
+            most = qMax(most, explained[size_t(multiple)]);
+        qsizetype whole = 0;
+        for (qsizetype multiple = 2 * part; multiple <= longest && whole == 0; multiple += part) {
+            if (explained[size_t(multiple)] >= kWholeGain * explained[size_t(part)]
+                && explained[size_t(multiple)] >= kAsGood * most)
+                whole = multiple;
+        }
+        if (whole > 0)
+            add(whole);
+        // Two alike halves (the two bands of a 16-dot cell) explain no
+        // more than one: the double is always tried.
+        if (2 * part <= longest && !layoutsForRecordSize(2 * part).empty())
+            add(2 * part);
+    }
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const qsizetype size = candidates[i].recordSize;
+        for (qsizetype divisor = size / 2; divisor >= 2; --divisor) {
+            if (size % divisor == 0 && explained[size_t(divisor)] >= kDivisorShare * best)
+                add(divisor);
+        }
+    }
+    for (qsizetype period : ranked) {
+        if (!isMultipleOfCandidate(period) && explained[size_t(period)] >= kOthersShare * best)
+            add(period);
+    }
+    return candidates;
+}

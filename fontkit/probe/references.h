@@ -1,0 +1,39 @@
+#ifndef QUORVANE_PROBE_REFERENCES_H
+#define QUORVANE_PROBE_REFERENCES_H
+
+#include <QtGlobal>
+
+#include <array>
+#include <span>
+#include <vector>
+
+struct Encoding;
+
+// The characters the probe looks for in a file, and where each code order
+// puts them. An order is one of the encodings, or plain numbering (a
+// single-byte font: record n is character n).
+
+// Orders: the encodings' positions in encodings(), then plain numbering.
+constexpr int kNumbered = 5;
+constexpr int kOrders = 6;
+
+// The encoding of an order; nullptr for plain numbering.
+const Encoding *encodingOfOrder(int order);
+
+struct ReferenceCharacter
+{
+    char32_t character;
+    // Its record number in each order; -1 where the order has no code for it.
+    std::array<qint32, kOrders> ordinal;
+};
+
+// Simple hanzi of few bold strokes (in every CJK character set; several
+// change when turned or mirrored), Latin letters that are not their own
+// mirror image, and characters spread over each code table, so that a file
+// cut short or with a zone left out still holds some.
+const std::vector<ReferenceCharacter> &referenceCharacters();
+
+// The positions in referenceCharacters() of the characters an order holds.
+const std::vector<int> &charactersOfOrder(int order);
+
+#endif
