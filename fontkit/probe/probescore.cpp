@@ -2,7 +2,8 @@
 
 #include <bit>
 
-#if defined(__x86_64__) && (defined(__clang__) ? __clang_major__ >= 14 : defined(__GNUC__))
+// GCC only: clang 14 does not give the cloned function its plain name.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define QUORVANE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define QUORVANE_POPCOUNT_CLONES
