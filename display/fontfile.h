@@ -3,14 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
-
-#include <sys/types.h>
 #include <QtGlobal>
-
-// Why a file of this kind (st_mode) is not read as a font: a directory, a
-// named pipe, a socket, anything else that is not a file or a device; an
-// empty string when it can be read.
-QString unsupportedFileKind(mode_t mode);
 
 // The one font file the viewer works on: opened read-only, never created
 // or written. Nothing is cached, so every read sees the bytes as they are
