@@ -106,8 +106,8 @@ quorvane-font 命令 --help 列出该命令的选项。
         <translation>%1 没有 Unicode 码表，也没有 iconv 认识的字符集的码表；请用 --native 构建</translation>
     </message>
     <message>
-        <source>%1: %2 records of %3 bytes (%4, %5 order), %6 glyphs drawn (%7 codes have a character)</source>
-        <translation>%1：%2 条 %3 字节的记录（%4，%5 顺序），画出 %6 个字形（%7 个代码有字符）</translation>
+        <source>%1: %2, %3 glyphs drawn (%4 codes have a character)</source>
+        <translation>%1：%2，画出 %3 个字形（%4 个代码有字符）</translation>
     </message>
     <message>
         <source>, %1 not in the font</source>
@@ -126,8 +126,8 @@ quorvane-font 命令 --help 列出该命令的选项。
         <translation>--first-code %1 不是 %2 的代码</translation>
     </message>
     <message>
-        <source>%1: %2 records of %3 bytes (%4, %5 order), %6 glyphs placed, %7 dropped, %8 clipped</source>
-        <translation>%1：%2 条 %3 字节的记录（%4，%5 顺序），放入 %6 个字形，丢弃 %7 个，裁切 %8 个</translation>
+        <source>%1: %2, %3 glyphs placed, %4 dropped, %5 clipped</source>
+        <translation>%1：%2，放入 %3 个字形，丢弃 %4 个，裁切 %5 个</translation>
     </message>
     <message>
         <source>cannot write %1: %2</source>
@@ -628,12 +628,12 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
         <translation>%1：这是 quorvane-font 自身的缺陷，不是所给输入的问题（%2）；请连同命令行一起报告到项目的问题跟踪处</translation>
     </message>
     <message>
-        <source>the records&apos; bytes as they are (the default)</source>
-        <translation>记录的字节原样写出（默认）</translation>
+        <source>the records&apos; bytes as they are (the default), a subset&apos;s codes beside them in OUTPUT.index</source>
+        <translation>记录的字节原样写出（默认），子集的代码另存于 OUTPUT.index</translation>
     </message>
     <message>
-        <source>a C array, one commented line per record</source>
-        <translation>C 数组，每条记录一行，带注释</translation>
+        <source>a C array, one commented line per record, a subset&apos;s codes before it in NAME_codes[]</source>
+        <translation>C 数组，每条记录一行，带注释，子集的代码在其前的 NAME_codes[] 中</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -654,6 +654,42 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
     <message>
         <source> or </source>
         <translation> 或 </translation>
+    </message>
+    <message>
+        <source>subset</source>
+        <translation>子集</translation>
+    </message>
+    <message>
+        <source>order</source>
+        <translation>顺序</translation>
+    </message>
+    <message>
+        <source>%1 (%2, %3 %4%5)</source>
+        <translation>%1（%2，%3 %4%5）</translation>
+    </message>
+    <message>
+        <source>%1 records of %2 bytes</source>
+        <translation>%1 条 %2 字节的记录</translation>
+    </message>
+    <message>
+        <source>, codes in %1</source>
+        <translation>，代码在 %1 中</translation>
+    </message>
+    <message>
+        <source>BDF, %1 glyphs under %2</source>
+        <translation>BDF，%1 个字形，编号为 %2</translation>
+    </message>
+    <message>
+        <source>%1 codes</source>
+        <translation>%1 代码</translation>
+    </message>
+    <message>
+        <source>Unicode code points</source>
+        <translation>Unicode 码位</translation>
+    </message>
+    <message>
+        <source>PSF 2, %1 glyphs, %2 in its Unicode table</source>
+        <translation>PSF 2，%1 个字形，其中 %2 个在 Unicode 表中</translation>
     </message>
 </context>
 </TS>

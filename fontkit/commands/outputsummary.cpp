@@ -1,10 +1,12 @@
 #include "commands/outputsummary.h"
 
+#include <QCoreApplication>
+
 #include "formats/exportfont.h"
 
 QString orderWord(bool isSubset)
 {
-    return isSubset ? QStringLiteral("subset") : QStringLiteral("order");
+    return isSubset ? QCoreApplication::translate("quorvane-font", "subset") : QCoreApplication::translate("quorvane-font", "order");
 }
 
 QString writtenDescription(const RecordWriter &writer, const FontDescription &font, const QString &indexPath,
@@ -13,13 +15,12 @@ QString writtenDescription(const RecordWriter &writer, const FontDescription &fo
     const QString amount = writer.amount();
     // BDF and PSF store rows, msb first, ink 1, whatever the records were.
     const RecordLayout stored = amount.isEmpty() ? font.layout : exportLayout(font.layout.width, font.layout.height);
-    QString text = QStringLiteral("%1 (%2, %3 %4")
-                       .arg(amount.isEmpty() ? QStringLiteral("%1 records of %2 bytes").arg(font.records)
-                                                   .arg(font.layout.recordSize())
-                                             : amount,
-                            layoutDescription(stored), orderName, orderWord(isSubset));
-    if (isSubset && amount.isEmpty())
-        text += QStringLiteral(", codes in %1").arg(indexPath.isEmpty() ? QString::fromLatin1(font.name) + QStringLiteral("_codes[]")
-                                                                        : indexPath);
-    return text + QLatin1Char(')');
+    const QString count = amount.isEmpty()
+        ? QCoreApplication::translate("quorvane-font", "%1 records of %2 bytes").arg(font.records).arg(font.layout.recordSize())
+        : amount;
+    const QString codes = !isSubset || !amount.isEmpty() ? QString()
+        : QCoreApplication::translate("quorvane-font", ", codes in %1")
+              .arg(indexPath.isEmpty() ? QString::fromLatin1(font.name) + QStringLiteral("_codes[]") : indexPath);
+    return QCoreApplication::translate("quorvane-font", "%1 (%2, %3 %4%5)")
+        .arg(count, layoutDescription(stored), orderName, orderWord(isSubset), codes);
 }

@@ -217,7 +217,7 @@ BdfText::BdfText(const ExportFont &font, bool native)
                 + QByteArray::number(font.width) + ' ' + QByteArray::number(font.height)
                 + " 0 " + QByteArray::number(font.ascent - font.height) + '\n';
     // The most a glyph takes: its name and ENCODING lines, the metrics, hex rows.
-    m_glyphText.resize(64 + m_metrics.size() + font.height * (font.rowBytes() * 2 + 1));
+    m_glyphRoom = 64 + m_metrics.size() + font.height * (font.rowBytes() * 2 + 1);
 }
 
 QByteArray BdfText::header() const
@@ -234,8 +234,12 @@ QByteArray BdfText::glyph(qsizetype record, const char *rows)
             ++m_leftOut;
         return {};
     }
-    const char *end = putGlyph(m_glyphText.data(), m_font, record, *encoding, m_metrics, rows);
-    return QByteArray(m_glyphText.constData(), end - m_glyphText.constData());
+    // The text goes in the same buffer each time: once the caller has let
+    // the last glyph's text go, no glyph allocates.
+    m_glyph.resize(m_glyphRoom);
+    const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding, m_metrics, rows);
+    m_glyph.truncate(end - m_glyph.constData());
+    return m_glyph;
 }
 
 BdfFont writeBdf(const ExportFont &font, bool native)

@@ -50,7 +50,8 @@ private:
     QString m_error;
     std::vector<std::optional<quint32>> m_encodings;  // per record; nothing: not written
     QByteArray m_metrics;
-    QByteArray m_glyphText;  // room for one glyph's text
+    QByteArray m_glyph;      // the last glyph's text
+    qsizetype m_glyphRoom = 0;  // the most one glyph's text takes
     quint32 m_default = 0;
     int m_glyphs = 0;
     int m_leftOut = 0;

@@ -5,6 +5,8 @@
 
 #include "encodings.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 class BdfWriter : public RecordWriter
@@ -40,9 +42,9 @@ public:
     QString amount() const override
     {
         const bool native = m_native && m_info.encoding;
-        return QStringLiteral("BDF, %1 glyphs under %2").arg(m_text.glyphs())
-            .arg(native ? QStringLiteral("%1 codes").arg(QLatin1StringView(m_info.encoding->x11.registry))
-                        : QStringLiteral("Unicode code points"));
+        return QCoreApplication::translate("quorvane-font", "BDF, %1 glyphs under %2").arg(m_text.glyphs())
+            .arg(native ? QCoreApplication::translate("quorvane-font", "%1 codes").arg(QLatin1StringView(m_info.encoding->x11.registry))
+                        : QCoreApplication::translate("quorvane-font", "Unicode code points"));
     }
 
 private:

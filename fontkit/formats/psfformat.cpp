@@ -3,6 +3,8 @@
 #include "formats/outputformat.h"
 #include "formats/psf.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 class PsfWriter : public RecordWriter
@@ -35,7 +37,7 @@ public:
 
     QString amount() const override
     {
-        return QStringLiteral("PSF 2, %1 glyphs, %2 in its Unicode table").arg(m_info.glyphs.size()).arg(m_text.mapped());
+        return QCoreApplication::translate("quorvane-font", "PSF 2, %1 glyphs, %2 in its Unicode table").arg(m_info.glyphs.size()).arg(m_text.mapped());
     }
 
 private:

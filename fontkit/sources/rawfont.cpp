@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -23,6 +24,7 @@ struct RawFont::File
     // per record. A record read elsewhere is read alone.
     QByteArray window;
     qint64 windowOffset = 0;
+    QByteArray record;       // the bytes of the last record read
     qint64 nextOffset = -1;  // where the last record read ended
 
     ~File()
@@ -127,7 +129,11 @@ QByteArray RawFont::record(qint32 record) const
     if (!m_file)
         return m_bytes.sliced(offset, qMin<qint64>(m_layout.recordSize(), m_bytes.size() - offset));
     const qint64 length = qMin<qint64>(m_layout.recordSize(), m_file->size - offset);
-    QByteArray bytes(length, '\0');
+    // The last record's buffer is used again once its reader has let it
+    // go: a whole font read record by record allocates nothing per record.
+    QByteArray &bytes = m_file->record;
+    bytes.resize(length);
+    std::fill(bytes.begin(), bytes.end(), '\0');
     m_file->readRecord(bytes.data(), length, offset);
     return bytes;
 }
