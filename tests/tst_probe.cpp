@@ -53,9 +53,21 @@ struct Quirks
     CodeRange leftOut = {};
 };
 
+// Under the sanitizers a probe runs several times slower. There, every
+// fourth file of the corpus, spread over all its kinds, still takes the
+// probe down each of its paths; the ordinary build probes them all.
+#ifdef QUORVANE_SANITIZED_BUILD
+constexpr int kCaseStride = 4;
+#else
+constexpr int kCaseStride = 1;
+#endif
+
 void addCase(const QString &name, const Source &source, const char *encoding, int firstCode, RecordLayout layout,
              Quirks quirks = {})
 {
+    static int added = 0;
+    if (added++ % kCaseStride != 0)
+        return;
     QTest::newRow(qPrintable(name)) << CorpusFont{source, QString::fromLatin1(encoding), firstCode, quirks.count,
                                                   layout, quirks.header, quirks.trailer, quirks.leftOut};
 }
