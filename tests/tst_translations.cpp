@@ -64,9 +64,20 @@ void TestTranslations::answersInTheLocalesLanguage_data()
             << QByteArray("zh_CN.UTF-8") << badCode << 1 << QStringLiteral("quorvane-font: FFFF 不是 GB2312 的代码");
         const QStringList probe{QStringLiteral("probe"), font};
         QTest::newRow("the probe's report, English")
-            << QByteArray("C.UTF-8") << probe << 0 << QStringLiteral("Open it in the viewer with 宽 16, 高 16, 编码 GB2312.");
+            << QByteArray("C.UTF-8") << probe << 0 << QStringLiteral("To open it:");
         QTest::newRow("the probe's report, Chinese")
-            << QByteArray("zh_CN.UTF-8") << probe << 0 << QStringLiteral("在查看器中以 宽 16、高 16、编码 GB2312 打开它。");
+            << QByteArray("zh_CN.UTF-8") << probe << 0 << QStringLiteral("打开它：");
+        // A subset's characters the encoding lacks (Hangul has no GB2312 code).
+        const QStringList strictSubset{QStringLiteral("convert"), QStringLiteral("-i"), font,
+                                       QStringLiteral("--encoding"), QStringLiteral("GB2312"),
+                                       QStringLiteral("--chars"), QStringLiteral("一한"), QStringLiteral("--strict"),
+                                       QStringLiteral("-o"), QStringLiteral("/")};
+        QTest::newRow("a subset's message, English")
+            << QByteArray("C.UTF-8") << strictSubset << 1
+            << QStringLiteral("quorvane-font: 1 character has no GB2312 code: 한 (--strict)");
+        QTest::newRow("a subset's message, Chinese")
+            << QByteArray("zh_CN.UTF-8") << strictSubset << 1
+            << QStringLiteral("quorvane-font: 1 个字符没有 GB2312 的代码：한（--strict）");
     }
     QTest::newRow("error, English") << QByteArray("en_GB.UTF-8") << unknown << 2
                                     << QStringLiteral("quorvane-font: unknown command \"frobnicate\" "

@@ -256,17 +256,17 @@ bool FormatOptions::read(CommandLine &line, const OutputFormat **found, QByteArr
 
 SubsetCliOptions::SubsetCliOptions()
     : bdfNative(QStringLiteral("bdf-native"),
-                QStringLiteral("BDF: each glyph under the encoding's own code, as X11 fonts of it store it "
+                QCoreApplication::translate("quorvane-font", "BDF: each glyph under the encoding's own code, as X11 fonts of it store it "
                                "(GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.")),
       chars(QStringLiteral("chars"),
-            QStringLiteral("Only these characters (UTF-8; repeats, line ends and spaces do not count): one "
+            QCoreApplication::translate("quorvane-font", "Only these characters (UTF-8; repeats, line ends and spaces do not count): one "
                            "record each, in code order, with an index of their codes."),
             QStringLiteral("text")),
       charsFrom(QStringLiteral("chars-from"),
-                QStringLiteral("The same from a UTF-8 file, such as the firmware's interface strings."),
+                QCoreApplication::translate("quorvane-font", "The same from a UTF-8 file, such as the firmware's interface strings."),
                 QStringLiteral("file")),
-      keepSpace(QStringLiteral("keep-space"), QStringLiteral("Spaces in --chars or --chars-from become glyphs too.")),
-      strict(QStringLiteral("strict"), QStringLiteral("A character without a code in the encoding is an error."))
+      keepSpace(QStringLiteral("keep-space"), QCoreApplication::translate("quorvane-font", "Spaces in --chars or --chars-from become glyphs too.")),
+      strict(QStringLiteral("strict"), QCoreApplication::translate("quorvane-font", "A character without a code in the encoding is an error."))
 {
 }
 
@@ -282,11 +282,11 @@ bool SubsetCliOptions::read(CommandLine &line, const OutputFormat *format, bool 
     const bool anyChars = parser.isSet(chars) || parser.isSet(charsFrom);
     QString wrong;
     if (parser.isSet(chars) && parser.isSet(charsFrom))
-        wrong = QStringLiteral("give one of --chars and --chars-from");
+        wrong = QCoreApplication::translate("quorvane-font", "give one of --chars and --chars-from");
     else if ((parser.isSet(keepSpace) || parser.isSet(strict)) && !anyChars)
-        wrong = QStringLiteral("--keep-space and --strict need --chars or --chars-from");
+        wrong = QCoreApplication::translate("quorvane-font", "--keep-space and --strict need --chars or --chars-from");
     else if (parser.isSet(bdfNative) && format != findOutputFormat(u"bdf"))
-        wrong = QStringLiteral("--bdf-native needs --format bdf");
+        wrong = QCoreApplication::translate("quorvane-font", "--bdf-native needs --format bdf");
     if (!wrong.isEmpty()) {
         *exitCode = fail(kExitUsage, wrong);
         return false;

@@ -5,6 +5,7 @@
 #include "fontcommands.h"
 #include "probe/probe.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 namespace {
@@ -27,7 +28,7 @@ QStringList withoutFileNames(QCommandLineParser &parser, const QStringList &argu
 int runProbeCommand(const QStringList &arguments)
 {
     CommandLine line(QStringLiteral("probe"),
-                     QStringLiteral("Guess what a raw font file is, from its content: cell size and record "
+                     QCoreApplication::translate("quorvane-font", "Guess what a raw font file is, from its content: cell size and record "
                                     "size, scan, bit order and ink, code order, first and last code and "
                                     "record count, header and trailer, records past the code table's end and "
                                     "zones it leaves out; ranked with a confidence, and the viewer's command "
@@ -35,26 +36,26 @@ int runProbeCommand(const QStringList &arguments)
                                     "viewer's). Records are compared with the same characters drawn from a "
                                     "font on this machine. The file is only read, by sampling."));
     QCommandLineParser &parser = line.parser();
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
+    const QCommandLineOption json(QStringLiteral("json"), QCoreApplication::translate("quorvane-font", "Print the result as JSON."));
     const QCommandLineOption reference(QStringLiteral("reference"),
-                                       QStringLiteral("Font to compare with (TrueType, OpenType, BDF, "
+                                       QCoreApplication::translate("quorvane-font", "Font to compare with (TrueType, OpenType, BDF, "
                                                       "PCF), in place of the first of WenQuanYi Zen Hei, "
                                                       "AR PL UMing and GNU Unifont found."),
                                        QStringLiteral("font"));
     const QCommandLineOption noReference(QStringLiteral("no-reference"),
-                                         QStringLiteral("Compare with no font: judge by the look of the "
+                                         QCoreApplication::translate("quorvane-font", "Compare with no font: judge by the look of the "
                                                         "dots alone."));
     parser.addOptions({json, reference, noReference});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The raw font file."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QCoreApplication::translate("quorvane-font", "The raw font file."));
     QStringList files;
     const QStringList options = withoutFileNames(parser, arguments, &files);
     int exitCode = kExitOk;
     if (!line.parse(options, &exitCode))
         return exitCode;
     if (files.size() != 1)
-        return fail(kExitUsage, QStringLiteral("probe: give one FILE (see quorvane-font probe --help)"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "probe: give one FILE (see quorvane-font probe --help)"));
     if (parser.isSet(reference) && parser.isSet(noReference))
-        return fail(kExitUsage, QStringLiteral("probe: --reference and --no-reference exclude each other"));
+        return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "probe: --reference and --no-reference exclude each other"));
 
     QString error;
     std::optional<ReferenceFont> font;

@@ -32,37 +32,6 @@
     </message>
 </context>
 <context>
-    <name>probe table</name>
-    <message>
-        <source>conf.</source>
-        <translation>置信度</translation>
-    </message>
-    <message>
-        <source>cell</source>
-        <translation>格子</translation>
-    </message>
-    <message>
-        <source>record</source>
-        <translation>记录</translation>
-    </message>
-    <message>
-        <source>code order (records)</source>
-        <translation>代码顺序（记录数）</translation>
-    </message>
-    <message>
-        <source>header</source>
-        <translation>文件头</translation>
-    </message>
-    <message>
-        <source>layout</source>
-        <translation>排列</translation>
-    </message>
-    <message>
-        <source>recognised</source>
-        <translation>认出</translation>
-    </message>
-</context>
-<context>
     <name>quorvane-font</name>
     <message>
         <source>Usage: quorvane-font COMMAND [options]
@@ -172,108 +141,6 @@ quorvane-font 命令 --help 列出该命令的选项。
     <message>
         <source>%1 (U+%2) has no code in %3</source>
         <translation>%1（U+%2）在 %3 中没有代码</translation>
-    </message>
-    <message>
-        <source>%1 for the file&apos;s first record</source>
-        <translation>%1 对应文件的第一条记录</translation>
-    </message>
-    <message>
-        <source>%1 for %2</source>
-        <translation>%1 对应 %2</translation>
-    </message>
-    <message>
-        <source>%1 for %2 (%3)</source>
-        <translation>%1 对应 %2（%3）</translation>
-    </message>
-    <message>
-        <source>the code&apos;s %1 record number</source>
-        <translation>该代码在 %1 中的记录号</translation>
-    </message>
-    <message>
-        <source>the character&apos;s code</source>
-        <translation>该字符的代码</translation>
-    </message>
-    <message>
-        <source>%1 less %2</source>
-        <translation>%1 减 %2</translation>
-    </message>
-    <message>
-        <source>%1 plus %2</source>
-        <translation>%1 加 %2</translation>
-    </message>
-    <message>
-        <source>, e.g. </source>
-        <translation>，例如 </translation>
-    </message>
-    <message>
-        <source>%1 of %2 characters</source>
-        <translation>认出 %2 个字符中的 %1 个</translation>
-    </message>
-    <message>
-        <source>smoothness %1</source>
-        <translation>平滑度 %1</translation>
-    </message>
-    <message>
-        <source>Open it in the viewer with 宽 %1, 高 %2, 编码 %3.
-</source>
-        <translation>在查看器中以 宽 %1、高 %2、编码 %3 打开它。
-</translation>
-    </message>
-    <message>
-        <source>The viewer shows it with 宽 %1, 高 %2 by record number only, in 定位 mode:
-the record to type is %3.
-</source>
-        <translation>查看器以 宽 %1、高 %2 只能按记录号显示它，在定位模式中：
-要输入的记录号是 %3。
-</translation>
-    </message>
-    <message>
-        <source>To have it in code order from the first code:
-</source>
-        <translation>要让它按代码顺序从第一个代码开始：
-</translation>
-    </message>
-    <message>
-        <source>To turn it into the viewer&apos;s layout:
-</source>
-        <translation>要把它转成查看器的排列：
-</translation>
-    </message>
-    <message>
-        <source>%1 from %2</source>
-        <translation>%1 从 %2 起</translation>
-    </message>
-    <message>
-        <source>records from %1</source>
-        <translation>记录从 %1 起</translation>
-    </message>
-    <message>
-        <source>%1: %2 bytes, </source>
-        <translation>%1：%2 字节，</translation>
-    </message>
-    <message>
-        <source>no reference font: judged by the look of the dots alone
-</source>
-        <translation>没有参考字体：只凭点的样子判断
-</translation>
-    </message>
-    <message>
-        <source>compared with %1
-</source>
-        <translation>与 %1 比较
-</translation>
-    </message>
-    <message>
-        <source>No guess: no known number of records fits this size.
-</source>
-        <translation>无法猜测：没有已知的记录数与这个大小相符。
-</translation>
-    </message>
-    <message>
-        <source>No confident guess: no reading of this file is clearly better than chance.
-</source>
-        <translation>没有可信的猜测：这个文件的任何读法都不明显好于碰运气。
-</translation>
     </message>
     <message>
         <source>FreeType error %1</source>
@@ -491,38 +358,6 @@ the output&apos;s default to them.</source>
         <translation>convert：--first-code 需要 --encoding 和 B0A1 这样的代码</translation>
     </message>
     <message>
-        <source>%1 is a directory</source>
-        <translation>%1 是一个目录</translation>
-    </message>
-    <message>
-        <source>Guess what a raw font file is: cell size and record size, code order and first code, header, scan, bit order and ink, ranked with a confidence, and how to open or convert it. Records are compared with the same characters drawn from a font on this machine. The file is only read.</source>
-        <translation>推测点阵字库文件是什么：格子和记录的大小、代码顺序和第一个代码、文件头、扫描方式、位序和墨色，按置信度排列，并说明如何打开或转换它。记录与从本机字体画出的同一字符相比较。文件只会被读取。</translation>
-    </message>
-    <message>
-        <source>Print the result as JSON.</source>
-        <translation>以 JSON 打印结果。</translation>
-    </message>
-    <message>
-        <source>Font to compare with (TrueType, OpenType, BDF, PCF), in place of the first of WenQuanYi Zen Hei, AR PL UMing and GNU Unifont found.</source>
-        <translation>用来比较的字体（TrueType、OpenType、BDF、PCF），代替在文泉驿正黑、AR PL UMing 和 GNU Unifont 中找到的第一个。</translation>
-    </message>
-    <message>
-        <source>Compare with no font: judge by the look of the dots alone.</source>
-        <translation>不与字体比较：只凭点的样子判断。</translation>
-    </message>
-    <message>
-        <source>The raw font file.</source>
-        <translation>点阵字库文件。</translation>
-    </message>
-    <message>
-        <source>probe: give one FILE (see quorvane-font probe --help)</source>
-        <translation>probe：给出一个文件（见 quorvane-font probe --help）</translation>
-    </message>
-    <message>
-        <source>probe: --reference and --no-reference exclude each other</source>
-        <translation>probe：--reference 和 --no-reference 不能同时使用</translation>
-    </message>
-    <message>
         <source>Draws glyphs of a raw font file into a PNG, enlarged, sixteen a row. In a code order
 each lead byte starts a block of rows labelled by their codes (invalid codes grey);
 in record order rows are labelled by their first record number. Without --lead,
@@ -690,6 +525,300 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
     <message>
         <source>PSF 2, %1 glyphs, %2 in its Unicode table</source>
         <translation>PSF 2，%1 个字形，其中 %2 个在 Unicode 表中</translation>
+    </message>
+    <message>
+        <source>--chars and --chars-from need an --encoding: a subset is found by codes</source>
+        <translation>--chars 和 --chars-from 需要 --encoding：子集按代码查找</translation>
+    </message>
+    <message>
+        <source>%1 is empty: no characters to put in the font</source>
+        <translation>%1 是空的：没有可放进字库的字符</translation>
+    </message>
+    <message>
+        <source>%1 holds no characters (line ends do not count)</source>
+        <translation>%1 中没有字符（行尾不算）</translation>
+    </message>
+    <message>
+        <source>%1 holds no characters (line ends and spaces do not count)</source>
+        <translation>%1 中没有字符（行尾和空格不算）</translation>
+    </message>
+    <message>
+        <source>none of the characters of %1 has a %2 code</source>
+        <translation>%1 中没有一个字符有 %2 的代码</translation>
+    </message>
+    <message>
+        <source>%1 (--strict)</source>
+        <translation>%1（--strict）</translation>
+    </message>
+    <message>
+        <source>BDF: no record has a code to write it under</source>
+        <translation>BDF：没有一条记录有可写入的代码</translation>
+    </message>
+    <message>
+        <source>BDF: no record stands for a Unicode character</source>
+        <translation>BDF：没有一条记录对应 Unicode 字符</translation>
+    </message>
+    <message>
+        <source>%1 record(s) with dots have no code to go under in BDF; left out</source>
+        <translation>%1 条有点的记录在 BDF 中没有可用的代码；已略去</translation>
+    </message>
+    <message>
+        <source>%1 record(s) with dots have no Unicode character to go under in BDF; left out</source>
+        <translation>%1 条有点的记录在 BDF 中没有对应的 Unicode 字符；已略去</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 或 %2</translation>
+    </message>
+    <message>
+        <source>PSF: the console draws cells %1 dots wide; this font is %2 wide</source>
+        <translation>PSF：控制台所画格子的宽度为 %1 点；此字库宽 %2 点</translation>
+    </message>
+    <message>
+        <source>PSF: the font has no record to write</source>
+        <translation>PSF：字库中没有可写的记录</translation>
+    </message>
+    <message>
+        <source>warning: %1 glyphs; the Linux console loads at most %2</source>
+        <translation>警告：%1 个字形；Linux 控制台最多载入 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 character has no %2 code: %3</source>
+        <translation>%1 个字符没有 %2 的代码：%3</translation>
+    </message>
+    <message>
+        <source>%1 characters have no %2 code: %3</source>
+        <translation>%1 个字符没有 %2 的代码：%3</translation>
+    </message>
+    <message>
+        <source>not UTF-8 at byte %1 (0x%2)</source>
+        <translation>第 %1 字节处不是 UTF-8（0x%2）</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%2 对应 %1</translation>
+    </message>
+    <message>
+        <source>zone by zone (see the zones above), e.g. %1</source>
+        <translation>逐区计算（见上面的区段），例如 %1</translation>
+    </message>
+    <message>
+        <source>the code&apos;s %1 record number</source>
+        <translation>该代码的 %1 记录序号</translation>
+    </message>
+    <message>
+        <source>the character&apos;s code</source>
+        <translation>该字符的代码</translation>
+    </message>
+    <message>
+        <source>%1, e.g. %2</source>
+        <translation>%1，例如 %2</translation>
+    </message>
+    <message>
+        <source>%1 less %2, e.g. %3</source>
+        <translation>%1 减 %2，例如 %3</translation>
+    </message>
+    <message>
+        <source>%1 plus %2, e.g. %3</source>
+        <translation>%1 加 %2，例如 %3</translation>
+    </message>
+    <message>
+        <source>single-byte</source>
+        <translation>单字节</translation>
+    </message>
+    <message>
+        <source>%1 of %2 characters</source>
+        <translation>认出 %2 个字符中的 %1 个</translation>
+    </message>
+    <message>
+        <source>smoothness %1</source>
+        <translation>平滑度 %1</translation>
+    </message>
+    <message>
+        <source>The file&apos;s zones follow the code order at different offsets:
+</source>
+        <translation>文件的各区段按代码顺序排列，但偏移各不相同：
+</translation>
+    </message>
+    <message>
+        <source>  records %1-%2: %3-%4 (%5 records)
+</source>
+        <translation>  记录 %1-%2：%3-%4（%5 条记录）
+</translation>
+    </message>
+    <message>
+        <source>  left out: %1-%2 (%3 records)
+</source>
+        <translation>  略去：%1-%2（%3 条记录）
+</translation>
+    </message>
+    <message>
+        <source>%1 records past the end of the %2 table: %3-%4.
+</source>
+        <translation>%1 条记录超出了 %2 码表的末尾：%3-%4。
+</translation>
+    </message>
+    <message>
+        <source>A %1-byte header comes before the first record: every record is %1 bytes on.
+</source>
+        <translation>第一条记录之前有 %1 字节的文件头：每条记录都后移 %1 字节。
+</translation>
+    </message>
+    <message>
+        <source>%1 bytes after the last whole record are a trailer: they shift no record.
+</source>
+        <translation>最后一条完整记录之后的 %1 字节是文件尾：不影响任何记录的位置。
+</translation>
+    </message>
+    <message>
+        <source>Codes do not line up with records: in 定位 mode the record to type is %1.
+</source>
+        <translation>代码与记录对不上：在 定位 模式下要输入的记录号为 %1。
+</translation>
+    </message>
+    <message>
+        <source>To turn it into the viewer&apos;s layout, then open it:
+  %1
+</source>
+        <translation>先转换成查看器的排列，再打开它：
+  %1
+</translation>
+    </message>
+    <message>
+        <source>To open it:
+</source>
+        <translation>打开它：
+</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes, </source>
+        <translation>%1：%2 字节，</translation>
+    </message>
+    <message>
+        <source>no reference font: judged by the look of the dots alone
+</source>
+        <translation>没有参照字体：仅凭点阵的样子判断
+</translation>
+    </message>
+    <message>
+        <source>compared with %1
+</source>
+        <translation>与 %1 比较
+</translation>
+    </message>
+    <message>
+        <source>No confident guess: nothing in it repeats like records of glyphs.
+</source>
+        <translation>无可信的推测：其中没有像字形记录那样重复的内容。
+</translation>
+    </message>
+    <message>
+        <source>conf.</source>
+        <translation>置信</translation>
+    </message>
+    <message>
+        <source>cell</source>
+        <translation>格子</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>记录</translation>
+    </message>
+    <message>
+        <source>codes</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>records</source>
+        <translation>记录数</translation>
+    </message>
+    <message>
+        <source>header</source>
+        <translation>文件头</translation>
+    </message>
+    <message>
+        <source>trailer</source>
+        <translation>文件尾</translation>
+    </message>
+    <message>
+        <source>layout</source>
+        <translation>排列</translation>
+    </message>
+    <message>
+        <source>recognised</source>
+        <translation>认出</translation>
+    </message>
+    <message>
+        <source>No confident guess: the content does not decide between readings (the runner-up is #2).
+</source>
+        <translation>无可信的推测：内容无法在几种读法之间作出判断（次优的是 #2）。
+</translation>
+    </message>
+    <message>
+        <source>No confident guess: the content does not decide between readings.
+</source>
+        <translation>无可信的推测：内容无法在几种读法之间作出判断。
+</translation>
+    </message>
+    <message>
+        <source>BDF: each glyph under the encoding&apos;s own code, as X11 fonts of it store it (GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.</source>
+        <translation>BDF：每个字形以编码自身的代码存放，与该编码的 X11 字体相同（GB2312.1980、GBK、BIG5、JISX0208.1983），而不是以其码位存放。</translation>
+    </message>
+    <message>
+        <source>Only these characters (UTF-8; repeats, line ends and spaces do not count): one record each, in code order, with an index of their codes.</source>
+        <translation>只要这些字符（UTF-8；重复的字符、行尾和空格不算）：每个字符一条记录，按代码顺序，并附上它们的代码索引。</translation>
+    </message>
+    <message>
+        <source>The same from a UTF-8 file, such as the firmware&apos;s interface strings.</source>
+        <translation>同上，但取自一个 UTF-8 文件，例如固件的界面字符串。</translation>
+    </message>
+    <message>
+        <source>Spaces in --chars or --chars-from become glyphs too.</source>
+        <translation>--chars 或 --chars-from 中的空格也成为字形。</translation>
+    </message>
+    <message>
+        <source>A character without a code in the encoding is an error.</source>
+        <translation>编码中没有代码的字符视为错误。</translation>
+    </message>
+    <message>
+        <source>give one of --chars and --chars-from</source>
+        <translation>给出 --chars 和 --chars-from 中的一个</translation>
+    </message>
+    <message>
+        <source>--keep-space and --strict need --chars or --chars-from</source>
+        <translation>--keep-space 和 --strict 需要 --chars 或 --chars-from</translation>
+    </message>
+    <message>
+        <source>--bdf-native needs --format bdf</source>
+        <translation>--bdf-native 需要 --format bdf</translation>
+    </message>
+    <message>
+        <source>Guess what a raw font file is, from its content: cell size and record size, scan, bit order and ink, code order, first and last code and record count, header and trailer, records past the code table&apos;s end and zones it leaves out; ranked with a confidence, and the viewer&apos;s command line that opens it (after the convert command when its layout is not the viewer&apos;s). Records are compared with the same characters drawn from a font on this machine. The file is only read, by sampling.</source>
+        <translation>根据内容推测点阵字库文件是什么：格子大小和记录大小、扫描方式、位序和墨色、代码顺序、首末代码和记录数、文件头和文件尾、超出码表末尾的记录以及略去的区段；按置信度排序，并给出打开它的查看器命令行（排列不是查看器的排列时，先给出转换命令）。各记录与本机某个字体画出的相同字符相比较。文件只被读取，且只抽样读取。</translation>
+    </message>
+    <message>
+        <source>Print the result as JSON.</source>
+        <translation>以 JSON 输出结果。</translation>
+    </message>
+    <message>
+        <source>Font to compare with (TrueType, OpenType, BDF, PCF), in place of the first of WenQuanYi Zen Hei, AR PL UMing and GNU Unifont found.</source>
+        <translation>用来比较的字体（TrueType、OpenType、BDF、PCF），代替在文泉驿正黑、AR PL UMing 和 GNU Unifont 中最先找到的那个。</translation>
+    </message>
+    <message>
+        <source>Compare with no font: judge by the look of the dots alone.</source>
+        <translation>不与任何字体比较：仅凭点阵的样子判断。</translation>
+    </message>
+    <message>
+        <source>The raw font file.</source>
+        <translation>点阵字库文件。</translation>
+    </message>
+    <message>
+        <source>probe: give one FILE (see quorvane-font probe --help)</source>
+        <translation>probe：给出一个 FILE（见 quorvane-font probe --help）</translation>
+    </message>
+    <message>
+        <source>probe: --reference and --no-reference exclude each other</source>
+        <translation>probe：--reference 和 --no-reference 不能同时使用</translation>
     </message>
 </context>
 </TS>

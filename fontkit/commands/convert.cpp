@@ -232,7 +232,7 @@ ConvertedFont runConvert(const ConvertOptions &options)
     QList<quint16> codes;
     if (isSubset) {
         if (!options.fromOrder.hasCodes() || !options.toOrder.hasCodes()) {
-            font.error = QStringLiteral("--chars and --chars-from need an --encoding: a subset is found by codes");
+            font.error = QCoreApplication::translate("quorvane-font", "--chars and --chars-from need an --encoding: a subset is found by codes");
             return font;
         }
         const SubsetChoice choice = chooseSubset(options.subset, converter, options.toOrder.name());

@@ -1,5 +1,7 @@
 #include "commands/subsetchoice.h"
 
+#include <QCoreApplication>
+
 #include "model/textcharacters.h"
 
 #include <QFile>
@@ -13,12 +15,12 @@ std::optional<std::pair<QByteArray, QString>> requestedText(const SubsetOptions 
         return std::pair{options.chars->toUtf8(), QStringLiteral("--chars")};
     QFile file(*options.charsFrom);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(*options.charsFrom, file.errorString());
+        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(*options.charsFrom, file.errorString());
         return std::nullopt;
     }
     const QByteArray text = file.readAll();
     if (text.isEmpty()) {
-        *error = QStringLiteral("%1 is empty: no characters to put in the font").arg(*options.charsFrom);
+        *error = QCoreApplication::translate("quorvane-font", "%1 is empty: no characters to put in the font").arg(*options.charsFrom);
         return std::nullopt;
     }
     return std::pair{text, *options.charsFrom};
@@ -39,15 +41,17 @@ SubsetChoice chooseSubset(const SubsetOptions &options, CodeConverter &converter
         return choice;
     }
     if (characters->isEmpty()) {
-        choice.error = QStringLiteral("%1 holds no characters (line ends%2 do not count)")
-                           .arg(text->second, options.keepSpace ? QString() : QStringLiteral(" and spaces"));
+        choice.error = (options.keepSpace
+                            ? QCoreApplication::translate("quorvane-font", "%1 holds no characters (line ends do not count)")
+                            : QCoreApplication::translate("quorvane-font", "%1 holds no characters (line ends and spaces do not count)"))
+                           .arg(text->second);
         return choice;
     }
     choice.subset = subsetOf(*characters, converter);
     choice.missing = missingLine(choice.subset, encodingName);
     if (choice.subset.codes.isEmpty())
-        choice.error = QStringLiteral("none of the characters of %1 has a %2 code").arg(text->second, encodingName);
+        choice.error = QCoreApplication::translate("quorvane-font", "none of the characters of %1 has a %2 code").arg(text->second, encodingName);
     else if (options.strict && !choice.missing.isEmpty())
-        choice.error = choice.missing + QStringLiteral(" (--strict)");
+        choice.error = QCoreApplication::translate("quorvane-font", "%1 (--strict)").arg(choice.missing);
     return choice;
 }

@@ -1,5 +1,7 @@
 #include "formats/bdf.h"
 
+#include <QCoreApplication>
+
 #include "encodings.h"
 #include "model/nativecode.h"
 
@@ -205,8 +207,8 @@ BdfText::BdfText(const ExportFont &font, bool native)
         }
     }
     if (written.empty()) {
-        m_error = native ? QStringLiteral("BDF: no record has a code to write it under")
-                         : QStringLiteral("BDF: no record stands for a Unicode character");
+        m_error = native ? QCoreApplication::translate("quorvane-font", "BDF: no record has a code to write it under")
+                         : QCoreApplication::translate("quorvane-font", "BDF: no record stands for a Unicode character");
         return;
     }
     m_glyphs = int(written.size());

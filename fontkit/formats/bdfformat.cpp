@@ -33,9 +33,10 @@ public:
     {
         QStringList notes = exportLayoutNotes(m_layout, QStringLiteral("BDF"));
         if (m_text.leftOut() > 0)
-            notes << QStringLiteral("%1 record(s) with dots have no %2 to go under in BDF; left out")
-                         .arg(m_text.leftOut())
-                         .arg(m_native ? QStringLiteral("code") : QStringLiteral("Unicode character"));
+            notes << (m_native
+                          ? QCoreApplication::translate("quorvane-font", "%1 record(s) with dots have no code to go under in BDF; left out")
+                          : QCoreApplication::translate("quorvane-font", "%1 record(s) with dots have no Unicode character to go under in BDF; left out"))
+                         .arg(m_text.leftOut());
         return notes;
     }
 

@@ -1,5 +1,7 @@
 #include "formats/psf.h"
 
+#include <QCoreApplication>
+
 #include <QtEndian>
 
 #include <array>
@@ -26,7 +28,7 @@ QString widthList()
     for (int width : kWidths)
         widths << QString::number(width);
     const QString last = widths.takeLast();
-    return widths.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return QCoreApplication::translate("quorvane-font", "%1 or %2").arg(widths.join(QStringLiteral(", ")), last);
 }
 
 } // namespace
@@ -41,12 +43,12 @@ PsfText::PsfText(const ExportFont &font)
 {
     const qsizetype glyphs = font.glyphs.size();
     if (!psfTakesWidth(font.width))
-        m_error = QStringLiteral("PSF: the console draws cells %1 dots wide; this font is %2 wide")
+        m_error = QCoreApplication::translate("quorvane-font", "PSF: the console draws cells %1 dots wide; this font is %2 wide")
                       .arg(widthList()).arg(font.width);
     else if (glyphs == 0)
-        m_error = QStringLiteral("PSF: the font has no record to write");
+        m_error = QCoreApplication::translate("quorvane-font", "PSF: the font has no record to write");
     else if (glyphs > kConsoleGlyphs)
-        m_warning = QStringLiteral("warning: %1 glyphs; the Linux console loads at most %2")
+        m_warning = QCoreApplication::translate("quorvane-font", "warning: %1 glyphs; the Linux console loads at most %2")
                         .arg(glyphs).arg(kConsoleGlyphs);
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/charset.h"
 
+#include <QCoreApplication>
 #include <QMap>
 
 Subset subsetOf(const QList<char32_t> &characters, CodeConverter &converter)
@@ -27,9 +28,8 @@ QString missingLine(const Subset &subset, const QString &encodingName)
     QStringList shown;
     for (char32_t character : subset.missing)
         shown << QString::fromUcs4(&character, 1);
-    return QStringLiteral("%1 character%2 ha%3 no %4 code: %5")
-        .arg(subset.missing.size())
-        .arg(subset.missing.size() == 1 ? QString() : QStringLiteral("s"))
-        .arg(subset.missing.size() == 1 ? QStringLiteral("s") : QStringLiteral("ve"))
-        .arg(encodingName, shown.join(QLatin1Char(' ')));
+    const QString line = subset.missing.size() == 1
+        ? QCoreApplication::translate("quorvane-font", "%1 character has no %2 code: %3")
+        : QCoreApplication::translate("quorvane-font", "%1 characters have no %2 code: %3");
+    return line.arg(subset.missing.size()).arg(encodingName, shown.join(QLatin1Char(' ')));
 }

@@ -1,5 +1,7 @@
 #include "model/textcharacters.h"
 
+#include <QCoreApplication>
+
 #include <QChar>
 #include <QSet>
 
@@ -64,7 +66,7 @@ std::optional<QList<char32_t>> charactersOfText(QByteArrayView utf8, bool keepSp
     while (at < utf8.size()) {
         const Decoded decoded = decodeOne(utf8, at);
         if (decoded.length == 0) {
-            *error = QStringLiteral("not UTF-8 at byte %1 (0x%2)")
+            *error = QCoreApplication::translate("quorvane-font", "not UTF-8 at byte %1 (0x%2)")
                          .arg(at)
                          .arg(quint8(utf8.at(at)), 2, 16, QLatin1Char('0'));
             return std::nullopt;

@@ -1,5 +1,7 @@
 #include "probe/bytesource.h"
 
+#include <QCoreApplication>
+
 #include "readablefile.h"
 
 #include <QFile>
@@ -67,7 +69,7 @@ std::unique_ptr<ProbeInput> openProbeInput(const QString &path, QString *error)
     qint64 size = 0;
     const int fd = openReadable(QFile::encodeName(path), Devices::AreRefused, &reason, &size);
     if (fd < 0) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason);
         return nullptr;
     }
     return std::make_unique<FileInput>(fd, size);

@@ -3,6 +3,7 @@
 #include "encodings.h"
 #include "probe/references.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -140,19 +141,17 @@ QString locateRule(const ProbeGuess &guess, qint32 headerRecords)
 {
     const qint32 shown = shownOrdinal(guess);
     const qint32 record = headerRecords + recordOfOrdinal(guess, shown);
-    const QString example = QStringLiteral("%1 for %2").arg(record).arg(codeOfOrdinal(guess.encoding, shown));
+    const QString example = QCoreApplication::translate("quorvane-font", "%1 for %2").arg(record).arg(codeOfOrdinal(guess.encoding, shown));
     if (!guess.segments.empty())
-        return QStringLiteral("zone by zone (see the zones above), e.g. ") + example;
+        return QCoreApplication::translate("quorvane-font", "zone by zone (see the zones above), e.g. %1").arg(example);
     const qint32 offset = headerRecords - guess.firstOrdinal;
     const QString order = guess.encoding
-        ? QStringLiteral("the code's %1 record number").arg(guess.encoding->displayName())
-        : QStringLiteral("the character's code");
+        ? QCoreApplication::translate("quorvane-font", "the code's %1 record number").arg(guess.encoding->displayName())
+        : QCoreApplication::translate("quorvane-font", "the character's code");
     if (offset == 0)
-        return order + QStringLiteral(", e.g. ") + example;
-    return QStringLiteral("%1 %2 %3, e.g. %4")
-        .arg(order, offset < 0 ? QStringLiteral("less") : QStringLiteral("plus"))
-        .arg(qAbs(offset))
-        .arg(example);
+        return QCoreApplication::translate("quorvane-font", "%1, e.g. %2").arg(order, example);
+    const QString rule = offset < 0 ? QCoreApplication::translate("quorvane-font", "%1 less %2, e.g. %3") : QCoreApplication::translate("quorvane-font", "%1 plus %2, e.g. %3");
+    return rule.arg(order).arg(qAbs(offset)).arg(example);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "probe/probe.h"
 
+#include <QCoreApplication>
+
 #include "encodings.h"
 
 #include <QJsonArray>
@@ -16,7 +18,7 @@ QString percent(double share)
 
 QString orderName(const ProbeGuess &guess)
 {
-    return guess.encoding ? QString(guess.encoding->displayName()) : QStringLiteral("single-byte");
+    return guess.encoding ? QString(guess.encoding->displayName()) : QCoreApplication::translate("quorvane-font", "single-byte");
 }
 
 // "GB2312 A1A1-FEFE": the order and the codes of the first and last record.
@@ -30,8 +32,23 @@ QString codeRange(const ProbeGuess &guess)
 QString evidenceText(const ProbeGuess &guess)
 {
     if (guess.byReference)
-        return QStringLiteral("%1 of %2 characters").arg(guess.recognised).arg(guess.compared);
-    return QStringLiteral("smoothness %1").arg(guess.score, 0, 'f', 2);
+        return QCoreApplication::translate("quorvane-font", "%1 of %2 characters").arg(guess.recognised).arg(guess.compared);
+    return QCoreApplication::translate("quorvane-font", "smoothness %1").arg(guess.score, 0, 'f', 2);
+}
+
+// Columns a cell takes in a terminal: CJK characters (a translated column
+// name) take two, so the padding counts them twice.
+qsizetype terminalWidth(const QString &cell)
+{
+    qsizetype width = cell.size();
+    for (QChar c : cell)
+        width += c.unicode() >= 0x1100 ? 1 : 0;
+    return width;
+}
+
+QString padded(const QString &cell, int width)
+{
+    return cell + QString(qMax<qsizetype>(0, width - terminalWidth(cell)), QLatin1Char(' '));
 }
 
 // One row of the table of guesses; the columns line up in a terminal.
@@ -40,7 +57,7 @@ QString tableRow(const QStringList &cells)
     static const int widths[] = {2, 5, 6, 6, 24, 7, 6, 7, 22};
     QString row;
     for (qsizetype i = 0; i < cells.size(); ++i)
-        row += i < qsizetype(std::size(widths)) ? cells[i].leftJustified(widths[i]) + QLatin1Char(' ') : cells[i];
+        row += i < qsizetype(std::size(widths)) ? padded(cells[i], widths[i]) + QLatin1Char(' ') : cells[i];
     return row.trimmed() + QLatin1Char('\n');
 }
 
@@ -59,9 +76,9 @@ QString details(const ProbeGuess &guess)
 {
     QString text;
     if (!guess.segments.empty()) {
-        text += QStringLiteral("The file's zones follow the code order at different offsets:\n");
+        text += QCoreApplication::translate("quorvane-font", "The file's zones follow the code order at different offsets:\n");
         for (const ProbeSegment &segment : guess.segments) {
-            text += QStringLiteral("  records %1-%2: %3-%4 (%5 records)\n")
+            text += QCoreApplication::translate("quorvane-font", "  records %1-%2: %3-%4 (%5 records)\n")
                         .arg(segment.fileRecord)
                         .arg(segment.fileRecord + segment.records - 1)
                         .arg(codeOfOrdinal(guess.encoding, segment.firstOrdinal),
@@ -73,23 +90,23 @@ QString details(const ProbeGuess &guess)
             const qint32 gapFrom = before.firstOrdinal + before.records;
             const qint32 gapTo = guess.segments[i].firstOrdinal - 1;
             if (gapTo >= gapFrom)
-                text += QStringLiteral("  left out: %1-%2 (%3 records)\n")
+                text += QCoreApplication::translate("quorvane-font", "  left out: %1-%2 (%3 records)\n")
                             .arg(codeOfOrdinal(guess.encoding, gapFrom), codeOfOrdinal(guess.encoding, gapTo))
                             .arg(gapTo - gapFrom + 1);
         }
     }
     if (const qint32 past = guess.pastStandardEnd(); past > 0) {
         const qint32 end = guess.encoding->recordCount();
-        text += QStringLiteral("%1 records past the end of the %2 table: %3-%4.\n")
+        text += QCoreApplication::translate("quorvane-font", "%1 records past the end of the %2 table: %3-%4.\n")
                     .arg(past)
                     .arg(guess.encoding->displayName(), codeOfOrdinal(guess.encoding, end),
                          codeOfOrdinal(guess.encoding, guess.lastOrdinal()));
     }
     if (guess.headerBytes > 0)
-        text += QStringLiteral("A %1-byte header comes before the first record: every record is %1 bytes on.\n")
+        text += QCoreApplication::translate("quorvane-font", "A %1-byte header comes before the first record: every record is %1 bytes on.\n")
                     .arg(guess.headerBytes);
     if (guess.trailerBytes > 0)
-        text += QStringLiteral("%1 bytes after the last whole record are a trailer: they shift no record.\n")
+        text += QCoreApplication::translate("quorvane-font", "%1 bytes after the last whole record are a trailer: they shift no record.\n")
                     .arg(guess.trailerBytes);
     return text;
 }
@@ -98,12 +115,12 @@ QString adviceText(const ProbeAdvice &advice)
 {
     QString text;
     if (!advice.locateRule.isEmpty())
-        text += QStringLiteral("Codes do not line up with records: in 定位 mode the record to type is %1.\n")
+        text += QCoreApplication::translate("quorvane-font", "Codes do not line up with records: in 定位 mode the record to type is %1.\n")
                     .arg(advice.locateRule);
     if (!advice.convertCommand.isEmpty())
-        text += QStringLiteral("To turn it into the viewer's layout, then open it:\n  %1\n").arg(advice.convertCommand);
+        text += QCoreApplication::translate("quorvane-font", "To turn it into the viewer's layout, then open it:\n  %1\n").arg(advice.convertCommand);
     else
-        text += QStringLiteral("To open it:\n");
+        text += QCoreApplication::translate("quorvane-font", "To open it:\n");
     return text + QStringLiteral("  ") + advice.viewerCommand + QLatin1Char('\n');
 }
 
@@ -158,23 +175,22 @@ const QString kNoConfidentGuess = QStringLiteral("no confident guess");
 
 QString probeReportText(const ProbeResult &result, const QString &path)
 {
-    QString text = QStringLiteral("%1: %2 bytes, ").arg(path, QLocale::c().toString(result.fileSize));
+    QString text = QCoreApplication::translate("quorvane-font", "%1: %2 bytes, ").arg(path, QLocale::c().toString(result.fileSize));
     text += result.referenceName.isEmpty()
-        ? QStringLiteral("no reference font: judged by the look of the dots alone\n")
-        : QStringLiteral("compared with %1\n").arg(result.referenceName);
+        ? QCoreApplication::translate("quorvane-font", "no reference font: judged by the look of the dots alone\n")
+        : QCoreApplication::translate("quorvane-font", "compared with %1\n").arg(result.referenceName);
     if (result.guesses.empty())
-        return text + QStringLiteral("No confident guess: nothing in it repeats like records of glyphs.\n");
-    text += tableRow({QStringLiteral("#"), QStringLiteral("conf."), QStringLiteral("cell"), QStringLiteral("record"),
-                      QStringLiteral("codes"), QStringLiteral("records"), QStringLiteral("header"),
-                      QStringLiteral("trailer"), QStringLiteral("layout"), QStringLiteral("recognised")});
+        return text + QCoreApplication::translate("quorvane-font", "No confident guess: nothing in it repeats like records of glyphs.\n");
+    text += tableRow({QStringLiteral("#"), QCoreApplication::translate("quorvane-font", "conf."), QCoreApplication::translate("quorvane-font", "cell"), QCoreApplication::translate("quorvane-font", "record"),
+                      QCoreApplication::translate("quorvane-font", "codes"), QCoreApplication::translate("quorvane-font", "records"), QCoreApplication::translate("quorvane-font", "header"),
+                      QCoreApplication::translate("quorvane-font", "trailer"), QCoreApplication::translate("quorvane-font", "layout"), QCoreApplication::translate("quorvane-font", "recognised")});
     int rank = 0;
     for (const ProbeGuess &guess : result.guesses)
         text += guessRow(++rank, guess);
     if (!result.confident) {
-        text += QStringLiteral("No confident guess: the content does not decide between readings");
-        if (result.guesses.size() > 1)
-            text += QStringLiteral(" (the runner-up is #2)");
-        return text + QStringLiteral(".\n");
+        return text + (result.guesses.size() > 1
+            ? QCoreApplication::translate("quorvane-font", "No confident guess: the content does not decide between readings (the runner-up is #2).\n")
+            : QCoreApplication::translate("quorvane-font", "No confident guess: the content does not decide between readings.\n"));
     }
     const ProbeGuess &best = result.guesses.front();
     return text + details(best) + adviceText(adviseFor(best, path));
