@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLibraryInfo>
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -71,7 +72,8 @@ void TestTranslations::answersInTheLocalesLanguage_data()
         const QStringList strictSubset{QStringLiteral("convert"), QStringLiteral("-i"), font,
                                        QStringLiteral("--encoding"), QStringLiteral("GB2312"),
                                        QStringLiteral("--chars"), QStringLiteral("一한"), QStringLiteral("--strict"),
-                                       QStringLiteral("-o"), QStringLiteral("/")};
+                                       QStringLiteral("-o"),
+                                       QDir::temp().filePath(QStringLiteral("quorvane-strict-subset.bin"))};
         QTest::newRow("a subset's message, English")
             << QByteArray("C.UTF-8") << strictSubset << 1
             << QStringLiteral("quorvane-font: 1 character has no GB2312 code: 한 (--strict)");
