@@ -60,7 +60,9 @@ for target in "${targets[@]}"; do
     log="$build/$target.log"
     mkdir -p "$corpus"
     echo "fuzz: $target for ${seconds} s"
-    if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # A unit is a hang after a minute: built with the sanitizers and
+    # coverage, one probe of a 2 KiB file takes up to twenty seconds.
+    if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$findings/$target-" \
             "$corpus" "$repo/fuzz/corpus/$target" >"$log" 2>&1; then
         tail -n 80 "$log"
