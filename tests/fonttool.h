@@ -9,6 +9,16 @@
 
 #include <functional>
 
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVANE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVANE_UNDER_ASAN 1
+#endif
+#endif
+
 struct ToolRun
 {
     int exitCode = -1;  // -1: it crashed or hung
@@ -36,6 +46,27 @@ inline ToolRun runFontTool(const QStringList &arguments, const QByteArray &input
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// Runs quorvane-font with its memory bounded to `megabytes`.
+// AddressSanitizer reserves terabytes of address space for itself, so
+// under it the bound is its own instead: no allocation over the bound, and
+// no resident set over it.
+inline ToolRun runFontToolBounded(const QStringList &arguments, int megabytes)
+{
+#ifdef QUORVANE_UNDER_ASAN
+    const QByteArray saved = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", saved + ":malloc_limit_mb=" + QByteArray::number(megabytes)
+                                + ":hard_rss_limit_mb=" + QByteArray::number(megabytes));
+    const ToolRun run = runFontTool(arguments);
+    qputenv("ASAN_OPTIONS", saved);
+    return run;
+#else
+    return runFontTool(arguments, {}, [megabytes] {
+        const rlimit bound{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+        setrlimit(RLIMIT_AS, &bound);
+    });
+#endif
 }
 
 // Replaces a leading "@" in each argument with `directory`.

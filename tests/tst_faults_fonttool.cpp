@@ -19,14 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVANE_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVANE_UNDER_ASAN 1
-#endif
-#endif
-
 namespace {
 
 // What a command may take, whatever the size of its input: a gigabyte of
@@ -42,23 +34,11 @@ bool isFifo(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-// Runs quorvane-font with its memory bounded. AddressSanitizer reserves
-// terabytes of address space for itself, so under it the bound is its own
-// instead: no allocation over a gigabyte, and no resident set over one.
+// Runs quorvane-font within a gigabyte of memory (the program and Qt need
+// a few tens of megabytes).
 ToolRun runBounded(const QStringList &arguments)
 {
-#ifdef QUORVANE_UNDER_ASAN
-    const QByteArray saved = qgetenv("ASAN_OPTIONS");
-    qputenv("ASAN_OPTIONS", saved + ":malloc_limit_mb=1024:hard_rss_limit_mb=1024");
-    const ToolRun run = runFontTool(arguments);
-    qputenv("ASAN_OPTIONS", saved);
-    return run;
-#else
-    return runFontTool(arguments, {}, [] {
-        const rlimit bound{kAddressSpace, kAddressSpace};
-        setrlimit(RLIMIT_AS, &bound);
-    });
-#endif
+    return runFontToolBounded(arguments, int(kAddressSpace >> 20));
 }
 
 // A file of `size` bytes that takes no room on disk: all blank records.

@@ -198,16 +198,10 @@ void TestProbeCommand::readsOnlyWhatItNeeds()
         QVERIFY(file.write(m_hanzi) == m_hanzi.size());
         QVERIFY(file.resize(qint64(4) << 30));
     }
-    QProcess probe;
-    probe.setChildProcessModifier([] {
-        const rlimit limit{qint64(512) << 20, qint64(512) << 20};
-        ::setrlimit(RLIMIT_AS, &limit);
-    });
-    probe.start(QStringLiteral(QUORVANE_FONT_TOOL), {QStringLiteral("probe"), QStringLiteral("--json"), sparse});
-    QVERIFY(probe.waitForFinished(300000));
+    const ToolRun probe = runFontToolBounded({QStringLiteral("probe"), QStringLiteral("--json"), sparse}, 512);
     QFile::remove(sparse);
-    QCOMPARE(probe.exitCode(), 0);
-    const QJsonObject json = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+    QCOMPARE(probe.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(probe.out).object();
     QCOMPARE(json.value(QStringLiteral("size")).toInteger(), qint64(4) << 30);
 }
 
