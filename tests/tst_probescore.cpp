@@ -361,6 +361,15 @@ void TestProbeScore::noRecordSizeInWhatRepeatsNothing_data()
     QTest::newRow("one repeated byte") << QByteArray(65536, '\x55');
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("a few bytes") << QByteArray("\x01\x02\x03");
+    // Some period always explains a little of random bytes by chance, the
+    // more the smaller the file.
+    for (const int kib : {2, 16, 1024}) {
+        QByteArray random(kib * 1024, Qt::Uninitialized);
+        QRandomGenerator generator{quint32(kib)};
+        for (char &byte : random)
+            byte = char(generator.bounded(256));
+        QTest::addRow("random, %d KiB", kib) << random;
+    }
 }
 
 void TestProbeScore::noRecordSizeInWhatRepeatsNothing()
@@ -382,6 +391,7 @@ void TestProbeScore::dotMapUnpacksAsTheToolkit_data()
         }
     }
     QTest::newRow("64x64 rows") << RecordLayout{64, 64, Scan::Rows, BitOrder::MsbFirst, true};
+    QTest::newRow("13x11 column bands lsb ink-0") << RecordLayout{13, 11, Scan::ColumnBands, BitOrder::LsbFirst, false};
 }
 
 void TestProbeScore::dotMapUnpacksAsTheToolkit()

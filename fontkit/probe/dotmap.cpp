@@ -1,5 +1,6 @@
 #include "probe/dotmap.h"
 
+#include <array>
 #include <bit>
 #include <map>
 #include <memory>
@@ -38,13 +39,91 @@ DotMap::DotMap(const RecordLayout &layout) : m_layout(layout)
             }
         }
     }
+    m_places.resize(size_t(size));
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!placeByte(&m_dots[size_t(i) * 8], &m_places[size_t(i)])) {
+            m_places.clear();
+            break;
+        }
+    }
 }
+
+// Whether the used bits of a byte lie on one row (or column) at
+// start + bit, or start + 7 - bit; sets `place` when they do.
+bool DotMap::placeByte(const Dot *dots, BytePlace *place)
+{
+    int first = -1;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (dots[bit].x >= 0) {
+            place->used |= quint8(1 << bit);
+            first = first < 0 ? bit : first;
+        }
+    }
+    if (first < 0)
+        return true;
+    for (const bool alongRow : {true, false}) {
+        for (const bool reversed : {false, true}) {
+            const auto along = [&](const Dot &dot) { return alongRow ? dot.x : dot.y; };
+            const auto across = [&](const Dot &dot) { return alongRow ? dot.y : dot.x; };
+            const auto offset = [&](int bit) { return reversed ? 7 - bit : bit; };
+            const int start = along(dots[first]) - offset(first);
+            bool fits = start >= 0;
+            for (int bit = 0; bit < 8 && fits; ++bit) {
+                const Dot &dot = dots[bit];
+                fits = dot.x < 0 || (across(dot) == across(dots[first]) && along(dot) == start + offset(bit));
+            }
+            if (fits) {
+                place->alongRow = alongRow;
+                place->reversed = reversed;
+                place->line = qint8(across(dots[first]));
+                place->start = qint8(start);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+namespace {
+
+constexpr std::array<quint8, 256> kReversedBits = [] {
+    std::array<quint8, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int bit = 0; bit < 8; ++bit) {
+            if (byte & (1 << bit))
+                table[size_t(byte)] |= quint8(0x80 >> bit);
+        }
+    }
+    return table;
+}();
+
+} // namespace
 
 DotRows DotMap::unpack(QByteArrayView record) const
 {
     DotRows dots(m_layout.width, m_layout.height);
     const quint8 paper = m_layout.inkIsOne ? 0x00 : 0xFF;
     const qsizetype size = qsizetype(m_dots.size() / 8);
+    if (!m_places.empty()) {
+        for (qsizetype i = 0; i < size; ++i) {
+            const BytePlace &place = m_places[size_t(i)];
+            quint8 byte = quint8((i < record.size() ? quint8(record[i]) : paper) ^ paper) & place.used;
+            if (byte == 0)
+                continue;
+            if (place.alongRow) {
+                const quint8 bits = place.reversed ? kReversedBits[byte] : byte;
+                dots.addToRow(place.line, quint64(bits) << place.start);
+                continue;
+            }
+            const quint64 column = quint64(1) << place.line;
+            while (byte) {
+                const int bit = std::countr_zero(byte);
+                byte &= quint8(byte - 1);
+                dots.addToRow(place.start + (place.reversed ? 7 - bit : bit), column);
+            }
+        }
+        return dots;
+    }
     for (qsizetype i = 0; i < size; ++i) {
         quint8 byte = quint8((i < record.size() ? quint8(record[i]) : paper) ^ paper);
         while (byte) {

@@ -27,8 +27,23 @@ private:
         qint8 x = -1;  // -1: the bit stands for no dot
         qint8 y = -1;
     };
+    // Where the eight bits of one byte go. In every layout they are
+    // neighbours along one row or down one column, in one direction, so
+    // that a byte is placed whole: along a row by one shift, down a
+    // column a bit at a time without looking anything up.
+    struct BytePlace
+    {
+        quint8 used = 0;      // the bits that stand for a dot
+        bool alongRow = true;
+        bool reversed = false;  // bit 7 at the start of the run, not bit 0
+        qint8 line = 0;       // the row, or the column
+        qint8 start = 0;      // where bit 0 (or bit 7, reversed) lies on it
+    };
+    static bool placeByte(const Dot *dots, BytePlace *place);
+
     RecordLayout m_layout;
     std::vector<Dot> m_dots;  // byte * 8 + bit (bit 0 the least significant)
+    std::vector<BytePlace> m_places;  // one a byte, when every byte has one
 };
 
 // The map of a layout, made once per process and layout.

@@ -22,12 +22,6 @@ DotRows DotRows::fromBitmap(const GlyphBitmap &bitmap)
     return rows;
 }
 
-void DotRows::setDot(int x, int y)
-{
-    if (x >= 0 && x < m_width && y >= 0 && y < m_height)
-        m_rows[size_t(y)] |= quint64(1) << x;
-}
-
 int DotRows::inkCount() const
 {
     int count = 0;

@@ -22,7 +22,13 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool dot(int x, int y) const { return (m_rows[size_t(y)] >> x) & 1u; }
-    void setDot(int x, int y);
+    void setDot(int x, int y)
+    {
+        if (x >= 0 && x < m_width && y >= 0 && y < m_height)
+            m_rows[size_t(y)] |= quint64(1) << x;
+    }
+    // Sets the dots of `bits` in row y; the caller keeps them in the glyph.
+    void addToRow(int y, quint64 bits) { m_rows[size_t(y)] |= bits; }
 
     // The row, or an empty one outside the glyph.
     quint64 row(int y) const { return y >= 0 && y < m_height ? m_rows[size_t(y)] : 0; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -17,6 +18,14 @@ constexpr qsizetype kMaxRecord = 512;
 // Below this share of variance explained, nothing repeats: random bytes
 // give a tenth of it, the fonts tried at least six times as much.
 constexpr double kMinExplained = 0.005;
+// What a period explains of random bytes varies by chance, the more so
+// the more phases it has and the fewer bytes there are: a period counts
+// only when it explains this many standard deviations of that chance
+// more, and the file repeats at all when one explains twice as many.
+// Random bytes come to about 4 at most over all the periods tried; fonts,
+// even of a few dozen records, to 20 and more.
+constexpr double kMinSignificance = 5;
+constexpr double kRepeatsSignificance = 10;
 // A period is only tried when the sample holds this many records of it.
 constexpr qsizetype kMinRecordsSeen = 16;
 // Periods within this share of the best are as good; the smallest of them
@@ -65,9 +74,16 @@ Sample takeSample(const RecordReader &reader)
     return sample;
 }
 
+struct Explained
+{
+    double share = 0;
+    double significance = 0;  // standard deviations of chance beyond it
+};
+
 // The share of the variance that the mean of each phase explains, less
-// what it explains of noise: (P - 1) / (N - 1) on average.
-double explainedShare(const Sample &sample, qsizetype period, double mean, double total)
+// what it explains of noise: (P - 1) / (N - 1) on average, with a
+// standard deviation of sqrt(2 (P - 1)) / (N - 1).
+Explained explainedShare(const Sample &sample, qsizetype period, double mean, double total)
 {
     std::vector<double> sums(size_t(period), 0);
     std::vector<int> counts(size_t(period), 0);
@@ -87,8 +103,10 @@ double explainedShare(const Sample &sample, qsizetype period, double mean, doubl
             between += counts[phase] * deviation * deviation;
         }
     }
-    const double chance = double(period - 1) / double(sample.ink.size() - 1);
-    return (between / total - chance) / (1 - chance);
+    const double bytes = double(sample.ink.size() - 1);
+    const double chance = double(period - 1) / bytes;
+    const double beyond = between / total - chance;
+    return {beyond / (1 - chance), beyond / (std::sqrt(2.0 * double(period - 1)) / bytes)};
 }
 
 } // namespace
@@ -112,13 +130,18 @@ std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
     const qsizetype longest = qMin(kMaxRecord, n / kMinRecordsSeen);
     std::vector<double> explained(size_t(longest + 1), 0);
     double best = 0;
+    double mostSignificant = 0;
     for (qsizetype period = 2; period <= longest; ++period) {
         if (layoutsForRecordSize(period).empty())
             continue;
-        explained[size_t(period)] = explainedShare(sample, period, mean, total);
-        best = qMax(best, explained[size_t(period)]);
+        const Explained share = explainedShare(sample, period, mean, total);
+        mostSignificant = qMax(mostSignificant, share.significance);
+        if (share.significance < kMinSignificance)
+            continue;
+        explained[size_t(period)] = share.share;
+        best = qMax(best, share.share);
     }
-    if (best < kMinExplained)
+    if (best < kMinExplained || mostSignificant < kRepeatsSignificance)
         return {};
 
     std::vector<SizeCandidate> candidates;
