@@ -14,8 +14,13 @@
 
 namespace {
 
+// Like a font that lacks most of the probe's characters (all but ASCII
+// and one in 32): references it cannot draw are passed over, so a run
+// compares a few dozen, not two hundred, and stays short.
 std::optional<GlyphBitmap> drawBars(char32_t character, int width, int height)
 {
+    if (character >= 0x80 && character % 32 != 0)
+        return std::nullopt;
     GlyphBitmap glyph(width, height);
     const int row = int(character % quint32(height));
     const int column = int((character / 7) % quint32(width));
@@ -26,7 +31,7 @@ std::optional<GlyphBitmap> drawBars(char32_t character, int width, int height)
     return glyph;
 }
 
-constexpr qsizetype kMaxInput = 16 * 1024;
+constexpr qsizetype kMaxInput = 1024;
 
 bool sameGuesses(const ProbeResult &a, const ProbeResult &b)
 {

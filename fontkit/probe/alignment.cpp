@@ -72,16 +72,6 @@ QByteArrayView recordBytes(const RecordReader &reader, const Packing &packing, q
     return reader.bytes(packing.phase + qint64(record) * size, size);
 }
 
-GlyphBitmap bitmapOf(const DotRows &dots)
-{
-    GlyphBitmap bitmap(dots.width(), dots.height());
-    for (int y = 0; y < dots.height(); ++y) {
-        for (int x = 0; x < dots.width(); ++x)
-            bitmap.setDot(x, y, dots.dot(x, y));
-    }
-    return bitmap;
-}
-
 int groupsOf(qsizetype recordSize)
 {
     return int(qMin<qsizetype>(kFeatureGroups, recordSize));
@@ -151,6 +141,44 @@ bool referenceFeatures(const DotRows &dots, const RecordLayout &layout, int grou
     return norm > 0;
 }
 
+// A value for each pair of a record and a reference character, worked
+// out when first asked for. A file of few records keeps them in one table
+// (most are asked for); a longer one, of which few are, in a hash.
+class PairValues
+{
+public:
+    PairValues(qint32 records, int references) : m_references(references)
+    {
+        if (qint64(records) * references <= kDensePairs)
+            m_dense.assign(size_t(records) * size_t(references), kUnknown);
+    }
+
+    template<typename Work>
+    double get(qint32 record, int index, Work work)
+    {
+        if (!m_dense.empty()) {
+            double &value = m_dense[size_t(record) * size_t(m_references) + size_t(index)];
+            if (value == kUnknown)
+                value = work();
+            return value;
+        }
+        const quint64 key = quint64(record) << 16 | quint64(index);
+        const auto found = m_sparse.find(key);
+        if (found != m_sparse.end())
+            return found->second;
+        const double value = work();
+        m_sparse.emplace(key, value);
+        return value;
+    }
+
+private:
+    static constexpr qint64 kDensePairs = 1 << 16;
+    static constexpr double kUnknown = HUGE_VAL;  // no value is infinite
+    int m_references;
+    std::vector<double> m_dense;
+    std::unordered_map<quint64, double> m_sparse;
+};
+
 // The lead of records over others as a reference character's glyph: the
 // record's similarity to its own, less its mean similarity to two others.
 // Worked out once per record and character of a packing, whatever order
@@ -159,7 +187,9 @@ class PackingJudge
 {
 public:
     PackingJudge(const RecordReader &reader, const Packing &packing, ReferenceGlyphs &reference)
-        : m_reader(reader), m_packing(packing), m_reference(reference), m_map(dotMapFor(packing.layout))
+        : m_reader(reader), m_packing(packing), m_reference(reference), m_map(dotMapFor(packing.layout)),
+          m_margins(recordsAfter(reader, packing), int(referenceCharacters().size())),
+          m_similarities(recordsAfter(reader, packing), int(referenceCharacters().size()))
     {
     }
 
@@ -171,56 +201,60 @@ public:
         return m_reference.glyph(referenceCharacters()[size_t(index)].character, layout.width, layout.height);
     }
 
-    ComparableGlyph record(qint32 record) const
+    // The record's dots; the last one asked for is kept, as callers ask
+    // about one record many times in a row.
+    const ComparableGlyph &record(qint32 record)
     {
-        return ComparableGlyph(m_map.unpack(recordBytes(m_reader, m_packing, record)));
+        if (record != m_lastRecord) {
+            m_lastGlyph = ComparableGlyph(m_map.unpack(recordBytes(m_reader, m_packing, record)));
+            m_lastRecord = record;
+        }
+        return m_lastGlyph;
     }
 
     // NaN when nothing can be said (a blank record or reference).
     double margin(qint32 record, int index)
     {
-        const quint64 key = quint64(record) << 16 | quint64(index);
-        const auto found = m_margins.find(key);
-        if (found != m_margins.end())
-            return found->second;
-        const double margin = workOut(record, index);
-        m_margins.emplace(key, margin);
-        return margin;
+        return m_margins.get(record, index, [&] { return workOut(record, index); });
     }
 
     // Whether the record is nearer the character than every other of the
-    // order's references: what a match must be to tell zones apart.
+    // order's references: what a match must be to tell zones apart. The
+    // same record is asked about for many characters, as each offset tried
+    // puts another there: each similarity is worked out once.
     bool recognisedStrictly(qint32 at, int index, int order)
     {
-        const ComparableGlyph glyph = record(at);
-        const double own = glyphSimilarity(glyph, glyphOf(index));
+        const double own = similarity(at, index);
         for (int other : charactersOfOrder(order)) {
-            if (other != index && glyphSimilarity(glyph, glyphOf(other)) >= own)
+            if (other != index && similarity(at, other) >= own)
                 return false;
         }
         return true;
     }
 
 private:
+    double similarity(qint32 at, int index)
+    {
+        return m_similarities.get(at, index, [&] { return glyphSimilarity(record(at), glyphOf(index)); });
+    }
+
     double workOut(qint32 at, int index)
     {
-        const ComparableGlyph &own = glyphOf(index);
-        if (own.isBlankOrFull())
-            return std::nan("");
-        const ComparableGlyph glyph = record(at);
-        if (glyph.isBlankOrFull())
+        if (glyphOf(index).isBlankOrFull() || record(at).isBlankOrFull())
             return std::nan("");
         const int n = int(referenceCharacters().size());
-        const double others = (glyphSimilarity(glyph, glyphOf((index + 1) % n))
-                               + glyphSimilarity(glyph, glyphOf((index + n / 2) % n))) / 2;
-        return glyphSimilarity(glyph, own) - others;
+        const double others = (similarity(at, (index + 1) % n) + similarity(at, (index + n / 2) % n)) / 2;
+        return similarity(at, index) - others;
     }
 
     const RecordReader &m_reader;
     Packing m_packing;
     ReferenceGlyphs &m_reference;
     const DotMap &m_map;
-    std::unordered_map<quint64, double> m_margins;
+    qint32 m_lastRecord = -1;
+    ComparableGlyph m_lastGlyph;
+    PairValues m_margins;
+    PairValues m_similarities;
 };
 
 // The record a reference's ordinal falls on, or -1 when the file does not
@@ -412,6 +446,10 @@ ZoneSplit bestSplit(const std::vector<qint32> &early, const std::vector<qint32> 
 std::optional<Alignment> twoZones(const Alignment &first, const Alignment &second, PackingJudge &judge,
                                   qint32 records)
 {
+    // Each zone needs matches of its own (the clear ones are among the
+    // matched): without them the records are not looked at one by one.
+    if (first.matched < kMinZoneMatches || second.matched < kMinZoneMatches)
+        return std::nullopt;
     std::vector<qint32> firstRecords;
     std::vector<qint32> secondRecords;
     Alignment a = first;
@@ -544,18 +582,10 @@ int Aligner::recognised(const Alignment &alignment, int *compared)
         const qint32 record = recordOfOrdinal(alignment, ordinal, records);
         if (record < 0)
             continue;
-        const ComparableGlyph glyph = judge.record(record);
-        const ComparableGlyph &own = judge.glyphOf(index);
-        if (glyph.isBlankOrFull() || own.isBlankOrFull())
+        if (judge.record(record).isBlankOrFull() || judge.glyphOf(index).isBlankOrFull())
             continue;
         ++*compared;
-        const double ownSimilarity = glyphSimilarity(glyph, own);
-        bool best = true;
-        for (size_t other = 0; other < list.size() && best; ++other) {
-            if (list[other] != index)
-                best = glyphSimilarity(glyph, judge.glyphOf(list[other])) < ownSimilarity;
-        }
-        count += best ? 1 : 0;
+        count += judge.recognisedStrictly(record, index, alignment.order) ? 1 : 0;
     }
     return count;
 }

@@ -104,10 +104,12 @@ DotRows DotMap::unpack(QByteArrayView record) const
     DotRows dots(m_layout.width, m_layout.height);
     const quint8 paper = m_layout.inkIsOne ? 0x00 : 0xFF;
     const qsizetype size = qsizetype(m_dots.size() / 8);
+    const uchar *bytes = reinterpret_cast<const uchar *>(record.data());
+    const qsizetype given = record.size();
     if (!m_places.empty()) {
         for (qsizetype i = 0; i < size; ++i) {
             const BytePlace &place = m_places[size_t(i)];
-            quint8 byte = quint8((i < record.size() ? quint8(record[i]) : paper) ^ paper) & place.used;
+            quint8 byte = quint8((i < given ? bytes[i] : paper) ^ paper) & place.used;
             if (byte == 0)
                 continue;
             if (place.alongRow) {

@@ -22,6 +22,7 @@ DotRows DotRows::fromBitmap(const GlyphBitmap &bitmap)
     return rows;
 }
 
+QUORVANE_POPCOUNT_CLONES
 int DotRows::inkCount() const
 {
     int count = 0;

@@ -7,6 +7,16 @@
 
 class GlyphBitmap;
 
+// The probe's time goes to counting bits: functions that count many are
+// built twice, and where the processor counts bits in one instruction
+// that copy is used. GCC only: clang 14 does not give the cloned function
+// its plain name.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUORVANE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define QUORVANE_POPCOUNT_CLONES
+#endif
+
 // A glyph of at most 64 x 64 dots held as one 64-bit word per row (bit x
 // of row y is dot x, y), so that comparing two glyphs, shifted or grown,
 // is a few word operations per row: the probe compares thousands.
@@ -29,6 +39,9 @@ public:
     }
     // Sets the dots of `bits` in row y; the caller keeps them in the glyph.
     void addToRow(int y, quint64 bits) { m_rows[size_t(y)] |= bits; }
+
+    // All kMaxSide rows; those below the glyph are empty.
+    const quint64 *rows() const { return m_rows.data(); }
 
     // The row, or an empty one outside the glyph.
     quint64 row(int y) const { return y >= 0 && y < m_height ? m_rows[size_t(y)] : 0; }

@@ -156,6 +156,12 @@ bool fitsInk(const RecordLayout &layout, const std::vector<QByteArray> &windows,
     return isSquare != paddingInked;
 }
 
+bool sameBytesOtherInk(const RecordLayout &a, const RecordLayout &b)
+{
+    return a.width == b.width && a.height == b.height && a.scan == b.scan && a.bitOrder == b.bitOrder
+        && a.inkIsOne != b.inkIsOne;
+}
+
 struct Judged
 {
     RecordLayout layout;
@@ -249,6 +255,14 @@ std::vector<Packing> plausiblePackings(const RecordReader &reader, qsizetype rec
         if (std::find(inks.begin(), inks.end(), layout.inkIsOne) == inks.end())
             continue;
         Judged one{layout, {}, 0};
+        // Smoothness sees ink and paper alike: a reading with the other
+        // ink, judged just before, scores the same.
+        if (!judged.empty() && sameBytesOtherInk(judged.back().layout, layout)) {
+            one.byPhase = judged.back().byPhase;
+            one.best = judged.back().best;
+            judged.push_back(std::move(one));
+            continue;
+        }
         const DotMap &map = dotMapFor(layout);
         // Long records are looked at every few phases, and at the two the
         // file's size points to.

@@ -1,17 +1,18 @@
 #include "probe/probescore.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
-
-// GCC only: clang 14 does not give the cloned function its plain name.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define QUORVANE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define QUORVANE_POPCOUNT_CLONES
-#endif
 
 ComparableGlyph::ComparableGlyph(const DotRows &glyph)
     : dots(glyph), grownDots(glyph.grown()), ink(glyph.inkCount())
 {
+    for (int y = 0; y < grownDots.height(); ++y) {
+        if (grownDots.row(y) != 0) {
+            inkedFrom = inkedTo < inkedFrom ? y : inkedFrom;
+            inkedTo = y;
+        }
+    }
 }
 
 bool ComparableGlyph::isBlankOrFull() const
@@ -21,33 +22,36 @@ bool ComparableGlyph::isBlankOrFull() const
 
 namespace {
 
-// Ink of `glyph` (moved by dx, dy) near ink of `reference`, and the other
-// way round.
-struct Overlap
+constexpr int kLargestShift = 3;
+
+// A glyph's rows with blank ones above and below, so that a row moved
+// down or up by any shift is one read, with no test of the edges.
+struct PaddedRows
 {
-    int glyphNear = 0;
-    int referenceNear = 0;
+    std::array<quint64, DotRows::kMaxSide + 2 * kLargestShift> rows{};
+
+    explicit PaddedRows(const DotRows &dots)
+    {
+        std::copy(dots.rows(), dots.rows() + dots.height(), rows.begin() + kLargestShift);
+    }
+    // The rows of the glyph moved down by dy, from row 0.
+    const quint64 *movedDown(int dy) const { return rows.data() + kLargestShift - dy; }
 };
 
-inline Overlap overlapAt(const ComparableGlyph &glyph, const ComparableGlyph &reference, int dx, int dy)
+inline quint64 movedAcross(quint64 row, int dx, quint64 widthMask)
 {
-    Overlap overlap;
-    for (int y = 0; y < reference.dots.height(); ++y) {
-        overlap.glyphNear += std::popcount(glyph.dots.shiftedRow(y, dx, dy) & reference.grownDots.row(y));
-        overlap.referenceNear += std::popcount(glyph.grownDots.shiftedRow(y, dx, dy) & reference.dots.row(y));
-    }
-    return overlap;
+    return (dx >= 0 ? row << dx : row >> -dx) & widthMask;
 }
 
 } // namespace
 
 int maxShift(int side)
 {
-    return qBound(1, side / 8, 3);
+    return qBound(1, side / 8, kLargestShift);
 }
 
-// Most of the probe's time is this function's bit counts: where the
-// processor counts bits in one instruction, a copy built for it is used.
+// Most of the probe's time is this function's bit counts. Only the rows
+// where the reference's grown dots have ink can add to either count.
 QUORVANE_POPCOUNT_CLONES
 double glyphSimilarity(const ComparableGlyph &glyph, const ComparableGlyph &reference)
 {
@@ -55,12 +59,25 @@ double glyphSimilarity(const ComparableGlyph &glyph, const ComparableGlyph &refe
         return 0;
     const int acrossShift = maxShift(reference.dots.width());
     const int downShift = maxShift(reference.dots.height());
+    const int width = glyph.dots.width();
+    const quint64 widthMask = width >= 64 ? ~quint64(0) : (quint64(1) << width) - 1;
+    const PaddedRows glyphRows(glyph.dots);
+    const PaddedRows grownRows(glyph.grownDots);
+    const quint64 *referenceDots = reference.dots.rows();
+    const quint64 *referenceGrown = reference.grownDots.rows();
     double best = 0;
     for (int dy = -downShift; dy <= downShift; ++dy) {
+        const quint64 *dots = glyphRows.movedDown(dy);
+        const quint64 *grown = grownRows.movedDown(dy);
         for (int dx = -acrossShift; dx <= acrossShift; ++dx) {
-            const Overlap overlap = overlapAt(glyph, reference, dx, dy);
-            const double precision = double(overlap.glyphNear) / glyph.ink;
-            const double recall = double(overlap.referenceNear) / reference.ink;
+            int glyphNear = 0;
+            int referenceNear = 0;
+            for (int y = reference.inkedFrom; y <= reference.inkedTo; ++y) {
+                glyphNear += std::popcount(movedAcross(dots[y], dx, widthMask) & referenceGrown[y]);
+                referenceNear += std::popcount(movedAcross(grown[y], dx, widthMask) & referenceDots[y]);
+            }
+            const double precision = double(glyphNear) / glyph.ink;
+            const double recall = double(referenceNear) / reference.ink;
             if (precision + recall > 0)
                 best = qMax(best, 2 * precision * recall / (precision + recall));
         }

@@ -13,6 +13,9 @@ struct ComparableGlyph
     DotRows dots;
     DotRows grownDots;
     int ink = 0;
+    // The rows the grown dots ink, first and last (none: last < first).
+    int inkedFrom = 0;
+    int inkedTo = -1;
 
     ComparableGlyph() = default;
     explicit ComparableGlyph(const DotRows &glyph);
