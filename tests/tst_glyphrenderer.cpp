@@ -6,6 +6,7 @@
 #include "sources/glyphrenderer.h"
 #include "model/nativecode.h"
 #include "testfiles.h"
+#include "toolerrorof.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,8 +21,8 @@ std::unique_ptr<GlyphRenderer> openFont(const QString &path, int width, int heig
 {
     if (!QFile::exists(path))
         return nullptr;
-    QString error;
-    std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(path, width, height, &error);
+    std::unique_ptr<GlyphRenderer> renderer;
+    const QString error = toolErrorOf([&] { renderer = GlyphRenderer::open(path, width, height); });
     if (!renderer)
         qWarning("%s", qPrintable(error));
     return renderer;
@@ -197,8 +198,7 @@ void TestGlyphRenderer::refusesFilesThatAreNotFonts()
     if (name != QLatin1String("missing.ttf"))
         QVERIFY(writeFile(path, content));
 
-    QString error;
-    QVERIFY(!GlyphRenderer::open(path, 16, 16, &error));
+    const QString error = toolErrorOf([&] { GlyphRenderer::open(path, 16, 16); });
     QVERIFY2(error.startsWith(QStringLiteral("cannot read ") + path), qPrintable(error));
     QVERIFY(!error.contains(QLatin1Char('\n')));
 }

@@ -7,6 +7,7 @@
 #include "model/codeorder.h"
 #include "formats/outputformat.h"
 #include "model/recordlayout.h"
+#include "model/toolerror.h"
 
 #include "commands/subsetchoice.h"
 
@@ -17,10 +18,6 @@
 
 #include <optional>
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;  // the work could not be done
-constexpr int kExitUsage = 2;    // the command line is wrong
-constexpr int kExitFault = 70;   // a fault in the program itself (EX_SOFTWARE)
 
 // Writes "quorvane-font: <message>" to stderr and returns `code`.
 int fail(int code, const QString &message);

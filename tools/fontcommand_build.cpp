@@ -80,8 +80,6 @@ int runBuildCommand(const QStringList &arguments)
     options.manifest = parser.isSet(manifestOption);
 
     const BuildReport report = runBuild(options);
-    if (!report.error.isEmpty())
-        throw ToolError(report.error);
     printNotes(report.notes);
     if (!report.missingCharacters.isEmpty())
         fail(kExitOk, report.missingCharacters);

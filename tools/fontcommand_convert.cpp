@@ -105,8 +105,6 @@ int runConvertCommand(const QStringList &arguments)
         return exitCode;
 
     const ConvertedFont font = runConvert(options);
-    if (!font.error.isEmpty())
-        throw ToolError(font.error);
     printNotes(font.notes);
     if (!font.missingCharacters.isEmpty())
         fail(kExitOk, font.missingCharacters);

@@ -57,18 +57,12 @@ int runProbeCommand(const QStringList &arguments)
     if (parser.isSet(reference) && parser.isSet(noReference))
         return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "probe: --reference and --no-reference exclude each other"));
 
-    QString error;
     std::optional<ReferenceFont> font;
-    if (parser.isSet(reference)) {
-        font = openReferenceFont(parser.value(reference), &error);
-        if (!font)
-            return fail(kExitFailure, error);
-    } else if (!parser.isSet(noReference)) {
+    if (parser.isSet(reference))
+        font = openReferenceFont(parser.value(reference));
+    else if (!parser.isSet(noReference))
         font = findReferenceFont();
-    }
-    const std::unique_ptr<ProbeInput> input = openProbeInput(files.front(), &error);
-    if (!input)
-        return fail(kExitFailure, error);
+    const std::unique_ptr<ProbeInput> input = openProbeInput(files.front());
 
     std::optional<ReferenceGlyphs> glyphs;
     if (font)

@@ -93,8 +93,6 @@ int runSheetCommand(const QStringList &arguments)
     }
 
     const SheetResult result = runSheet(options);
-    if (!result.error.isEmpty())
-        throw ToolError(result.error);
     printOut(QCoreApplication::translate("quorvane-font", "%1: %2 glyphs, %3 x %4 pixels\n")
                  .arg(options.outputPath).arg(result.glyphs).arg(result.size.width()).arg(result.size.height()));
     return kExitOk;

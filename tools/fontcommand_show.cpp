@@ -102,9 +102,6 @@ int runShowCommand(const QStringList &arguments)
     if (!options.order.hasCodes() && (!options.codes.isEmpty() || !options.characters.isEmpty()))
         return fail(kExitUsage, QCoreApplication::translate("quorvane-font", "show: --code and --char need an --encoding"));
 
-    const ShowResult result = showGlyphs(options);
-    if (!result.error.isEmpty())
-        throw ToolError(result.error);
-    printOut(result.text);
+    printOut(showGlyphs(options));
     return kExitOk;
 }

@@ -9,6 +9,7 @@
 #include "model/nativecode.h"
 #include "commands/outputsummary.h"
 #include "commands/safeoutput.h"
+#include "model/toolerror.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -24,7 +25,6 @@ struct Source
     std::unique_ptr<GlyphRenderer> renderer;  // a FreeType font, or
     HexFont hex;                              // a .hex file
     QByteArray sha256;
-    QString error;
 };
 
 Source readHexSource(const QString &path, bool hashIt)
@@ -34,30 +34,26 @@ Source readHexSource(const QString &path, bool hashIt)
     source.hex = readHexFile(path, hashIt ? &hash : nullptr);
     if (hashIt)
         source.sha256 = hash.result().toHex();
-    if (!source.hex.error.isEmpty())
-        source.error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, source.hex.error);
-    else if (source.hex.glyphs.isEmpty())
-        source.error = QCoreApplication::translate("quorvane-font", "%1 holds no glyph lines of the form XXXX:<32 or 64 hex digits>")
-                           .arg(path);
+    if (source.hex.glyphs.isEmpty())
+        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 holds no glyph lines of the form XXXX:<32 or 64 hex digits>")
+                            .arg(path));
     return source;
 }
 
 Source openFontSource(const BuildOptions &options)
 {
     Source source;
-    source.renderer = GlyphRenderer::open(options.fontPath, options.layout.width,
-                                          options.layout.height, &source.error, options.faceIndex);
-    if (!source.renderer)
-        return source;
+    source.renderer = GlyphRenderer::open(options.fontPath, options.layout.width, options.layout.height,
+                                          options.faceIndex);
     // Only a manifest needs the hash; it costs a tenth of a whole build.
     QFile file(options.fontPath);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (options.manifest && file.open(QIODevice::ReadOnly) && hash.addData(&file))
         source.sha256 = hash.result().toHex();
     if (!options.native && !source.renderer->hasUnicodeTable())
-        source.error = QCoreApplication::translate("quorvane-font", "%1 has no Unicode code table and none of a character set "
+        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 has no Unicode code table and none of a character set "
                                       "iconv knows; build it with --native")
-                           .arg(options.fontPath);
+                           .arg(options.fontPath));
     return source;
 }
 
@@ -150,11 +146,9 @@ BuildReport runBuild(const BuildOptions &options)
     BuildReport report;
     const QByteArray charset = charsetFor(*options.encoding, options.charset);
     CodeConverter converter(charset);
-    if (!converter.isValid()) {
-        report.error = QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
-                           .arg(QString::fromLatin1(charset));
-        return report;
-    }
+    if (!converter.isValid())
+        throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
+                            .arg(QString::fromLatin1(charset)));
     const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
     // Both outputs are started before any work, so that a refused one
     // costs nothing, and replaced together at the end.
@@ -162,31 +156,22 @@ BuildReport runBuild(const BuildOptions &options)
     OutputFile manifest(manifestPath(options.outputPath), {sourcePath, options.outputPath});
     OutputFile index(indexPath(options.outputPath), {sourcePath, options.outputPath});
     const bool indexBeside = options.subset.isSet() && options.format == &binaryFormat();
-    report.error = output.open();
-    if (options.manifest)
+    output.open();
+    if (options.manifest) {
         output.hashWrites();
-    if (report.error.isEmpty() && options.manifest)
-        report.error = manifest.open();
-    if (report.error.isEmpty() && indexBeside)
-        report.error = index.open();
-    if (!report.error.isEmpty())
-        return report;
+        manifest.open();
+    }
+    if (indexBeside)
+        index.open();
     const QString encodingName = options.encoding->displayName();
     QList<quint16> codes = CodeOrder::ofEncoding(*options.encoding).codes();
     if (options.subset.isSet()) {
         const SubsetChoice choice = chooseSubset(options.subset, converter, encodingName);
-        report.error = choice.error;
         report.missingCharacters = choice.missing;
-        if (!report.error.isEmpty())
-            return report;
         codes = choice.subset.codes;
     }
 
     Source source = options.hexPath.isEmpty() ? openFontSource(options) : readHexSource(options.hexPath, options.manifest);
-    if (!source.error.isEmpty()) {
-        report.error = source.error;
-        return report;
-    }
     report.skippedLines = source.hex.skippedLines;
     report.sourceName = source.renderer ? source.renderer->fontName() : QFileInfo(sourcePath).fileName();
 
@@ -218,9 +203,6 @@ BuildReport runBuild(const BuildOptions &options)
         qint32(codes.size()), isSubset ? &codes : nullptr, report.sourceName,
         renderer ? renderer->baseline() : qMin(kHexBaseline, options.layout.height), options.bdfNative, {}};
     const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
-    report.error = writer->refusal();
-    if (!report.error.isEmpty())
-        return report;
     output.write(writer->begin());
     const RenderedFont font = renderFont(codes, options.layout, converter, glyphOf,
                                          [&](qint32 record, QByteArrayView bytes) {
@@ -245,6 +227,6 @@ BuildReport runBuild(const BuildOptions &options)
         manifest.write(manifestText(buildManifest(options, report, source, charset, output)));
         outputs << &manifest;
     }
-    report.error = commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
+    commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
     return report;
 }

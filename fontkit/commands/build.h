@@ -38,7 +38,6 @@ struct BuildOptions
 
 struct BuildReport
 {
-    QString error;       // empty when the font was written
     qint32 records = 0;
     int characters = 0;  // codes that stand for a character
     int drawn = 0;       // records with at least one dot
@@ -74,7 +73,7 @@ RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
                         CodeConverter &converter, const GlyphLookup &glyphOf, const RecordSink &sink);
 
 // Runs the whole build: reads the source, renders, writes the output (and
-// manifest). Never throws; problems are in the report's error.
+// manifest). A ToolError, and nothing written, when it cannot.
 BuildReport runBuild(const BuildOptions &options);
 
 #endif

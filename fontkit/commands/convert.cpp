@@ -4,6 +4,7 @@
 #include "encodings.h"
 #include "commands/outputsummary.h"
 #include "commands/safeoutput.h"
+#include "model/toolerror.h"
 #include "formats/exportfont.h"
 #include "formats/subsetindex.h"
 
@@ -37,15 +38,15 @@ public:
             m_offset = options.fromOrder.recordOf(*options.firstCode).value_or(0);
     }
 
-    QString error() const
+    // Throws when the placement cannot be made.
+    void check() const
     {
         if (!m_fromConverter.isValid() || !m_toConverter.isValid())
-            return QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
-                .arg(QString::fromLatin1(m_fromConverter.isValid() ? m_toConverter.charset() : m_fromConverter.charset()));
+            throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
+                .arg(QString::fromLatin1(m_fromConverter.isValid() ? m_toConverter.charset() : m_fromConverter.charset())));
         if (m_options.firstCode && !m_options.fromOrder.recordOf(*m_options.firstCode))
-            return QCoreApplication::translate("quorvane-font", "--first-code %1 is not a %2 code")
-                .arg(codeText(*m_options.firstCode), m_options.fromOrder.name());
-        return {};
+            throw ToolError(QCoreApplication::translate("quorvane-font", "--first-code %1 is not a %2 code")
+                .arg(codeText(*m_options.firstCode), m_options.fromOrder.name()));
     }
 
     // Records in the output: the target order's whole font when glyphs
@@ -120,9 +121,7 @@ Conversion::Conversion(const RawFont &input, const ConvertOptions &options, cons
     : m_input(input), m_options(options)
 {
     Placement placement(options);
-    m_error = placement.error();
-    if (!m_error.isEmpty())
-        return;
+    placement.check();
     m_first = qMax(options.first, 0);
     m_end = qint32(qMin<qint64>(qint64(m_first) + options.count.value_or(INT_MAX), input.recordCount()));
     m_offset = placement.offset();
@@ -158,9 +157,6 @@ bool Conversion::isPlaced(qint32 record) const
 ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
 {
     ConvertedFont font;
-    font.error = m_error;
-    if (!m_error.isEmpty())
-        return font;
     font.records = m_records;
     const RecordLayout &from = m_options.from;
     const RecordLayout &to = m_options.to;
@@ -212,37 +208,27 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
 
 ConvertedFont runConvert(const ConvertOptions &options)
 {
-    ConvertedFont font;
     OutputFile output(options.outputPath, {options.inputPath});
     OutputFile index(indexPath(options.outputPath), {options.inputPath, options.outputPath});
     const bool isSubset = options.subset.isSet();
     const bool indexBeside = isSubset && options.format == &binaryFormat();
-    font.error = output.open();
-    if (font.error.isEmpty() && indexBeside)
-        font.error = index.open();
-    if (!font.error.isEmpty())
-        return font;
-    const std::optional<RawFont> input = RawFont::read(options.inputPath, options.from, &font.error, options.first,
-                                                       options.skipBytes);
-    if (!input)
-        return font;
+    output.open();
+    if (indexBeside)
+        index.open();
+    const RawFont input = RawFont::read(options.inputPath, options.from, options.first, options.skipBytes);
     const QByteArray charset = options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
                                                           : QByteArray();
     CodeConverter converter(charset);
     QList<quint16> codes;
+    QString missingCharacters;
     if (isSubset) {
-        if (!options.fromOrder.hasCodes() || !options.toOrder.hasCodes()) {
-            font.error = QCoreApplication::translate("quorvane-font", "--chars and --chars-from need an --encoding: a subset is found by codes");
-            return font;
-        }
+        if (!options.fromOrder.hasCodes() || !options.toOrder.hasCodes())
+            throw ToolError(QCoreApplication::translate("quorvane-font", "--chars and --chars-from need an --encoding: a subset is found by codes"));
         const SubsetChoice choice = chooseSubset(options.subset, converter, options.toOrder.name());
-        font.error = choice.error;
-        if (!font.error.isEmpty())
-            return font;
         codes = choice.subset.codes;
-        font.missingCharacters = choice.missing;
+        missingCharacters = choice.missing;
     }
-    const Conversion conversion(*input, options, isSubset ? &codes : nullptr);
+    const Conversion conversion(input, options, isSubset ? &codes : nullptr);
     const FontDescription description{
         options.to, options.toOrder, converter,
         QStringLiteral("%1, %2 %3").arg(layoutDescription(options.to), options.toOrder.name(), orderWord(isSubset)),
@@ -250,19 +236,10 @@ ConvertedFont runConvert(const ConvertOptions &options)
         isSubset ? &codes : nullptr, QFileInfo(options.inputPath).completeBaseName(),
         defaultAscent(options.to.height), options.bdfNative, charset.isEmpty() ? options.toCharset : QByteArray()};
     const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
-    font.error = conversion.error().isEmpty() ? writer->refusal() : QString();
-    if (!font.error.isEmpty())
-        return font;
     output.write(writer->begin());
-    const QString missing = font.missingCharacters;
-    font = conversion.run([&](qint32 record, QByteArrayView bytes) { output.write(writer->record(record, bytes)); });
+    ConvertedFont font = conversion.run([&](qint32 record, QByteArrayView bytes) { output.write(writer->record(record, bytes)); });
     output.write(writer->end());
-    font.missingCharacters = missing;
-    if (!font.error.isEmpty())
-        return font;
-    font.error = input->readError();
-    if (!font.error.isEmpty())
-        return font;
+    font.missingCharacters = missingCharacters;
     font.notes = writer->notes();
     font.written = writtenDescription(*writer, description, indexBeside ? index.path() : QString(),
                                       options.toOrder.name(), isSubset);
@@ -271,7 +248,7 @@ ConvertedFont runConvert(const ConvertOptions &options)
         index.write(indexBytes(codes));
         outputs << &index;
     }
-    font.error = commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
+    commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
     return font;
 }
 

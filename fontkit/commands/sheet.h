@@ -26,7 +26,6 @@ struct SheetOptions
 
 struct SheetResult
 {
-    QString error;
     qint32 glyphs = 0;
     QSize size;
 };
@@ -40,7 +39,7 @@ struct RecordRange
 };
 std::optional<RecordRange> recordsOfLead(const CodeOrder &order, quint8 lead);
 
-// Reads the font, draws and writes the PNG.
+// Reads the font, draws and writes the PNG; a ToolError when it cannot.
 SheetResult runSheet(const SheetOptions &options);
 
 #endif

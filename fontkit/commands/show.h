@@ -22,12 +22,8 @@ struct ShowOptions
     bool ascii = false;    // '#' and '.' in place of '█' and '·'
 };
 
-struct ShowResult
-{
-    QString text;   // the glyphs, each under a header line
-    QString error;  // one line, when a pick cannot be shown
-};
-
-ShowResult showGlyphs(const ShowOptions &options);
+// The glyphs, each under a header line; a ToolError when a pick cannot be
+// shown.
+QString showGlyphs(const ShowOptions &options);
 
 #endif

@@ -1,6 +1,7 @@
 #include "sources/glyphrenderer.h"
 
 #include "model/charset.h"
+#include "model/toolerror.h"
 #include "readablefile.h"
 
 #include <QCoreApplication>
@@ -226,42 +227,43 @@ GlyphRenderer::~GlyphRenderer()
         FT_Done_Face(asFace(m_face));
 }
 
-std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int width, int height,
-                                                   QString *error, int faceIndex)
+std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int width, int height, QString *error)
+{
+    try {
+        return open(path, width, height);
+    } catch (const ToolError &failure) {
+        *error = failure.message();
+        return nullptr;
+    }
+}
+
+std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int width, int height, int faceIndex)
 {
     std::unique_ptr<GlyphRenderer> renderer(new GlyphRenderer);
     renderer->m_library = std::make_shared<Library>();
     renderer->m_width = width;
     renderer->m_height = height;
     FT_Error status = FT_Init_FreeType(&renderer->m_library->handle);
-    if (status) {
-        *error = QCoreApplication::translate("quorvane-font", "cannot start FreeType: %1").arg(freeTypeError(status));
-        return nullptr;
-    }
+    if (status)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot start FreeType: %1").arg(freeTypeError(status)));
     // FreeType opens the file itself and would wait on a named pipe:
     // whatever is no file is refused first, in the toolkit's words.
     const QByteArray nativePath = QFile::encodeName(path);
     QString reason;
     const int fd = openReadable(nativePath, Devices::AreRefused, &reason);
-    if (fd < 0) {
-        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason);
-        return nullptr;
-    }
+    if (fd < 0)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
     ::close(fd);
     FT_Face face = nullptr;
     status = FT_New_Face(renderer->m_library->handle, nativePath.constData(), faceIndex, &face);
-    if (status) {
-        *error = cannotOpenFace(renderer->m_library->handle, nativePath, path, faceIndex, status);
-        return nullptr;
-    }
+    if (status)
+        throw ToolError(cannotOpenFace(renderer->m_library->handle, nativePath, path, faceIndex, status));
     renderer->m_face = face;
     status = FT_IS_SCALABLE(face) ? FT_Set_Pixel_Sizes(face, 0, FT_UInt(height))
                                   : selectStrike(face, height);
-    if (status) {
-        *error = QCoreApplication::translate("quorvane-font", "cannot size %1 to %2 dots: %3")
-                     .arg(path).arg(height).arg(freeTypeError(status));
-        return nullptr;
-    }
+    if (status)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot size %1 to %2 dots: %3")
+                            .arg(path).arg(height).arg(freeTypeError(status)));
     renderer->m_unicodeMap = unicodeCharMap(face);
     renderer->m_baseline = fitIdeographs(face, static_cast<FT_CharMap>(renderer->m_unicodeMap),
                                                  baselineRow(face, height), height);

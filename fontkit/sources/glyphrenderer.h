@@ -21,10 +21,12 @@ public:
     GlyphRenderer(const GlyphRenderer &) = delete;
     GlyphRenderer &operator=(const GlyphRenderer &) = delete;
 
-    // Opens face `faceIndex` of `path` for width x height cells. On failure
-    // returns nullptr and sets `error` to one line naming the file.
-    static std::unique_ptr<GlyphRenderer> open(const QString &path, int width, int height,
-                                               QString *error, int faceIndex = 0);
+    // Opens face `faceIndex` of `path` for width x height cells; a
+    // ToolError, one line naming the file, when it cannot.
+    static std::unique_ptr<GlyphRenderer> open(const QString &path, int width, int height, int faceIndex = 0);
+    // The same, nullptr and `error` set in place of the ToolError: for the
+    // probe's reference cells, which go on without the font.
+    static std::unique_ptr<GlyphRenderer> open(const QString &path, int width, int height, QString *error);
 
     // The glyph of a Unicode character; blank when the font lacks it. A
     // font without a Unicode code table (an X11 bitmap font of GB2312,

@@ -34,7 +34,6 @@ struct HexFont
 {
     QHash<char32_t, GlyphBitmap> glyphs;
     int skippedLines = 0;  // non-blank lines that are not glyphs
-    QString error;         // why reading stopped early; empty when it did not
 };
 
 // The longest line a glyph can need: six digits of code point, a colon,
@@ -44,14 +43,15 @@ constexpr qsizetype kLongestHexLine = 128;
 
 // Reads `device` to its end, a pipe or a process included (a sequential
 // device is waited on until it closes). Malformed lines are counted and
-// skipped; when a code point occurs twice, its first glyph is kept; a line
-// longer than kLongestHexLine stops the reading with an error naming it.
+// skipped; when a code point occurs twice, its first glyph is kept. A line
+// longer than kLongestHexLine, or a failed read, is a ToolError: "cannot
+// read NAME: line 3 is longer than ...", the device named by `name`.
 // Every byte read is also added to `hash`, when given.
-HexFont readHexFont(QIODevice &device, QCryptographicHash *hash = nullptr);
+HexFont readHexFont(QIODevice &device, const QString &name, QCryptographicHash *hash = nullptr);
 
 // Opens `path` without waiting in open() (a named pipe is waited on for its
 // data instead, as a stream), then reads it as above. A directory or a
-// socket gives an error.
+// socket is a ToolError.
 HexFont readHexFile(const QString &path, QCryptographicHash *hash = nullptr);
 
 #endif

@@ -21,12 +21,11 @@ public:
     RawFont(QByteArray bytes, const RecordLayout &layout);
 
     // Opens `path` to read its records, leaving out the `skipBytes` of a
-    // header before the first; nothing and a one-line `error` when it
-    // can't (a named pipe, a device, a directory are refused at once),
-    // when the file is shorter than its header, or when it has no record
-    // `mustHold` (when given).
-    static std::optional<RawFont> read(const QString &path, const RecordLayout &layout, QString *error,
-                                       std::optional<qint32> mustHold = std::nullopt, qint64 skipBytes = 0);
+    // header before the first. A ToolError when it can't (a named pipe, a
+    // device, a directory are refused at once), when the file is shorter
+    // than its header, or when it has no record `mustHold` (when given).
+    static RawFont read(const QString &path, const RecordLayout &layout,
+                        std::optional<qint32> mustHold = std::nullopt, qint64 skipBytes = 0);
 
     // "record 9000 is past the end of gb.bin (8178 records of 32 bytes)"
     QString pastEnd(qint32 record, const QString &path) const;
@@ -38,12 +37,9 @@ public:
 
     qint64 offsetOf(qint32 record) const { return qint64(record) * m_layout.recordSize(); }
     // Record `record`, its missing bytes blank; empty for no such record.
+    // A read from the file that fails (an I/O error) is a ToolError.
     QByteArray record(qint32 record) const;
     GlyphBitmap glyph(qint32 record) const { return unpackGlyph(this->record(record), m_layout); }
-
-    // Why a read from the file failed (an I/O error), once one has; the
-    // records it could not give read as blank. Empty otherwise.
-    QString readError() const;
 
 private:
     struct File;
