@@ -6,6 +6,7 @@
 #include "formats/outputformat.h"
 #include "model/recordlayout.h"
 #include "commands/subsetchoice.h"
+#include "sources/recordmaker.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,22 +56,21 @@ struct BuildReport
 };
 
 // The records of the font of `codes` (a whole encoding's, in order, or a
-// subset's), each handed to `sink` as it is
-// made: the glyph of each code comes from `glyphOf`, given the code and its
-// character through `converter` (none when the code stands for no
-// character); nothing from it leaves the record blank.
-using GlyphLookup = std::function<std::optional<GlyphBitmap>(quint16 code, std::optional<char32_t> character)>;
+// subset's), each handed to `sink` as it is made: the glyph of each code
+// comes from `source`, given the code and its character through
+// `converter` (none when the code stands for no character); nothing from
+// it leaves the record blank.
 using RecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
 
 struct RenderedFont
 {
     qint32 records = 0;
     int characters = 0;
-    int drawn = 0;
+    GlyphCounts glyphs;
 };
 
-RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
-                        CodeConverter &converter, const GlyphLookup &glyphOf, const RecordSink &sink);
+RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout, CodeConverter &converter,
+                        FontSource &source, const RecordSink &sink);
 
 // Runs the whole build: reads the source, renders, writes the output (and
 // manifest). A ToolError, and nothing written, when it cannot.

@@ -4,6 +4,7 @@
 #include "encodings.h"
 #include "commands/outputsummary.h"
 #include "commands/safeoutput.h"
+#include "sources/recordmaker.h"
 #include "model/toolerror.h"
 #include "formats/exportfont.h"
 #include "formats/subsetindex.h"
@@ -158,36 +159,16 @@ ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
 {
     ConvertedFont font;
     font.records = m_records;
-    const RecordLayout &from = m_options.from;
-    const RecordLayout &to = m_options.to;
-    const bool crops = to.width < from.width || to.height < from.height;
-    const QByteArray blank = packGlyph(GlyphBitmap(), to);
-    // The same layout with no spare bits (whose stray values unpacking
-    // would clear): a record's bytes are its glyph.
-    const bool copies = from == to && to.recordSize() * 8 == qint64(to.width) * to.height;
-    for (qint32 target = 0; target < font.records; ++target) {
-        const qint32 record = sourceOf(target);
-        const QByteArray bytes = copies && record >= 0 ? m_input.record(record) : QByteArray();
-        if (bytes.size() == blank.size()) {
-            font.placed += bytes != blank ? 1 : 0;
-            sink(target, bytes);
-            continue;
-        }
-        const GlyphBitmap glyph = record >= 0 ? m_input.glyph(record) : GlyphBitmap();
-        const GlyphBitmap cell = glyph.resized(to.width, to.height);
-        if (crops && record >= 0 && cell.resized(glyph.width(), glyph.height()) != glyph)
-            ++font.clipped;
-        if (cell.isBlank()) {
-            sink(target, blank);
-            continue;
-        }
-        ++font.placed;
-        sink(target, packGlyph(cell, to));
-    }
+    RawFontSource source(m_input, [this](const WantedGlyph &wanted) { return sourceOf(wanted.record); });
+    RecordMaker maker(source, m_options.to);
+    for (qint32 target = 0; target < font.records; ++target)
+        sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}));
+    font.placed = maker.counts().drawn;
+    font.clipped = maker.counts().clipped;
     // A subset leaves out most of the font by design: what it drops are
-    // its characters that the input has no record for.
+    // its characters that the input has no record for, the glyphs missing.
     if (m_subset) {
-        font.dropped = int(std::count(m_sources.begin(), m_sources.end(), -1));
+        font.dropped = maker.counts().missing;
         return font;
     }
     // What found no place is read only to count the glyphs among it.

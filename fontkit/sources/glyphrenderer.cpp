@@ -1,6 +1,7 @@
 #include "sources/glyphrenderer.h"
 
 #include "model/charset.h"
+#include "model/nativecode.h"
 #include "model/toolerror.h"
 #include "readablefile.h"
 
@@ -287,38 +288,48 @@ bool GlyphRenderer::nativeCodesAreSevenBit() const
     return m_sevenBit;
 }
 
-GlyphBitmap GlyphRenderer::render(char32_t codePoint)
+std::optional<SourceGlyph> GlyphRenderer::draw(char32_t codePoint)
 {
     FT_Face face = asFace(m_face);
     if (m_unicodeMap) {
         if (face->charmap != m_unicodeMap)
             FT_Set_Charmap(face, static_cast<FT_CharMap>(m_unicodeMap));
-        return renderIndex(FT_Get_Char_Index(face, codePoint));
+        return drawIndex(FT_Get_Char_Index(face, codePoint));
     }
     const std::optional<quint16> code =
         m_nativeConverter ? m_nativeConverter->fromCodePoint(codePoint) : std::nullopt;
     if (!code)
-        return renderIndex(0);
-    return renderNative(m_sevenBit ? *code & 0x7F7F : *code);
+        return std::nullopt;
+    return drawNative(m_sevenBit ? *code & 0x7F7F : *code);
 }
 
-GlyphBitmap GlyphRenderer::renderNative(quint32 code)
+std::optional<SourceGlyph> GlyphRenderer::drawNative(quint32 code)
 {
     FT_Face face = asFace(m_face);
     if (m_nativeMap && face->charmap != m_nativeMap)
         FT_Set_Charmap(face, static_cast<FT_CharMap>(m_nativeMap));
-    return renderIndex(m_nativeMap ? FT_Get_Char_Index(face, code) : 0);
+    return drawIndex(m_nativeMap ? FT_Get_Char_Index(face, code) : 0);
 }
 
-GlyphBitmap GlyphRenderer::renderIndex(unsigned glyphIndex)
+GlyphBitmap GlyphRenderer::render(char32_t codePoint)
 {
-    GlyphBitmap cell(m_width, m_height);
+    std::optional<SourceGlyph> glyph = draw(codePoint);
+    return glyph ? std::move(glyph->dots) : GlyphBitmap(m_width, m_height);
+}
+
+GlyphBitmap GlyphRenderer::renderNative(quint32 code)
+{
+    std::optional<SourceGlyph> glyph = drawNative(code);
+    return glyph ? std::move(glyph->dots) : GlyphBitmap(m_width, m_height);
+}
+
+std::optional<SourceGlyph> GlyphRenderer::drawIndex(unsigned glyphIndex)
+{
     FT_Face face = asFace(m_face);
     if (glyphIndex == 0
-        || FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) {
-        ++m_missing;
-        return cell;
-    }
+        || FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
+        return std::nullopt;
+    GlyphBitmap cell(m_width, m_height);
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap &bitmap = slot->bitmap;
     const int left = slot->bitmap_left;
@@ -345,9 +356,20 @@ GlyphBitmap GlyphRenderer::renderIndex(unsigned glyphIndex)
                 clipped = true;
         }
     }
-    if (clipped)
-        ++m_clipped;
-    return cell;
+    return SourceGlyph{std::move(cell), clipped};
+}
+
+FreeTypeSource::FreeTypeSource(std::unique_ptr<GlyphRenderer> renderer, const Encoding *nativeEncoding)
+    : m_renderer(std::move(renderer)), m_nativeEncoding(nativeEncoding),
+      m_sevenBit(m_renderer->nativeCodesAreSevenBit())
+{
+}
+
+std::optional<SourceGlyph> FreeTypeSource::glyph(const WantedGlyph &wanted)
+{
+    if (m_nativeEncoding)
+        return m_renderer->drawNative(nativeCode(*m_nativeEncoding, wanted.code, m_sevenBit));
+    return wanted.character ? m_renderer->draw(*wanted.character) : std::nullopt;
 }
 
 QString GlyphRenderer::fontName() const

@@ -134,6 +134,14 @@ HexFont readHexFont(QIODevice &device, const QString &name, QCryptographicHash *
     return font;
 }
 
+std::optional<SourceGlyph> HexSource::glyph(const WantedGlyph &wanted)
+{
+    const auto found = wanted.character ? m_font.glyphs.constFind(*wanted.character) : m_font.glyphs.constEnd();
+    if (found == m_font.glyphs.constEnd())
+        return std::nullopt;
+    return SourceGlyph{*found};
+}
+
 HexFont readHexFile(const QString &path, QCryptographicHash *hash)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -2,6 +2,7 @@
 #define QUORVANE_HEXFONT_H
 
 #include "model/glyphbitmap.h"
+#include "sources/fontsource.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -53,5 +54,17 @@ HexFont readHexFont(QIODevice &device, const QString &name, QCryptographicHash *
 // data instead, as a stream), then reads it as above. A directory or a
 // socket is a ToolError.
 HexFont readHexFile(const QString &path, QCryptographicHash *hash = nullptr);
+
+// Unifont's glyphs as a source: each character's, at the top left of the
+// cell.
+class HexSource : public FontSource
+{
+public:
+    explicit HexSource(HexFont font) : m_font(std::move(font)) {}
+    std::optional<SourceGlyph> glyph(const WantedGlyph &wanted) override;
+
+private:
+    HexFont m_font;
+};
 
 #endif

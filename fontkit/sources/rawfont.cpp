@@ -115,6 +115,30 @@ QString RawFont::pastEnd(qint32 record, const QString &path) const
         .arg(record).arg(path).arg(m_records).arg(m_layout.recordSize());
 }
 
+RawFontSource::RawFontSource(const RawFont &font, RecordOf recordOf)
+    : m_font(font), m_recordOf(std::move(recordOf))
+{
+}
+
+std::optional<SourceGlyph> RawFontSource::glyph(const WantedGlyph &wanted)
+{
+    m_record = QByteArray();  // lets the font read into its own buffer again
+    const qint32 record = m_recordOf(wanted);
+    if (record < 0)
+        return std::nullopt;
+    return SourceGlyph{m_font.glyph(record)};
+}
+
+QByteArrayView RawFontSource::recordAsIs(const WantedGlyph &wanted, const RecordLayout &layout)
+{
+    m_record = QByteArray();
+    const bool noSpareBits = layout.recordSize() * 8 == qint64(layout.width) * layout.height;
+    const qint32 record = layout == m_font.layout() && noSpareBits ? m_recordOf(wanted) : -1;
+    if (record >= 0)
+        m_record = m_font.record(record);
+    return m_record;
+}
+
 QByteArray RawFont::record(qint32 record) const
 {
     if (record < 0 || record >= m_records)

@@ -3,10 +3,12 @@
 
 #include "model/glyphbitmap.h"
 #include "model/recordlayout.h"
+#include "sources/fontsource.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +49,25 @@ private:
     QByteArray m_bytes;            // when held in memory
     RecordLayout m_layout;
     qint32 m_records = 0;
+};
+
+// A raw font as a source: for each glyph wanted, the record `recordOf`
+// gives (-1: none), its glyph from the top left of the cell. Records
+// already in the layout wanted, with no spare bits to clear, are taken as
+// they are.
+class RawFontSource : public FontSource
+{
+public:
+    using RecordOf = std::function<qint32(const WantedGlyph &wanted)>;
+    RawFontSource(const RawFont &font, RecordOf recordOf);
+    std::optional<SourceGlyph> glyph(const WantedGlyph &wanted) override;
+    bool findsByCode() const override { return true; }
+    QByteArrayView recordAsIs(const WantedGlyph &wanted, const RecordLayout &layout) override;
+
+private:
+    const RawFont &m_font;
+    RecordOf m_recordOf;
+    QByteArray m_record;  // the last record taken as it is
 };
 
 #endif
