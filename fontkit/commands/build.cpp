@@ -130,6 +130,23 @@ QString BuildReport::summary(const BuildOptions &options) const
     return text;
 }
 
+QStringList BuildReport::warnings(const BuildOptions &options) const
+{
+    QStringList lines = notes;
+    if (!missingCharacters.isEmpty())
+        lines << missingCharacters;
+    if (skippedLines > 0)
+        lines << QCoreApplication::translate("quorvane-font", "warning: skipped %1 malformed line(s) in %2")
+                     .arg(skippedLines).arg(options.hexPath);
+    return lines;
+}
+
+void checkBuildOptions(const BuildOptions &options)
+{
+    if (options.native && !options.hexPath.isEmpty())
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "build: --native needs a --font with its own code table"));
+}
+
 BuildReport runBuild(const BuildOptions &options)
 {
     BuildReport report;

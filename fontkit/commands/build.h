@@ -53,6 +53,9 @@ struct BuildReport
     // "gb.bin: 8178 records of 32 bytes (16x16 rows msb ink-1) ...": one
     // line for the terminal.
     QString summary(const BuildOptions &options) const;
+    // What the user is told besides: the format's notes, a subset's missing
+    // characters, a .hex source's malformed lines.
+    QStringList warnings(const BuildOptions &options) const;
 };
 
 // The records of the font of `codes` (a whole encoding's, in order, or a
@@ -71,6 +74,11 @@ struct RenderedFont
 
 RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout, CodeConverter &converter,
                         FontSource &source, const RecordSink &sink);
+
+// What the options need of each other before anything is read: --native
+// needs a font with a code table of its own, not a .hex. A usage
+// ToolError otherwise.
+void checkBuildOptions(const BuildOptions &options);
 
 // Runs the whole build: reads the source, renders, writes the output (and
 // manifest). A ToolError, and nothing written, when it cannot.

@@ -233,6 +233,28 @@ ConvertedFont runConvert(const ConvertOptions &options)
     return font;
 }
 
+void setFirstCode(ConvertOptions &options, const QString &text)
+{
+    const std::optional<quint16> code = codeFromText(text);
+    if (!code || !options.fromOrder.hasCodes())
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "convert: --first-code needs an --encoding and a code such as B0A1"));
+    options.firstCode = code;
+}
+
+void completeConvertOptions(ConvertOptions &options)
+{
+    if (options.toCharset.isEmpty() && options.toOrder.encoding() == options.fromOrder.encoding())
+        options.toCharset = options.fromCharset;
+}
+
+QStringList convertWarnings(const ConvertedFont &font)
+{
+    QStringList lines = font.notes;
+    if (!font.missingCharacters.isEmpty())
+        lines << font.missingCharacters;
+    return lines;
+}
+
 QString convertSummary(const ConvertOptions &options, const ConvertedFont &font)
 {
     return QCoreApplication::translate("quorvane-font", "%1: %2, %3 glyphs placed, %4 dropped, %5 clipped")

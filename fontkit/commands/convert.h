@@ -98,6 +98,19 @@ private:
 // The same, the records gathered in the result's data.
 ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options);
 
+// --first-code: the code of the input's first record, such as B0A1, in
+// the input's code order. A usage ToolError when it is no code or the
+// order has none.
+void setFirstCode(ConvertOptions &options, const QString &text);
+
+// Fills in what the options leave to others: between the same encodings,
+// the output's character set is the input's unless given.
+void completeConvertOptions(ConvertOptions &options);
+
+// What the user is told besides the summary: the format's notes and a
+// subset's missing characters.
+QStringList convertWarnings(const ConvertedFont &font);
+
 // Reads, converts and writes; a ToolError, and nothing written, when
 // something fails.
 ConvertedFont runConvert(const ConvertOptions &options);

@@ -19,6 +19,29 @@ std::optional<RecordRange> recordsOfLead(const CodeOrder &order, quint8 lead)
     return RecordRange{qint32(first - codes.begin()), qint32(std::count_if(first, codes.end(), ofLead))};
 }
 
+void pickLead(SheetOptions &options, const QString &text)
+{
+    const std::optional<quint16> lead = codeFromText(text);
+    if (!options.order.encoding() || !lead || *lead > 0xFF)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "sheet: --lead needs an --encoding and a byte such as B0"));
+    const std::optional<RecordRange> records = recordsOfLead(options.order, quint8(*lead));
+    if (!records)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "sheet: %1 is not a lead byte of %2")
+                                   .arg(codeText(*lead).right(2), options.order.name()));
+    options.first = records->first;
+    if (!options.count)
+        options.count = records->count;
+}
+
+void pickFromCode(SheetOptions &options, const QString &text)
+{
+    const std::optional<quint16> code = codeFromText(text);
+    const std::optional<qint32> record = code ? options.order.recordOf(*code) : std::nullopt;
+    if (!record)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "sheet: --from \"%1\" is not a %2 code").arg(text, options.order.name()));
+    options.first = *record;
+}
+
 SheetResult runSheet(const SheetOptions &options)
 {
     checkOutputPath(options.outputPath, {options.fontPath});

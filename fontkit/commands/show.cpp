@@ -62,6 +62,43 @@ QList<Pick> resolvePicks(const ShowOptions &options, CodeConverter &converter)
 
 } // namespace
 
+QList<quint16> codesOfText(const QStringList &values)
+{
+    QList<quint16> codes;
+    for (const QString &value : values) {
+        for (const QString &text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const std::optional<quint16> code = codeFromText(text.trimmed());
+            if (!code)
+                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a code of up to four hex digits").arg(text));
+            codes.append(*code);
+        }
+    }
+    return codes;
+}
+
+QList<qint32> recordsOfText(const QStringList &values)
+{
+    QList<qint32> records;
+    for (const QString &value : values) {
+        for (const QString &text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int record = text.trimmed().toInt(&ok);
+            if (!ok || record < 0)
+                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a record number").arg(text));
+            records.append(record);
+        }
+    }
+    return records;
+}
+
+void checkShowOptions(const ShowOptions &options)
+{
+    if (options.codes.isEmpty() && options.records.isEmpty() && options.characters.isEmpty())
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: pick glyphs with --code, --record or --char"));
+    if (!options.order.hasCodes() && (!options.codes.isEmpty() || !options.characters.isEmpty()))
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: --code and --char need an --encoding"));
+}
+
 QString showGlyphs(const ShowOptions &options)
 {
     CodeConverter converter(options.order.encoding() ? charsetFor(*options.order.encoding(), options.charset)
