@@ -20,7 +20,6 @@
 #include <initializer_list>
 #include <optional>
 
-
 // Writes "quorvane-font: <message>" to stderr and returns `code`.
 int fail(int code, const QString &message);
 
