@@ -20,8 +20,6 @@ QString unifontBuiltFont(const QString &dir, const QString &encodingName)
     if (!options.encoding)
         throw std::runtime_error("no encoding " + encodingName.toStdString());
     options.outputPath = path;
-    const BuildReport report = runBuild(options);
-    if (!report.error.isEmpty())
-        throw std::runtime_error(report.error.toStdString());
+    runBuild(options);
     return path;
 }

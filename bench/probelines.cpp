@@ -32,10 +32,7 @@ QByteArray wholeFile(const QString &path)
 // machine, its glyphs drawn afresh.
 void probeFile(const QString &path)
 {
-    QString error;
-    const std::unique_ptr<ProbeInput> input = openProbeInput(path, &error);
-    if (!input)
-        throw std::runtime_error(error.toStdString());
+    const std::unique_ptr<ProbeInput> input = openProbeInput(path);
     std::optional<ReferenceFont> font = findReferenceFont();
     std::optional<ReferenceGlyphs> glyphs;
     if (font)
@@ -81,9 +78,7 @@ QString paddedFont(const QString &dir)
     options.inputPath = unifontBuiltFont(dir, QStringLiteral("UNICODE"));
     options.outputPath = path;
     options.to = kLargeLayout;
-    const ConvertedFont converted = runConvert(options);
-    if (!converted.error.isEmpty())
-        throw std::runtime_error(converted.error.toStdString());
+    runConvert(options);
     return path;
 }
 
@@ -97,9 +92,7 @@ QString largeFont(const QString &dir)
     options.encoding = findEncoding(QStringLiteral("UNICODE"));
     options.layout = kLargeLayout;
     options.outputPath = path;
-    const BuildReport report = runBuild(options);
-    if (!report.error.isEmpty())
-        throw std::runtime_error(report.error.toStdString());
+    runBuild(options);
     return path;
 }
 

@@ -21,18 +21,11 @@ Measurement measureGb2312Sheet(const BenchContext &context)
 
     // The floor saves the very picture the sheet draws: same size, format
     // and dots, so that the PNG encoder has the same work on both sides.
-    QString error;
-    const std::optional<RawFont> font = RawFont::read(options.fontPath, options.layout, &error);
-    if (!font)
-        throw std::runtime_error(error.toStdString());
-    const QImage picture = drawSheet(*font, options.order, 0, font->recordCount(), options.scale);
+    const RawFont font = RawFont::read(options.fontPath, options.layout);
+    const QImage picture = drawSheet(font, options.order, 0, font.recordCount(), options.scale);
     const QString floorPath = QDir(context.scratchDir).filePath(QStringLiteral("floor.png"));
 
-    const auto sheet = [&](int) {
-        const SheetResult result = runSheet(options);
-        if (!result.error.isEmpty())
-            throw std::runtime_error(result.error.toStdString());
-    };
+    const auto sheet = [&](int) { runSheet(options); };
     const auto floor = [&](int) {
         if (!picture.save(floorPath, "PNG"))
             throw std::runtime_error("cannot save " + floorPath.toStdString());

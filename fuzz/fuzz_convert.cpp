@@ -58,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.from = from;
     options.to = to;
     const ConvertedFont converted = convertFont(font, options);
-    FUZZ_CHECK(converted.error.isEmpty());
     FUZZ_CHECK(converted.records == font.recordCount());
     FUZZ_CHECK(converted.data.size() == qsizetype(converted.records) * to.recordSize());
     FUZZ_CHECK(converted.dropped == 0);

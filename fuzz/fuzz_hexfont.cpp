@@ -3,12 +3,14 @@
 // Invariants: every glyph read is 8 or 16 dots wide and 16 high, under a
 // code point of at most U+10FFFF; glyphs plus skipped lines never exceed
 // the non-blank lines; a glyph written back as a .hex line reads back the
-// same; reading the bytes in one piece or line by line gives the same font,
-// up to the first line longer than kLongestHexLine, which the reading names
-// and stops at.
+// same; reading the bytes in one piece or line by line gives the same font;
+// the first line longer than kLongestHexLine stops the reading with a
+// ToolError that names it, and the bytes before that line read as the same
+// font line by line.
 
 #include "fuzzsupport.h"
 
+#include "model/toolerror.h"
 #include "sources/hexfont.h"
 
 #include <QBuffer>
@@ -36,21 +38,28 @@ QByteArray hexLineOf(char32_t codePoint, const GlyphBitmap &glyph)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    QBuffer buffer(&bytes);
-    FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
-    const HexFont font = readHexFont(buffer);
-
     QList<QByteArray> read = bytes.split('\n');
     const auto tooLong = std::find_if(read.cbegin(), read.cend(),
                                       [](const QByteArray &line) { return line.size() > kLongestHexLine; });
-    if (tooLong == read.cend()) {
-        FUZZ_CHECK(font.error.isEmpty());
-    } else {
+    if (tooLong != read.cend()) {
         const qsizetype number = tooLong - read.cbegin() + 1;
-        FUZZ_CHECK(font.error == QStringLiteral("line %1 is longer than a glyph line can be (over %2 bytes)")
-                                     .arg(number).arg(kLongestHexLine));
+        QBuffer whole(&bytes);
+        FUZZ_CHECK(whole.open(QIODevice::ReadOnly));
+        QString error;
+        try {
+            readHexFont(whole, QStringLiteral("fuzz.hex"));
+        } catch (const ToolError &thrown) {
+            error = thrown.message();
+        }
+        FUZZ_CHECK(error == QStringLiteral("cannot read fuzz.hex: line %1 is longer than a glyph line can be (over %2 bytes)")
+                                .arg(number).arg(kLongestHexLine));
+        // What comes before that line is a font of its own.
         read.resize(number - 1);
+        bytes = read.join('\n');
     }
+    QBuffer buffer(&bytes);
+    FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
+    const HexFont font = readHexFont(buffer, QStringLiteral("fuzz.hex"));
 
     qsizetype lines = 0;
     HexFont byLine;

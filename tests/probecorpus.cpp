@@ -15,11 +15,7 @@ namespace {
 
 const HexFont &unifont()
 {
-    static const HexFont font = [] {
-        QFile file(QStringLiteral(QUORVANE_UNIFONT_HEX));
-        file.open(QIODevice::ReadOnly);
-        return readHexFont(file);
-    }();
+    static const HexFont font = readHexFile(QStringLiteral(QUORVANE_UNIFONT_HEX));
     return font;
 }
 

@@ -9,6 +9,7 @@
 #include "commands/build.h"
 #include "fontfixtures.h"
 #include "testfiles.h"
+#include "toolerrorof.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -123,7 +124,6 @@ void TestBdf::readBackByFreeTypeAndBdftopcf()
     const RecordLayout layout{width, height, scan, BitOrder::MsbFirst, ink == 1};
     const QByteArray raw = fixtureFont(enc, layout);
     const BdfFont bdf = writeBdf(exportOf(raw, enc, layout, ascent), native);
-    QVERIFY2(bdf.error.isEmpty(), qPrintable(bdf.error));
     QVERIFY(writeFile(path("font.bdf"), bdf.text));
 
     BuildOptions options;
@@ -133,7 +133,6 @@ void TestBdf::readBackByFreeTypeAndBdftopcf()
     options.layout = exportLayout(width, height);
     options.outputPath = path("back.bin");
     const BuildReport report = runBuild(options);
-    QVERIFY2(report.error.isEmpty(), qPrintable(report.error));
     QCOMPARE(report.clipped, 0);
     const QByteArray back = readFile(path("back.bin"));
     const QByteArray rows = inExportLayout(raw, layout);
@@ -186,7 +185,6 @@ void TestBdf::codesAndRegistries()
     const Encoding &enc = *findEncoding(encoding);
     const RecordLayout layout{16, 16};
     const BdfFont bdf = writeBdf(exportOf(fixtureFont(enc, layout), enc, layout, 14), native);
-    QVERIFY2(bdf.error.isEmpty(), qPrintable(bdf.error));
     const QByteArray text = bdf.text;
     QCOMPARE(lineValue(text, "CHARSET_REGISTRY") + ' ' + lineValue(text, "CHARSET_ENCODING"), registry);
     QCOMPARE(lineValue(text, "DEFAULT_CHAR"), QByteArray::number(defaultChar));
@@ -225,9 +223,7 @@ void TestBdf::recordsWithoutACharacter()
     ExportFont none = font;
     for (ExportGlyph &glyph : none.glyphs)
         glyph = ExportGlyph{};
-    const BdfFont refused = writeBdf(none, false);
-    QVERIFY(refused.text.isEmpty());
-    QCOMPARE(refused.error, QStringLiteral("BDF: no record stands for a Unicode character"));
+    QCOMPARE(toolErrorOf([&] { writeBdf(none, false); }), QStringLiteral("BDF: no record stands for a Unicode character"));
 }
 
 // The FONT name is an XLFD name of 14 fields, whatever the source's name

@@ -6,6 +6,7 @@
 #include "fonttool.h"
 #include "commands/safeoutput.h"
 #include "testfiles.h"
+#include "toolerrorof.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,12 +146,15 @@ void TestFaultsFontTool::refusesOutput()
 // without writing, so that a fault here cannot harm /dev/null).
 void TestFaultsFontTool::devicesAreNeverOutputs()
 {
-    QVERIFY(checkOutputPath(QStringLiteral("/dev/null"), {}).contains(QStringLiteral("not a regular file")));
+    const auto refusal = [](const QString &output, const QStringList &inputs) {
+        return toolErrorOf([&] { checkOutputPath(output, inputs); });
+    };
+    QVERIFY(refusal(QStringLiteral("/dev/null"), {}).contains(QStringLiteral("not a regular file")));
     QVERIFY(QFile::link(QStringLiteral("/dev/null"), path("link-to-null")));
-    QVERIFY(checkOutputPath(path("link-to-null"), {}).contains(QStringLiteral("not a regular file")));
-    QVERIFY(checkOutputPath(path("new.bin"), {path("in.hex")}).isEmpty());
+    QVERIFY(refusal(path("link-to-null"), {}).contains(QStringLiteral("not a regular file")));
+    QVERIFY(refusal(path("new.bin"), {path("in.hex")}).isEmpty());
     QVERIFY(QFile::link(path("nowhere.bin"), path("dangling")));
-    QVERIFY(checkOutputPath(path("dangling"), {}).isEmpty());
+    QVERIFY(refusal(path("dangling"), {}).isEmpty());
 }
 
 void TestFaultsFontTool::failedWriteKeepsOldOutput_data()

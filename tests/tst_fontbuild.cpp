@@ -288,9 +288,7 @@ void TestFontBuild::nativeGb2312FontShowsTheHanziInTheViewer()
     const GlyphBitmap shown = unpackGlyph(
         viewer.readAt(GetBeginAddr(QStringLiteral("GB2312"), 0xB0, 0xA1, 16, 16), glyphSize(16, 16)), RecordLayout{});
 
-    QString error;
-    std::unique_ptr<GlyphRenderer> font = GlyphRenderer::open(kGuobiao, 16, 16, &error);
-    QVERIFY2(font, qPrintable(error));
+    const std::unique_ptr<GlyphRenderer> font = GlyphRenderer::open(kGuobiao, 16, 16);
     const GlyphBitmap expected = font->render(U'啊');
     QVERIFY(!expected.isBlank());
     QCOMPARE(shown.toText(), expected.toText());
@@ -330,8 +328,7 @@ void TestFontBuild::rendersTrueTypeAndReportsClipping()
     QVERIFY2(clipped.hasMatch(), run.out.constData());
     QVERIFY(clipped.captured(1).toInt() > 6000);
 
-    QString error;
-    std::unique_ptr<GlyphRenderer> font = GlyphRenderer::open(kZenHei, 8, 12, &error);
+    const std::unique_ptr<GlyphRenderer> font = GlyphRenderer::open(kZenHei, 8, 12);
     const RecordLayout layout{8, 12};
     const QByteArray built = readFile(path("narrow.bin"));
     QCOMPARE(built.mid(1410 * layout.recordSize(), layout.recordSize()),

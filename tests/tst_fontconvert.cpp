@@ -112,7 +112,6 @@ void TestFontConvert::padsAndCropsCells()
     options.from = input.layout();
     options.to = RecordLayout{16, 16};
     ConvertedFont padded = convertFont(input, options);
-    QVERIFY(padded.error.isEmpty());
     QCOMPARE(padded.clipped, 0);
     QCOMPARE(padded.placed, 3);
     QCOMPARE(RawFont(padded.data, options.to).glyph(1410).toText(), letterF().resized(16, 16).toText());
@@ -136,7 +135,6 @@ void TestFontConvert::replacesByCharacter()
     options.fromOrder = CodeOrder::ofEncoding(encoding("GB2312"));
     options.toOrder = CodeOrder::ofEncoding(encoding("BIG5"));
     const ConvertedFont big5 = convertFont(input, options);
-    QVERIFY(big5.error.isEmpty());
     QCOMPARE(big5.records, encoding("BIG5").recordCount());
     QCOMPARE(big5.placed, 2);
     QCOMPARE(big5.dropped, 1);

@@ -6,6 +6,7 @@
 #include "sources/glyphrenderer.h"
 #include "model/nativecode.h"
 #include "testfiles.h"
+#include "toolerrorof.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,8 +21,8 @@ std::unique_ptr<GlyphRenderer> openFont(const QString &path, int width, int heig
 {
     if (!QFile::exists(path))
         return nullptr;
-    QString error;
-    std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(path, width, height, &error);
+    std::unique_ptr<GlyphRenderer> renderer;
+    const QString error = toolErrorOf([&] { renderer = GlyphRenderer::open(path, width, height); });
     if (!renderer)
         qWarning("%s", qPrintable(error));
     return renderer;
@@ -87,34 +88,41 @@ void TestGlyphRenderer::lettersShareTheBaseline()
     QCOMPARE(hanzi.width(), size);
     QCOMPARE(hanzi.height(), size);
     QVERIFY(lowestRow(hanzi) > baseline - 3);
-    QCOMPARE(renderer->clippedCount(), 0);
-    QCOMPARE(renderer->missingCount(), 0);
+    for (char32_t character : {U'H', U'x', U'啊'}) {
+        const std::optional<SourceGlyph> drawn = renderer->draw(character);
+        QVERIFY(drawn);
+        QVERIFY(!drawn->clipped);
+    }
     QVERIFY(lowestRow(renderer->render(U'g')) >= baseline);
 }
 
 void TestGlyphRenderer::clipsAndCountsWhatDoesNotFit()
 {
     OPEN_OR_SKIP(narrow, kZenHei, 6, 16);
-    const GlyphBitmap clipped = narrow->render(U'啊');
+    const std::optional<SourceGlyph> drawn = narrow->draw(U'啊');
+    QVERIFY(drawn);
+    QVERIFY(drawn->clipped);
+    const GlyphBitmap clipped = drawn->dots;
     QCOMPARE(clipped.width(), 6);
     QVERIFY(!clipped.isBlank());
-    QCOMPARE(narrow->clippedCount(), 1);
+    QCOMPARE(narrow->render(U'啊'), clipped);
 
     // The same glyph whole, cut to 6 columns, is what the narrow cell kept.
     std::unique_ptr<GlyphRenderer> wide = openFont(kZenHei, 16, 16);
     QVERIFY(wide);
     QCOMPARE(clipped.toText(), wide->render(U'啊').resized(6, 16).toText());
-    QCOMPARE(wide->clippedCount(), 0);
+    QVERIFY(!wide->draw(U'啊')->clipped);
 }
 
 void TestGlyphRenderer::countsMissingCharacters()
 {
     OPEN_OR_SKIP(renderer, kZenHei, 16, 16);
-    QVERIFY(renderer->render(0x10FFFD).isBlank());  // a private use character
-    QVERIFY(renderer->render(0xE0001).isBlank());   // a language tag
-    QCOMPARE(renderer->missingCount(), 2);
-    QVERIFY(renderer->render(U' ').isBlank());      // present, with no dots
-    QCOMPARE(renderer->missingCount(), 2);
+    QVERIFY(!renderer->draw(0x10FFFD));  // a private use character
+    QVERIFY(!renderer->draw(0xE0001));   // a language tag
+    QVERIFY(renderer->render(0xE0001).isBlank());
+    const std::optional<SourceGlyph> space = renderer->draw(U' ');  // present, with no dots
+    QVERIFY(space);
+    QVERIFY(space->dots.isBlank());
 }
 
 void TestGlyphRenderer::nativeTableAgreesWithIconv_data()
@@ -146,12 +154,13 @@ void TestGlyphRenderer::nativeTableAgreesWithIconv()
     OPEN_OR_SKIP(renderer, kMiscFonts + font, 16, 16);
     QCOMPARE(renderer->nativeCodesAreSevenBit(), sevenBit);
     QVERIFY(renderer->hasUnicodeTable());
-    const GlyphBitmap native =
-        renderer->renderNative(nativeCode(*findEncoding(encoding), quint16(code), sevenBit));
-    const GlyphBitmap byCharacter = renderer->render(character);
-    QVERIFY(!native.isBlank());
-    QCOMPARE(native.toText(), byCharacter.toText());
-    QCOMPARE(renderer->missingCount(), 0);
+    const std::optional<SourceGlyph> native =
+        renderer->drawNative(nativeCode(*findEncoding(encoding), quint16(code), sevenBit));
+    const std::optional<SourceGlyph> byCharacter = renderer->draw(character);
+    QVERIFY(native);
+    QVERIFY(byCharacter);
+    QVERIFY(!native->dots.isBlank());
+    QCOMPARE(native->dots.toText(), byCharacter->dots.toText());
 }
 
 void TestGlyphRenderer::shiftJisToJis_data()
@@ -197,8 +206,7 @@ void TestGlyphRenderer::refusesFilesThatAreNotFonts()
     if (name != QLatin1String("missing.ttf"))
         QVERIFY(writeFile(path, content));
 
-    QString error;
-    QVERIFY(!GlyphRenderer::open(path, 16, 16, &error));
+    const QString error = toolErrorOf([&] { GlyphRenderer::open(path, 16, 16); });
     QVERIFY2(error.startsWith(QStringLiteral("cannot read ") + path), qPrintable(error));
     QVERIFY(!error.contains(QLatin1Char('\n')));
 }

@@ -4,6 +4,7 @@
 #include "sources/hexfont.h"
 #include "model/recordlayout.h"
 #include "testfiles.h"
+#include "toolerrorof.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -111,8 +112,7 @@ void TestHexFont::readSkipsMalformedLinesAndKeepsFirstGlyph()
     QBuffer buffer(&text);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
 
-    const HexFont font = readHexFont(buffer);
-    QVERIFY(font.error.isEmpty());
+    const HexFont font = readHexFont(buffer, QStringLiteral("text"));
     QCOMPARE(font.glyphs.size(), 2);
     QCOMPARE(font.skippedLines, 2);  // "0042:zz" and the comment
     QCOMPARE(recordHex(font.glyphs.value(0x41)), kNarrowRecord);
@@ -153,20 +153,18 @@ void TestHexFont::readsPipeToItsEnd()
         if (byPath) {
             font = readHexFile(fifo);
             QVERIFY(writer.waitForFinished());
-            QVERIFY(font.error.isEmpty());
             QCOMPARE(font.glyphs.size(), 3);
             return;
         }
         QFile pipe(fifo);
         QVERIFY(pipe.open(QIODevice::ReadOnly));
-        font = readHexFont(pipe);
+        font = readHexFont(pipe, fifo);
     } else {
         writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
         QVERIFY(writer.waitForStarted());
-        font = readHexFont(writer);
+        font = readHexFont(writer, QStringLiteral("sh"));
     }
     QVERIFY(writer.state() == QProcess::NotRunning || writer.waitForFinished());
-    QVERIFY(font.error.isEmpty());
     QCOMPARE(font.skippedLines, 0);
     QCOMPARE(font.glyphs.size(), 3);
     QCOMPARE(recordHex(font.glyphs.value(0x554A)), kWideRecord);
@@ -177,14 +175,14 @@ void TestHexFont::stopsAtALineTooLong_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("line");  // the line named; 0: none is too long
-    QTest::addColumn<int>("glyphs");
+    QTest::addColumn<int>("glyphs");  // read when no line is too long
     const QByteArray glyph = "0041:" + kNarrow + "\n";
     QTest::newRow("a mebibyte without a newline") << QByteArray(1 << 20, '0') << 1 << 0;
-    QTest::newRow("an endless third line") << glyph + "\n" + QByteArray(129, '0') + "\n" + glyph << 3 << 1;
+    QTest::newRow("an endless third line") << glyph + "\n" + QByteArray(129, '0') + "\n" + glyph << 3 << 0;
     QTest::newRow("trailing blanks up to the longest line")
         << "554A:" + kWide + QByteArray(kLongestHexLine - 69, ' ') + "\n" + glyph << 0 << 2;
     QTest::newRow("one byte past the longest line")
-        << glyph + "554A:" + kWide + QByteArray(kLongestHexLine - 68, ' ') + "\n" << 2 << 1;
+        << glyph + "554A:" + kWide + QByteArray(kLongestHexLine - 68, ' ') + "\n" << 2 << 0;
 }
 
 // A line longer than any glyph line stops the reading and is named, so a
@@ -197,13 +195,15 @@ void TestHexFont::stopsAtALineTooLong()
     QFETCH(int, glyphs);
     QBuffer buffer(&text);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const HexFont font = readHexFont(buffer);
-    if (line == 0)
-        QVERIFY2(font.error.isEmpty(), qPrintable(font.error));
-    else
-        QCOMPARE(font.error, QStringLiteral("line %1 is longer than a glyph line can be (over %2 bytes)")
-                                 .arg(line).arg(kLongestHexLine));
-    QCOMPARE(font.glyphs.size(), glyphs);
+    HexFont font;
+    const QString error = toolErrorOf([&] { font = readHexFont(buffer, QStringLiteral("in.hex")); });
+    if (line == 0) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(font.glyphs.size(), glyphs);
+    } else {
+        QCOMPARE(error, QStringLiteral("cannot read in.hex: line %1 is longer than a glyph line can be (over %2 bytes)")
+                            .arg(line).arg(kLongestHexLine));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHexFont)

@@ -4,6 +4,7 @@
 #include "formats/psf.h"
 #include "fontfixtures.h"
 #include "testfiles.h"
+#include "toolerrorof.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -39,8 +40,7 @@ QByteArray numberedFont(const RecordLayout &layout, int records)
 
 ExportFont byteFont(const QByteArray &data, const RecordLayout &layout, const QByteArray &charset)
 {
-    QString error;
-    const QList<ExportGlyph> glyphs = glyphsOfBytes(qint32(data.size() / layout.recordSize()), charset, &error);
+    const QList<ExportGlyph> glyphs = glyphsOfBytes(qint32(data.size() / layout.recordSize()), charset);
     return makeExportFont(QStringLiteral("Fixture"), data, layout, defaultAscent(layout.height), nullptr, glyphs);
 }
 
@@ -91,7 +91,6 @@ void TestPsf::glyphsUnpackAsWritten()
     const RecordLayout layout{width, height, scan, order, ink == 1};
     const QByteArray raw = numberedFont(layout, 256);
     const PsfFont psf = writePsf(byteFont(raw, layout, "CP437"));
-    QVERIFY2(psf.error.isEmpty(), qPrintable(psf.error));
     QVERIFY(psf.warning.isEmpty());
     const int rowBytes = (width + 7) / 8;
     QCOMPARE(headerWords(psf.bytes),
@@ -125,7 +124,6 @@ void TestPsf::unicodeTableReadByPsfgettable()
     QFETCH(QStringList, lines);
     const RecordLayout layout{8, 16};
     const PsfFont psf = writePsf(byteFont(numberedFont(layout, 300), layout, charset));
-    QVERIFY2(psf.error.isEmpty(), qPrintable(psf.error));
     QVERIFY(writeFile(path("font.psf"), psf.bytes));
     QProcess psfgettable;
     psfgettable.start(QStringLiteral("psfgettable"), {path("font.psf")});
@@ -145,13 +143,12 @@ void TestPsf::unicodeTableReadByPsfgettable()
 void TestPsf::cellsAndSizes()
 {
     const RecordLayout wide{24, 24};
-    const PsfFont refused = writePsf(byteFont(numberedFont(wide, 4), wide, {}));
-    QVERIFY(refused.bytes.isEmpty());
-    QCOMPARE(refused.error, QStringLiteral("PSF: the console draws cells 8, 9, 12 or 16 dots wide; this font is 24 wide"));
+    const ExportFont wideFont = byteFont(numberedFont(wide, 4), wide, {});
+    QCOMPARE(toolErrorOf([&] { writePsf(wideFont); }),
+             QStringLiteral("PSF: the console draws cells 8, 9, 12 or 16 dots wide; this font is 24 wide"));
 
     const RecordLayout cell{8, 8};
     const PsfFont large = writePsf(byteFont(numberedFont(cell, 600), cell, "CP437"));
-    QVERIFY(large.error.isEmpty());
     QCOMPARE(headerWords(large.bytes).value(4), 600u);
     QCOMPARE(large.warning, QStringLiteral("warning: 600 glyphs; the Linux console loads at most 512"));
 }

@@ -5,6 +5,7 @@
 #include "model/subset.h"
 #include "formats/subsetindex.h"
 #include "model/textcharacters.h"
+#include "toolerrorof.h"
 
 #include <QTest>
 
@@ -64,12 +65,10 @@ void TestSubset::readsCharacters()
     QFETCH(bool, keepSpace);
     QFETCH(QString, characters);
     QFETCH(QString, error);
-    QString said;
-    const std::optional<QList<char32_t>> read = ::charactersOfText(text, keepSpace, &said);
-    QCOMPARE(said, error);
-    QCOMPARE(read.has_value(), error.isEmpty());
-    if (read)
-        QCOMPARE(joined(*read), characters);
+    QList<char32_t> read;
+    const QString said = toolErrorOf([&] { read = ::charactersOfText(text, keepSpace, QStringLiteral("ui.txt")); });
+    QCOMPARE(said, error.isEmpty() ? QString() : QStringLiteral("ui.txt: ") + error);
+    QCOMPARE(joined(read), characters);
 }
 
 void TestSubset::codesOfCharacters_data()

@@ -38,60 +38,83 @@ CommandLine::CommandLine(const QString &command, const QString &description)
     m_parser.addHelpOption();
 }
 
-bool CommandLine::parse(const QStringList &arguments, int *exitCode)
+void CommandLine::add(std::initializer_list<OptionRow> rows)
 {
-    if (!m_parser.parse(arguments)) {
-        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "%1: %2 (see quorvane-font %1 --help)")
-                                         .arg(m_command, m_parser.errorText()));
-        return false;
+    for (const OptionRow &row : rows) {
+        QCommandLineOption option(QString::fromLatin1(row.names).split(QLatin1Char(',')),
+                                  QCoreApplication::translate("quorvane-font", row.help));
+        if (row.valueName)
+            option.setValueName(QString::fromLatin1(row.valueName));
+        if (row.defaultValue)
+            option.setDefaultValue(QString::fromLatin1(row.defaultValue));
+        m_parser.addOption(option);
     }
+}
+
+void CommandLine::addGroups(std::initializer_list<const OptionGroup *> groups)
+{
+    for (const OptionGroup *group : groups)
+        group->addTo(m_parser);
+}
+
+bool CommandLine::parse(const QStringList &given, QStringList *files)
+{
+    // File names are found by a first parse and taken from the end, past
+    // the values of any options; the rest is parsed as a command line
+    // without them.
+    QStringList arguments = given;
+    if (files) {
+        m_parser.parse(given);
+        *files = m_parser.positionalArguments();
+        for (const QString &file : std::as_const(*files))
+            arguments.removeAt(arguments.lastIndexOf(file));
+    }
+    if (!m_parser.parse(arguments))
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "%1: %2 (see quorvane-font %1 --help)")
+                                   .arg(m_command, m_parser.errorText()));
     if (m_parser.isSet(QStringLiteral("help"))) {
         // The usage line names the command, in Qt's words for "[options]"
         // in the user's language.
         const QString options = QCoreApplication::translate("QCommandLineParser", "[options]");
         printOut(m_parser.helpText().replace(options, m_command + QLatin1Char(' ') + options));
-        *exitCode = kExitOk;
         return false;
     }
     const QStringList extra = m_parser.positionalArguments();
-    if (!extra.isEmpty()) {
-        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "%1: unexpected argument \"%2\" (see quorvane-font %1 --help)")
-                                         .arg(m_command, extra.constFirst()));
-        return false;
-    }
+    if (!extra.isEmpty())
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "%1: unexpected argument \"%2\" (see quorvane-font %1 --help)")
+                                   .arg(m_command, extra.constFirst()));
     return true;
 }
 
-std::optional<QString> CommandLine::required(const QCommandLineOption &option, int *exitCode)
+QString CommandLine::required(const QString &name) const
 {
-    const QString value = m_parser.value(option);
-    if (!m_parser.isSet(option) || value.isEmpty()) {
-        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "%1: no --%2 given").arg(m_command, option.names().constLast()));
-        return std::nullopt;
-    }
+    const QString value = m_parser.value(name);
+    if (!m_parser.isSet(name) || value.isEmpty())
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "%1: no --%2 given").arg(m_command, name));
     return value;
 }
 
-std::optional<int> CommandLine::integer(const QCommandLineOption &option, int lowest, int highest,
-                                        int *exitCode)
+std::optional<int> CommandLine::integer(const QString &name, int lowest, int highest) const
 {
+    const QString text = m_parser.value(name);
+    if (!m_parser.isSet(name) && text.isEmpty())
+        return std::nullopt;
     bool ok = false;
-    const QString text = m_parser.value(option);
     const int value = text.toInt(&ok);
-    if (!ok || value < lowest || value > highest) {
-        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "%1: --%2 must be a whole number from %3 to %4, not \"%5\"")
-                                         .arg(m_command, option.names().constLast())
-                                         .arg(lowest).arg(highest).arg(text));
-        return std::nullopt;
-    }
+    if (!ok || value < lowest || value > highest)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "%1: --%2 must be a whole number from %3 to %4, not \"%5\"")
+                                   .arg(m_command, name)
+                                   .arg(lowest).arg(highest).arg(text));
     return value;
 }
 
-QCommandLineOption rawFontOption()
+void CommandLine::refuseBoth(const QString &first, const QString &second, const QString &message) const
 {
-    return QCommandLineOption({QStringLiteral("f"), QStringLiteral("font")},
-                              QCoreApplication::translate("quorvane-font", "Raw font file to read."), QStringLiteral("file"));
+    if (m_parser.isSet(first) && m_parser.isSet(second))
+        throw ToolError::usage(message);
 }
+
+const OptionRow kRawFontOption{"f,font", "file", QT_TRANSLATE_NOOP("quorvane-font", "Raw font file to read.")};
 
 LayoutOptions::LayoutOptions(const QString &prefix, const QString &whose)
     : width(option(prefix, "width"), QCoreApplication::translate("quorvane-font", "Cell width in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QCoreApplication::translate("quorvane-font", "the input's")),
@@ -117,48 +140,31 @@ void LayoutOptions::addTo(QCommandLineParser &parser) const
     parser.addOptions({width, height, scan, bitOrder, ink});
 }
 
-std::optional<RecordLayout> LayoutOptions::read(CommandLine &line, const RecordLayout &base,
-                                                int *exitCode) const
+RecordLayout LayoutOptions::read(const CommandLine &line, const RecordLayout &base) const
 {
     RecordLayout layout = base;
-    QCommandLineParser &parser = line.parser();
-    if (parser.isSet(width)) {
-        const std::optional<int> value = line.integer(width, 1, 256, exitCode);
-        if (!value)
-            return std::nullopt;
-        layout.width = *value;
-    }
-    if (parser.isSet(height)) {
-        const std::optional<int> value = line.integer(height, 1, 256, exitCode);
-        if (!value)
-            return std::nullopt;
-        layout.height = *value;
-    }
+    layout.width = line.integer(width.names().constLast(), 1, 256).value_or(layout.width);
+    layout.height = line.integer(height.names().constLast(), 1, 256).value_or(layout.height);
+    const QCommandLineParser &parser = line.parser();
     if (parser.isSet(scan)) {
         const std::optional<Scan> value = scanFromName(parser.value(scan));
-        if (!value) {
-            *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown scan \"%1\" (expected rows, columns, "
+        if (!value)
+            throw ToolError::usage(QCoreApplication::translate("quorvane-font", "unknown scan \"%1\" (expected rows, columns, "
                                                         "column-bands or row-bands)").arg(parser.value(scan)));
-            return std::nullopt;
-        }
         layout.scan = *value;
     }
     if (parser.isSet(bitOrder)) {
         const std::optional<BitOrder> value = bitOrderFromName(parser.value(bitOrder));
-        if (!value) {
-            *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown bit order \"%1\" (expected msb or lsb)")
-                                             .arg(parser.value(bitOrder)));
-            return std::nullopt;
-        }
+        if (!value)
+            throw ToolError::usage(QCoreApplication::translate("quorvane-font", "unknown bit order \"%1\" (expected msb or lsb)")
+                                       .arg(parser.value(bitOrder)));
         layout.bitOrder = *value;
     }
     if (parser.isSet(ink)) {
         const QString value = parser.value(ink);
-        if (value != QLatin1String("0") && value != QLatin1String("1")) {
-            *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "--%1 must be 1 or 0, not \"%2\"")
-                                             .arg(ink.names().constLast(), value));
-            return std::nullopt;
-        }
+        if (value != QLatin1String("0") && value != QLatin1String("1"))
+            throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--%1 must be 1 or 0, not \"%2\"")
+                                       .arg(ink.names().constLast(), value));
         layout.inkIsOne = value == QLatin1String("1");
     }
     return layout;
@@ -185,41 +191,37 @@ void OrderOptions::addTo(QCommandLineParser &parser) const
     parser.addOptions({encoding, charsetOption});
 }
 
-std::optional<CodeOrder> OrderOptions::read(CommandLine &line, int *exitCode) const
+CodeOrder OrderOptions::read(const CommandLine &line) const
 {
-    const std::optional<QString> name = line.required(encoding, exitCode);
-    if (!name)
-        return std::nullopt;
-    if (allowRecordNumbers && name->compare(QLatin1String("record"), Qt::CaseInsensitive) == 0)
+    const QString name = line.required(encoding.names().constLast());
+    if (allowRecordNumbers && name.compare(QLatin1String("record"), Qt::CaseInsensitive) == 0)
         return CodeOrder::byRecordNumber();
-    const Encoding *found = findEncodingIgnoringCase(*name);
-    if (!found) {
-        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown encoding \"%1\" (expected one of %2%3)")
-                                         .arg(*name, encodingNames().join(QStringLiteral(", ")),
-                                              allowRecordNumbers ? QCoreApplication::translate("quorvane-font", " or record") : QString()));
-        return std::nullopt;
-    }
+    const Encoding *found = findEncodingIgnoringCase(name);
+    if (!found)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "unknown encoding \"%1\" (expected one of %2%3)")
+                                   .arg(name, encodingNames().join(QStringLiteral(", ")),
+                                        allowRecordNumbers ? QCoreApplication::translate("quorvane-font", " or record") : QString()));
     return CodeOrder::ofEncoding(*found);
 }
 
-std::optional<QByteArray> OrderOptions::charset(CommandLine &line, const CodeOrder &order,
-                                                int *exitCode) const
+CodeOrder OrderOptions::read(const CommandLine &line, const CodeOrder &otherwise) const
 {
-    QCommandLineParser &parser = line.parser();
-    if (!parser.isSet(charsetOption))
-        return order.encoding() ? charsetFor(*order.encoding()) : QByteArray();
-    const QByteArray name = parser.value(charsetOption).toLatin1();
+    return line.isSet(encoding.names().constLast()) ? read(line) : otherwise;
+}
+
+QByteArray OrderOptions::charset(const CommandLine &line, const CodeOrder &order) const
+{
+    const QString option = charsetOption.names().constLast();
+    if (!line.isSet(option))
+        return {};
+    const QByteArray name = line.value(option).toLatin1();
     // Records by number take a one-byte character set: record n is byte n.
-    if (order.encoding() && !order.encoding()->charset) {
-        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "--%1 does not apply to %2, whose codes are no "
-                                                    "character set's").arg(charsetOption.names().constLast(), order.name()));
-        return std::nullopt;
-    }
-    if (name.isEmpty() || !CodeConverter(name).isValid()) {
-        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
-                                         .arg(QString::fromLatin1(name)));
-        return std::nullopt;
-    }
+    if (order.encoding() && !order.encoding()->charset)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--%1 does not apply to %2, whose codes are no "
+                                                    "character set's").arg(option, order.name()));
+    if (name.isEmpty() || !CodeConverter(name).isValid())
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
+                                   .arg(QString::fromLatin1(name)));
     return name;
 }
 
@@ -236,22 +238,18 @@ void FormatOptions::addTo(QCommandLineParser &parser) const
     parser.addOptions({format, name});
 }
 
-bool FormatOptions::read(CommandLine &line, const OutputFormat **found, QByteArray *arrayName, int *exitCode) const
+void FormatOptions::read(const CommandLine &line, const OutputFormat **found, QByteArray *arrayName) const
 {
-    const QCommandLineParser &parser = line.parser();
-    *found = findOutputFormat(parser.value(format));
-    if (!*found) {
-        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "unknown format \"%1\" (expected %2)")
-                                         .arg(parser.value(format), outputFormatNames()));
-        return false;
-    }
-    if (parser.isSet(name) && !isCIdentifier(parser.value(name))) {
-        *exitCode = fail(kExitUsage, QCoreApplication::translate("quorvane-font", "--name \"%1\" is not a C identifier, or is a keyword")
-                                         .arg(parser.value(name)));
-        return false;
-    }
-    *arrayName = parser.value(name).toLatin1();
-    return true;
+    const QString formatName = line.value(format.names().constLast());
+    *found = findOutputFormat(formatName);
+    if (!*found)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "unknown format \"%1\" (expected %2)")
+                                   .arg(formatName, outputFormatNames()));
+    const QString identifier = line.value(name.names().constLast());
+    if (line.isSet(name.names().constLast()) && !isCIdentifier(identifier))
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--name \"%1\" is not a C identifier, or is a keyword")
+                                   .arg(identifier));
+    *arrayName = identifier.toLatin1();
 }
 
 SubsetCliOptions::SubsetCliOptions()
@@ -275,34 +273,29 @@ void SubsetCliOptions::addTo(QCommandLineParser &parser) const
     parser.addOptions({bdfNative, chars, charsFrom, keepSpace, strict});
 }
 
-bool SubsetCliOptions::read(CommandLine &line, const OutputFormat *format, bool *native, SubsetOptions *subset,
-                            int *exitCode) const
+void SubsetCliOptions::read(const CommandLine &line, const OutputFormat *format, bool *native,
+                            SubsetOptions *subset) const
 {
-    const QCommandLineParser &parser = line.parser();
-    const bool anyChars = parser.isSet(chars) || parser.isSet(charsFrom);
-    QString wrong;
-    if (parser.isSet(chars) && parser.isSet(charsFrom))
-        wrong = QCoreApplication::translate("quorvane-font", "give one of --chars and --chars-from");
-    else if ((parser.isSet(keepSpace) || parser.isSet(strict)) && !anyChars)
-        wrong = QCoreApplication::translate("quorvane-font", "--keep-space and --strict need --chars or --chars-from");
-    else if (parser.isSet(bdfNative) && format != findOutputFormat(u"bdf"))
-        wrong = QCoreApplication::translate("quorvane-font", "--bdf-native needs --format bdf");
-    if (!wrong.isEmpty()) {
-        *exitCode = fail(kExitUsage, wrong);
-        return false;
-    }
-    *native = parser.isSet(bdfNative);
-    if (parser.isSet(chars))
-        subset->chars = parser.value(chars);
-    if (parser.isSet(charsFrom))
-        subset->charsFrom = parser.value(charsFrom);
-    subset->keepSpace = parser.isSet(keepSpace);
-    subset->strict = parser.isSet(strict);
-    return true;
+    const auto isSet = [&](const QCommandLineOption &option) { return line.isSet(option.names().constLast()); };
+    line.refuseBoth(chars.names().constLast(), charsFrom.names().constLast(),
+                    QCoreApplication::translate("quorvane-font", "give one of --chars and --chars-from"));
+    if ((isSet(keepSpace) || isSet(strict)) && !isSet(chars) && !isSet(charsFrom))
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--keep-space and --strict need --chars or --chars-from"));
+    if (isSet(bdfNative) && format != findOutputFormat(u"bdf"))
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--bdf-native needs --format bdf"));
+    *native = isSet(bdfNative);
+    if (isSet(chars))
+        subset->chars = line.value(chars.names().constLast());
+    if (isSet(charsFrom))
+        subset->charsFrom = line.value(charsFrom.names().constLast());
+    subset->keepSpace = isSet(keepSpace);
+    subset->strict = isSet(strict);
 }
 
-void printNotes(const QStringList &notes)
+int printWritten(const QStringList &notes, const QString &summary)
 {
     for (const QString &note : notes)
         fail(kExitOk, note);
+    printOut(summary + QLatin1Char('\n'));
+    return kExitOk;
 }

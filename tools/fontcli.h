@@ -1,12 +1,14 @@
 #ifndef QUORVANE_FONTCLI_H
 #define QUORVANE_FONTCLI_H
 
-// What the subcommands' command lines share: exit codes, error lines, and
-// the options of record layouts and code orders.
+// What the subcommands' command lines share: error lines, a parser that
+// throws a usage ToolError (exit code kExitUsage) for what it refuses, and
+// the options of record layouts, code orders, formats and subsets.
 
 #include "model/codeorder.h"
 #include "formats/outputformat.h"
 #include "model/recordlayout.h"
+#include "model/toolerror.h"
 
 #include "commands/subsetchoice.h"
 
@@ -15,12 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;  // the work could not be done
-constexpr int kExitUsage = 2;    // the command line is wrong
-constexpr int kExitFault = 70;   // a fault in the program itself (EX_SOFTWARE)
 
 // Writes "quorvane-font: <message>" to stderr and returns `code`.
 int fail(int code, const QString &message);
@@ -28,23 +26,55 @@ int fail(int code, const QString &message);
 // Prints `text` to stdout as UTF-8.
 void printOut(const QString &text);
 
-// A subcommand's parser: help, the description, and one usage line.
+// Options that several commands share, added as one.
+class OptionGroup
+{
+public:
+    virtual ~OptionGroup() = default;
+    virtual void addTo(QCommandLineParser &parser) const = 0;
+};
+
+// One option of a command's own, as a row of its table: "f,font" (names,
+// the long one last), the name of its value (nullptr: a switch), its help
+// marked QT_TRANSLATE_NOOP("quorvane-font", ...), and its default value.
+struct OptionRow
+{
+    const char *names;
+    const char *valueName;
+    const char *help;
+    const char *defaultValue = nullptr;
+};
+
+// A subcommand's parser: help, the description, and one usage line. What
+// it refuses is a usage ToolError ("build: no --output given").
 class CommandLine
 {
 public:
     CommandLine(const QString &command, const QString &description);
     QCommandLineParser &parser() { return m_parser; }
+    const QCommandLineParser &parser() const { return m_parser; }
+    const QString &command() const { return m_command; }
 
-    // Parses `arguments`; false with an error line printed (exit code in
-    // `exitCode`) when they are wrong, or after printing --help (exit 0).
-    bool parse(const QStringList &arguments, int *exitCode);
+    // Adds options in the order --help lists them.
+    void add(std::initializer_list<OptionRow> rows);
+    void addGroups(std::initializer_list<const OptionGroup *> groups);
 
-    // The value of a required option, or an error for a missing one.
-    std::optional<QString> required(const QCommandLineOption &option, int *exitCode);
+    // Parses `arguments`; false after printing --help. With `files`, the
+    // arguments that are no option's go there rather than being refused.
+    bool parse(const QStringList &arguments, QStringList *files = nullptr);
 
-    // An integer option in [lowest, highest]; an error line otherwise.
-    std::optional<int> integer(const QCommandLineOption &option, int lowest, int highest,
-                               int *exitCode);
+    // Options by their long name.
+    bool isSet(const QString &name) const { return m_parser.isSet(name); }
+    QString value(const QString &name) const { return m_parser.value(name); }
+
+    // The value of a required option.
+    QString required(const QString &name) const;
+
+    // An integer option in [lowest, highest]; nothing when it is not given.
+    std::optional<int> integer(const QString &name, int lowest, int highest) const;
+
+    // Two options that exclude each other: `message` when both are given.
+    void refuseBoth(const QString &first, const QString &second, const QString &message) const;
 
 private:
     QString m_command;
@@ -52,28 +82,31 @@ private:
 };
 
 // -f, --font FILE: the raw font file a command reads.
-QCommandLineOption rawFontOption();
+extern const OptionRow kRawFontOption;
 
 // --width, --height, --scan, --bit-order, --ink, with `prefix` in front of
 // each (e.g. "to-" for the target layout of convert).
-struct LayoutOptions
+struct LayoutOptions : OptionGroup
 {
     explicit LayoutOptions(const QString &prefix = QString(), const QString &whose = QString());
-    void addTo(QCommandLineParser &parser) const;
+    void addTo(QCommandLineParser &parser) const override;
     // The layout asked for, starting from `base` for options not given.
-    std::optional<RecordLayout> read(CommandLine &line, const RecordLayout &base, int *exitCode) const;
+    RecordLayout read(const CommandLine &line, const RecordLayout &base = RecordLayout{}) const;
 
     QCommandLineOption width, height, scan, bitOrder, ink;
 };
 
 // --encoding NAME or "record" for plain record numbers, and --charset.
-struct OrderOptions
+struct OrderOptions : OptionGroup
 {
     explicit OrderOptions(const QString &prefix = QString(), bool allowRecordNumbers = true);
-    void addTo(QCommandLineParser &parser) const;
-    std::optional<CodeOrder> read(CommandLine &line, int *exitCode) const;
-    // The --charset override, checked against the order.
-    std::optional<QByteArray> charset(CommandLine &line, const CodeOrder &order, int *exitCode) const;
+    void addTo(QCommandLineParser &parser) const override;
+    // The order of --encoding, which is required.
+    CodeOrder read(const CommandLine &line) const;
+    // The same when --encoding is given; otherwise `otherwise`.
+    CodeOrder read(const CommandLine &line, const CodeOrder &otherwise) const;
+    // The --charset override, checked against the order; empty when not given.
+    QByteArray charset(const CommandLine &line, const CodeOrder &order) const;
 
     bool allowRecordNumbers;
     QCommandLineOption encoding, charsetOption;
@@ -81,31 +114,30 @@ struct OrderOptions
 
 // --format NAME and --name IDENTIFIER (the C array's) of the commands that
 // write fonts.
-struct FormatOptions
+struct FormatOptions : OptionGroup
 {
     FormatOptions();
-    void addTo(QCommandLineParser &parser) const;
+    void addTo(QCommandLineParser &parser) const override;
     // The format asked for and the array's name (empty: from the output's).
-    bool read(CommandLine &line, const OutputFormat **format, QByteArray *arrayName, int *exitCode) const;
+    void read(const CommandLine &line, const OutputFormat **format, QByteArray *arrayName) const;
 
     QCommandLineOption format, name;
 };
 
 // --bdf-native, and a subset's --chars, --chars-from, --keep-space and
 // --strict, for build and convert.
-struct SubsetCliOptions
+struct SubsetCliOptions : OptionGroup
 {
     SubsetCliOptions();
-    void addTo(QCommandLineParser &parser) const;
-    // Fills `bdfNative` and `subset`; false with an error line.
-    bool read(CommandLine &line, const OutputFormat *format, bool *bdfNative, SubsetOptions *subset,
-              int *exitCode) const;
+    void addTo(QCommandLineParser &parser) const override;
+    // Fills `bdfNative` and `subset`.
+    void read(const CommandLine &line, const OutputFormat *format, bool *bdfNative, SubsetOptions *subset) const;
 
     QCommandLineOption bdfNative, chars, charsFrom, keepSpace, strict;
 };
 
-// Prints lines the writing of a font left for the user, on stderr, as
-// notes rather than errors.
-void printNotes(const QStringList &notes);
+// The end of a command that wrote a font: the lines it left for the user
+// on stderr, as notes rather than errors, then its one-line summary.
+int printWritten(const QStringList &notes, const QString &summary);
 
 #endif

@@ -35,14 +35,14 @@ QString overview()
     return text;
 }
 
-// A user's mistake is one line and exit code 1; anything else that
+// A user's mistake is one line and its exit code; anything else that
 // escapes a command is a fault of the program, and says so.
 int runCaught(const FontCommand &command, const QStringList &arguments)
 {
     try {
         return command.run(arguments);
     } catch (const ToolError &error) {
-        return fail(kExitFailure, error.message());
+        return fail(error.exitCode(), error.message());
     } catch (const std::bad_alloc &) {
         return fail(kExitFailure, QCoreApplication::translate("quorvane-font", "%1: not enough memory for this work").arg(QLatin1StringView(command.name)));
     } catch (const std::exception &error) {

@@ -6,9 +6,9 @@
 #include "sources/hexfont.h"
 #include "formats/manifest.h"
 #include "formats/subsetindex.h"
-#include "model/nativecode.h"
 #include "commands/outputsummary.h"
 #include "commands/safeoutput.h"
+#include "model/toolerror.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -21,55 +21,48 @@ namespace {
 // The source of the glyphs, read and ready.
 struct Source
 {
-    std::unique_ptr<GlyphRenderer> renderer;  // a FreeType font, or
-    HexFont hex;                              // a .hex file
+    std::unique_ptr<FontSource> glyphs;
+    QString name;          // the font's family and style, or the .hex file's name
+    int baseline = 0;      // the cell row the glyphs stand on
+    int skippedLines = 0;  // malformed lines of a .hex source
     QByteArray sha256;
-    QString error;
 };
 
-Source readHexSource(const QString &path, bool hashIt)
+Source readHexSource(const BuildOptions &options)
 {
     Source source;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    source.hex = readHexFile(path, hashIt ? &hash : nullptr);
-    if (hashIt)
+    HexFont hex = readHexFile(options.hexPath, options.manifest ? &hash : nullptr);
+    if (options.manifest)
         source.sha256 = hash.result().toHex();
-    if (!source.hex.error.isEmpty())
-        source.error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, source.hex.error);
-    else if (source.hex.glyphs.isEmpty())
-        source.error = QCoreApplication::translate("quorvane-font", "%1 holds no glyph lines of the form XXXX:<32 or 64 hex digits>")
-                           .arg(path);
+    if (hex.glyphs.isEmpty())
+        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 holds no glyph lines of the form XXXX:<32 or 64 hex digits>")
+                            .arg(options.hexPath));
+    source.name = QFileInfo(options.hexPath).fileName();
+    source.baseline = qMin(kHexBaseline, options.layout.height);
+    source.skippedLines = hex.skippedLines;
+    source.glyphs = std::make_unique<HexSource>(std::move(hex));
     return source;
 }
 
 Source openFontSource(const BuildOptions &options)
 {
+    std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(options.fontPath, options.layout.width,
+                                                                  options.layout.height, options.faceIndex);
     Source source;
-    source.renderer = GlyphRenderer::open(options.fontPath, options.layout.width,
-                                          options.layout.height, &source.error, options.faceIndex);
-    if (!source.renderer)
-        return source;
     // Only a manifest needs the hash; it costs a tenth of a whole build.
     QFile file(options.fontPath);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (options.manifest && file.open(QIODevice::ReadOnly) && hash.addData(&file))
         source.sha256 = hash.result().toHex();
-    if (!options.native && !source.renderer->hasUnicodeTable())
-        source.error = QCoreApplication::translate("quorvane-font", "%1 has no Unicode code table and none of a character set "
+    if (!options.native && !renderer->hasUnicodeTable())
+        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 has no Unicode code table and none of a character set "
                                       "iconv knows; build it with --native")
-                           .arg(options.fontPath);
+                           .arg(options.fontPath));
+    source.name = renderer->fontName();
+    source.baseline = renderer->baseline();
+    source.glyphs = std::make_unique<FreeTypeSource>(std::move(renderer), options.native ? options.encoding : nullptr);
     return source;
-}
-
-// A .hex glyph placed at the top left of the cell; `clipped` counts the
-// ones that lose dots to a smaller cell.
-GlyphBitmap hexGlyphInCell(const GlyphBitmap &glyph, const RecordLayout &layout, int *clipped)
-{
-    GlyphBitmap cell = glyph.resized(layout.width, layout.height);
-    if ((glyph.width() > layout.width || glyph.height() > layout.height)
-        && cell.resized(glyph.width(), glyph.height()) != glyph)
-        ++*clipped;
-    return cell;
 }
 
 QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report,
@@ -108,28 +101,20 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
 
 } // namespace
 
-RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
-                        CodeConverter &converter, const GlyphLookup &glyphOf, const RecordSink &sink)
+RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout, CodeConverter &converter,
+                        FontSource &source, const RecordSink &sink)
 {
     RenderedFont font;
     font.records = qint32(codes.size());
-    const QByteArray blank = packGlyph(GlyphBitmap(), layout);
-    QByteArray record = blank;
+    RecordMaker maker(source, layout);
     for (qint32 index = 0; index < font.records; ++index) {
         const quint16 code = codes.at(index);
         const std::optional<char32_t> character = converter.toCodePoint(code >> 8, code & 0xFF);
         if (character)
             ++font.characters;
-        const std::optional<GlyphBitmap> glyph = glyphOf(code, character);
-        if (glyph && !glyph->isBlank()) {
-            ++font.drawn;
-            record = blank;
-            packGlyphInto(*glyph, layout, record.data());
-            sink(index, record);
-        } else {
-            sink(index, blank);
-        }
+        sink(index, maker.record(WantedGlyph{index, code, character}));
     }
+    font.glyphs = maker.counts();
     return font;
 }
 
@@ -145,16 +130,31 @@ QString BuildReport::summary(const BuildOptions &options) const
     return text;
 }
 
+QStringList BuildReport::warnings(const BuildOptions &options) const
+{
+    QStringList lines = notes;
+    if (!missingCharacters.isEmpty())
+        lines << missingCharacters;
+    if (skippedLines > 0)
+        lines << QCoreApplication::translate("quorvane-font", "warning: skipped %1 malformed line(s) in %2")
+                     .arg(skippedLines).arg(options.hexPath);
+    return lines;
+}
+
+void checkBuildOptions(const BuildOptions &options)
+{
+    if (options.native && !options.hexPath.isEmpty())
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "build: --native needs a --font with its own code table"));
+}
+
 BuildReport runBuild(const BuildOptions &options)
 {
     BuildReport report;
     const QByteArray charset = charsetFor(*options.encoding, options.charset);
     CodeConverter converter(charset);
-    if (!converter.isValid()) {
-        report.error = QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
-                           .arg(QString::fromLatin1(charset));
-        return report;
-    }
+    if (!converter.isValid())
+        throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
+                            .arg(QString::fromLatin1(charset)));
     const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
     // Both outputs are started before any work, so that a refused one
     // costs nothing, and replaced together at the end.
@@ -162,53 +162,24 @@ BuildReport runBuild(const BuildOptions &options)
     OutputFile manifest(manifestPath(options.outputPath), {sourcePath, options.outputPath});
     OutputFile index(indexPath(options.outputPath), {sourcePath, options.outputPath});
     const bool indexBeside = options.subset.isSet() && options.format == &binaryFormat();
-    report.error = output.open();
-    if (options.manifest)
+    output.open();
+    if (options.manifest) {
         output.hashWrites();
-    if (report.error.isEmpty() && options.manifest)
-        report.error = manifest.open();
-    if (report.error.isEmpty() && indexBeside)
-        report.error = index.open();
-    if (!report.error.isEmpty())
-        return report;
+        manifest.open();
+    }
+    if (indexBeside)
+        index.open();
     const QString encodingName = options.encoding->displayName();
     QList<quint16> codes = CodeOrder::ofEncoding(*options.encoding).codes();
     if (options.subset.isSet()) {
         const SubsetChoice choice = chooseSubset(options.subset, converter, encodingName);
-        report.error = choice.error;
         report.missingCharacters = choice.missing;
-        if (!report.error.isEmpty())
-            return report;
         codes = choice.subset.codes;
     }
 
-    Source source = options.hexPath.isEmpty() ? openFontSource(options) : readHexSource(options.hexPath, options.manifest);
-    if (!source.error.isEmpty()) {
-        report.error = source.error;
-        return report;
-    }
-    report.skippedLines = source.hex.skippedLines;
-    report.sourceName = source.renderer ? source.renderer->fontName() : QFileInfo(sourcePath).fileName();
-
-    int hexClipped = 0;
-    int hexMissing = 0;
-    GlyphRenderer *renderer = source.renderer.get();
-    const bool sevenBit = renderer && renderer->nativeCodesAreSevenBit();
-    const GlyphLookup glyphOf = [&](quint16 code, std::optional<char32_t> character)
-        -> std::optional<GlyphBitmap> {
-        if (renderer && options.native)
-            return renderer->renderNative(nativeCode(*options.encoding, code, sevenBit));
-        if (!character)
-            return std::nullopt;
-        if (renderer)
-            return renderer->render(*character);
-        const auto found = source.hex.glyphs.constFind(*character);
-        if (found == source.hex.glyphs.constEnd()) {
-            ++hexMissing;
-            return std::nullopt;
-        }
-        return hexGlyphInCell(*found, options.layout, &hexClipped);
-    };
+    const Source source = options.hexPath.isEmpty() ? openFontSource(options) : readHexSource(options);
+    report.skippedLines = source.skippedLines;
+    report.sourceName = source.name;
     const CodeOrder order = CodeOrder::ofEncoding(*options.encoding);
     const bool isSubset = options.subset.isSet();
     const FontDescription description{options.layout, order, converter,
@@ -216,13 +187,10 @@ BuildReport runBuild(const BuildOptions &options)
                                             layoutDescription(options.layout)),
         options.arrayName.isEmpty() ? cIdentifier(options.outputPath) : options.arrayName,
         qint32(codes.size()), isSubset ? &codes : nullptr, report.sourceName,
-        renderer ? renderer->baseline() : qMin(kHexBaseline, options.layout.height), options.bdfNative, {}};
+        source.baseline, options.bdfNative, {}};
     const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
-    report.error = writer->refusal();
-    if (!report.error.isEmpty())
-        return report;
     output.write(writer->begin());
-    const RenderedFont font = renderFont(codes, options.layout, converter, glyphOf,
+    const RenderedFont font = renderFont(codes, options.layout, converter, *source.glyphs,
                                          [&](qint32 record, QByteArrayView bytes) {
                                              output.write(writer->record(record, bytes));
                                          });
@@ -232,9 +200,9 @@ BuildReport runBuild(const BuildOptions &options)
                                         isSubset);
     report.records = font.records;
     report.characters = font.characters;
-    report.drawn = font.drawn;
-    report.clipped = renderer ? renderer->clippedCount() : hexClipped;
-    report.missing = renderer ? renderer->missingCount() : hexMissing;
+    report.drawn = font.glyphs.drawn;
+    report.clipped = font.glyphs.clipped;
+    report.missing = font.glyphs.missing;
 
     QList<OutputFile *> outputs{&output};
     if (indexBeside) {
@@ -245,6 +213,6 @@ BuildReport runBuild(const BuildOptions &options)
         manifest.write(manifestText(buildManifest(options, report, source, charset, output)));
         outputs << &manifest;
     }
-    report.error = commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
+    commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
     return report;
 }

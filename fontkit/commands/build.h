@@ -6,6 +6,7 @@
 #include "formats/outputformat.h"
 #include "model/recordlayout.h"
 #include "commands/subsetchoice.h"
+#include "sources/recordmaker.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,7 +39,6 @@ struct BuildOptions
 
 struct BuildReport
 {
-    QString error;       // empty when the font was written
     qint32 records = 0;
     int characters = 0;  // codes that stand for a character
     int drawn = 0;       // records with at least one dot
@@ -53,28 +53,35 @@ struct BuildReport
     // "gb.bin: 8178 records of 32 bytes (16x16 rows msb ink-1) ...": one
     // line for the terminal.
     QString summary(const BuildOptions &options) const;
+    // What the user is told besides: the format's notes, a subset's missing
+    // characters, a .hex source's malformed lines.
+    QStringList warnings(const BuildOptions &options) const;
 };
 
 // The records of the font of `codes` (a whole encoding's, in order, or a
-// subset's), each handed to `sink` as it is
-// made: the glyph of each code comes from `glyphOf`, given the code and its
-// character through `converter` (none when the code stands for no
-// character); nothing from it leaves the record blank.
-using GlyphLookup = std::function<std::optional<GlyphBitmap>(quint16 code, std::optional<char32_t> character)>;
+// subset's), each handed to `sink` as it is made: the glyph of each code
+// comes from `source`, given the code and its character through
+// `converter` (none when the code stands for no character); nothing from
+// it leaves the record blank.
 using RecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
 
 struct RenderedFont
 {
     qint32 records = 0;
     int characters = 0;
-    int drawn = 0;
+    GlyphCounts glyphs;
 };
 
-RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
-                        CodeConverter &converter, const GlyphLookup &glyphOf, const RecordSink &sink);
+RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout, CodeConverter &converter,
+                        FontSource &source, const RecordSink &sink);
+
+// What the options need of each other before anything is read: --native
+// needs a font with a code table of its own, not a .hex. A usage
+// ToolError otherwise.
+void checkBuildOptions(const BuildOptions &options);
 
 // Runs the whole build: reads the source, renders, writes the output (and
-// manifest). Never throws; problems are in the report's error.
+// manifest). A ToolError, and nothing written, when it cannot.
 BuildReport runBuild(const BuildOptions &options);
 
 #endif

@@ -4,6 +4,8 @@
 #include "encodings.h"
 #include "commands/outputsummary.h"
 #include "commands/safeoutput.h"
+#include "sources/recordmaker.h"
+#include "model/toolerror.h"
 #include "formats/exportfont.h"
 #include "formats/subsetindex.h"
 
@@ -37,15 +39,15 @@ public:
             m_offset = options.fromOrder.recordOf(*options.firstCode).value_or(0);
     }
 
-    QString error() const
+    // Throws when the placement cannot be made.
+    void check() const
     {
         if (!m_fromConverter.isValid() || !m_toConverter.isValid())
-            return QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
-                .arg(QString::fromLatin1(m_fromConverter.isValid() ? m_toConverter.charset() : m_fromConverter.charset()));
+            throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
+                .arg(QString::fromLatin1(m_fromConverter.isValid() ? m_toConverter.charset() : m_fromConverter.charset())));
         if (m_options.firstCode && !m_options.fromOrder.recordOf(*m_options.firstCode))
-            return QCoreApplication::translate("quorvane-font", "--first-code %1 is not a %2 code")
-                .arg(codeText(*m_options.firstCode), m_options.fromOrder.name());
-        return {};
+            throw ToolError(QCoreApplication::translate("quorvane-font", "--first-code %1 is not a %2 code")
+                .arg(codeText(*m_options.firstCode), m_options.fromOrder.name()));
     }
 
     // Records in the output: the target order's whole font when glyphs
@@ -120,9 +122,7 @@ Conversion::Conversion(const RawFont &input, const ConvertOptions &options, cons
     : m_input(input), m_options(options)
 {
     Placement placement(options);
-    m_error = placement.error();
-    if (!m_error.isEmpty())
-        return;
+    placement.check();
     m_first = qMax(options.first, 0);
     m_end = qint32(qMin<qint64>(qint64(m_first) + options.count.value_or(INT_MAX), input.recordCount()));
     m_offset = placement.offset();
@@ -158,40 +158,17 @@ bool Conversion::isPlaced(qint32 record) const
 ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
 {
     ConvertedFont font;
-    font.error = m_error;
-    if (!m_error.isEmpty())
-        return font;
     font.records = m_records;
-    const RecordLayout &from = m_options.from;
-    const RecordLayout &to = m_options.to;
-    const bool crops = to.width < from.width || to.height < from.height;
-    const QByteArray blank = packGlyph(GlyphBitmap(), to);
-    // The same layout with no spare bits (whose stray values unpacking
-    // would clear): a record's bytes are its glyph.
-    const bool copies = from == to && to.recordSize() * 8 == qint64(to.width) * to.height;
-    for (qint32 target = 0; target < font.records; ++target) {
-        const qint32 record = sourceOf(target);
-        const QByteArray bytes = copies && record >= 0 ? m_input.record(record) : QByteArray();
-        if (bytes.size() == blank.size()) {
-            font.placed += bytes != blank ? 1 : 0;
-            sink(target, bytes);
-            continue;
-        }
-        const GlyphBitmap glyph = record >= 0 ? m_input.glyph(record) : GlyphBitmap();
-        const GlyphBitmap cell = glyph.resized(to.width, to.height);
-        if (crops && record >= 0 && cell.resized(glyph.width(), glyph.height()) != glyph)
-            ++font.clipped;
-        if (cell.isBlank()) {
-            sink(target, blank);
-            continue;
-        }
-        ++font.placed;
-        sink(target, packGlyph(cell, to));
-    }
+    RawFontSource source(m_input, [this](const WantedGlyph &wanted) { return sourceOf(wanted.record); });
+    RecordMaker maker(source, m_options.to);
+    for (qint32 target = 0; target < font.records; ++target)
+        sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}));
+    font.placed = maker.counts().drawn;
+    font.clipped = maker.counts().clipped;
     // A subset leaves out most of the font by design: what it drops are
-    // its characters that the input has no record for.
+    // its characters that the input has no record for, the glyphs missing.
     if (m_subset) {
-        font.dropped = int(std::count(m_sources.begin(), m_sources.end(), -1));
+        font.dropped = maker.counts().missing;
         return font;
     }
     // What found no place is read only to count the glyphs among it.
@@ -212,37 +189,27 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
 
 ConvertedFont runConvert(const ConvertOptions &options)
 {
-    ConvertedFont font;
     OutputFile output(options.outputPath, {options.inputPath});
     OutputFile index(indexPath(options.outputPath), {options.inputPath, options.outputPath});
     const bool isSubset = options.subset.isSet();
     const bool indexBeside = isSubset && options.format == &binaryFormat();
-    font.error = output.open();
-    if (font.error.isEmpty() && indexBeside)
-        font.error = index.open();
-    if (!font.error.isEmpty())
-        return font;
-    const std::optional<RawFont> input = RawFont::read(options.inputPath, options.from, &font.error, options.first,
-                                                       options.skipBytes);
-    if (!input)
-        return font;
+    output.open();
+    if (indexBeside)
+        index.open();
+    const RawFont input = RawFont::read(options.inputPath, options.from, options.first, options.skipBytes);
     const QByteArray charset = options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
                                                           : QByteArray();
     CodeConverter converter(charset);
     QList<quint16> codes;
+    QString missingCharacters;
     if (isSubset) {
-        if (!options.fromOrder.hasCodes() || !options.toOrder.hasCodes()) {
-            font.error = QCoreApplication::translate("quorvane-font", "--chars and --chars-from need an --encoding: a subset is found by codes");
-            return font;
-        }
+        if (!options.fromOrder.hasCodes() || !options.toOrder.hasCodes())
+            throw ToolError(QCoreApplication::translate("quorvane-font", "--chars and --chars-from need an --encoding: a subset is found by codes"));
         const SubsetChoice choice = chooseSubset(options.subset, converter, options.toOrder.name());
-        font.error = choice.error;
-        if (!font.error.isEmpty())
-            return font;
         codes = choice.subset.codes;
-        font.missingCharacters = choice.missing;
+        missingCharacters = choice.missing;
     }
-    const Conversion conversion(*input, options, isSubset ? &codes : nullptr);
+    const Conversion conversion(input, options, isSubset ? &codes : nullptr);
     const FontDescription description{
         options.to, options.toOrder, converter,
         QStringLiteral("%1, %2 %3").arg(layoutDescription(options.to), options.toOrder.name(), orderWord(isSubset)),
@@ -250,19 +217,10 @@ ConvertedFont runConvert(const ConvertOptions &options)
         isSubset ? &codes : nullptr, QFileInfo(options.inputPath).completeBaseName(),
         defaultAscent(options.to.height), options.bdfNative, charset.isEmpty() ? options.toCharset : QByteArray()};
     const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
-    font.error = conversion.error().isEmpty() ? writer->refusal() : QString();
-    if (!font.error.isEmpty())
-        return font;
     output.write(writer->begin());
-    const QString missing = font.missingCharacters;
-    font = conversion.run([&](qint32 record, QByteArrayView bytes) { output.write(writer->record(record, bytes)); });
+    ConvertedFont font = conversion.run([&](qint32 record, QByteArrayView bytes) { output.write(writer->record(record, bytes)); });
     output.write(writer->end());
-    font.missingCharacters = missing;
-    if (!font.error.isEmpty())
-        return font;
-    font.error = input->readError();
-    if (!font.error.isEmpty())
-        return font;
+    font.missingCharacters = missingCharacters;
     font.notes = writer->notes();
     font.written = writtenDescription(*writer, description, indexBeside ? index.path() : QString(),
                                       options.toOrder.name(), isSubset);
@@ -271,8 +229,30 @@ ConvertedFont runConvert(const ConvertOptions &options)
         index.write(indexBytes(codes));
         outputs << &index;
     }
-    font.error = commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
+    commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
     return font;
+}
+
+void setFirstCode(ConvertOptions &options, const QString &text)
+{
+    const std::optional<quint16> code = codeFromText(text);
+    if (!code || !options.fromOrder.hasCodes())
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "convert: --first-code needs an --encoding and a code such as B0A1"));
+    options.firstCode = code;
+}
+
+void completeConvertOptions(ConvertOptions &options)
+{
+    if (options.toCharset.isEmpty() && options.toOrder.encoding() == options.fromOrder.encoding())
+        options.toCharset = options.fromCharset;
+}
+
+QStringList convertWarnings(const ConvertedFont &font)
+{
+    QStringList lines = font.notes;
+    if (!font.missingCharacters.isEmpty())
+        lines << font.missingCharacters;
+    return lines;
 }
 
 QString convertSummary(const ConvertOptions &options, const ConvertedFont &font)

@@ -52,7 +52,6 @@ struct ConvertOptions
 
 struct ConvertedFont
 {
-    QString error;
     QByteArray data;  // the records, from convertFont() only
     qint32 records = 0;
     int placed = 0;   // glyphs with dots written to the output
@@ -72,11 +71,10 @@ class Conversion
 public:
     // With `subsetCodes`, output record i gets the glyph of code i (in the
     // output order) from the input record of its character; the dropped
-    // are then the codes whose character the input has no record for.
+    // are then the codes whose character the input has no record for. A
+    // ToolError when it cannot be done (an unknown character set, a
+    // --first-code not of the order).
     Conversion(const RawFont &input, const ConvertOptions &options, const QList<quint16> *subsetCodes = nullptr);
-    // Why it cannot be done (an unknown character set, a --first-code not
-    // of the order); empty otherwise.
-    QString error() const { return m_error; }
     qint32 records() const { return m_records; }
     // The records to `sink`, and the counts.
     ConvertedFont run(const ConvertedRecordSink &sink) const;
@@ -87,7 +85,6 @@ private:
 
     const RawFont &m_input;
     const ConvertOptions &m_options;
-    QString m_error;
     qint32 m_first = 0;     // the input records converted
     qint32 m_end = 0;
     qint32 m_offset = 0;    // the output record of the first, by position
@@ -101,7 +98,21 @@ private:
 // The same, the records gathered in the result's data.
 ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options);
 
-// Reads, converts and writes; a one-line error when something fails.
+// --first-code: the code of the input's first record, such as B0A1, in
+// the input's code order. A usage ToolError when it is no code or the
+// order has none.
+void setFirstCode(ConvertOptions &options, const QString &text);
+
+// Fills in what the options leave to others: between the same encodings,
+// the output's character set is the input's unless given.
+void completeConvertOptions(ConvertOptions &options);
+
+// What the user is told besides the summary: the format's notes and a
+// subset's missing characters.
+QStringList convertWarnings(const ConvertedFont &font);
+
+// Reads, converts and writes; a ToolError, and nothing written, when
+// something fails.
 ConvertedFont runConvert(const ConvertOptions &options);
 
 // "out.bin: 8178 records of 72 bytes (24x24 ...), 7445 glyphs placed, ..."

@@ -1,5 +1,6 @@
 #include "commands/safeoutput.h"
 
+#include "model/toolerror.h"
 #include "readablefile.h"
 
 #include <QCoreApplication>
@@ -14,9 +15,9 @@ namespace {
 // few bytes do not each cost a system call.
 constexpr qsizetype kHeldBytes = 1 << 16;
 
-QString cannotWrite(const QString &output, const QString &reason)
+[[noreturn]] void cannotWrite(const QString &output, const QString &reason)
 {
-    return QCoreApplication::translate("quorvane-font", "cannot write %1: %2").arg(output, reason);
+    throw ToolError(QCoreApplication::translate("quorvane-font", "cannot write %1: %2").arg(output, reason));
 }
 
 bool statPath(const QString &path, struct stat *info, bool followLinks)
@@ -27,26 +28,25 @@ bool statPath(const QString &path, struct stat *info, bool followLinks)
 
 } // namespace
 
-QString checkOutputPath(const QString &output, const QStringList &inputs)
+void checkOutputPath(const QString &output, const QStringList &inputs)
 {
     if (output.isEmpty())
-        return QCoreApplication::translate("quorvane-font", "no output file given");
+        throw ToolError(QCoreApplication::translate("quorvane-font", "no output file given"));
     struct stat link;
     if (!statPath(output, &link, false))
-        return {};  // a new file (a missing directory shows when writing)
+        return;  // a new file (a missing directory shows when writing)
     struct stat target;
     const bool targetExists = statPath(output, &target, true);
     if (S_ISLNK(link.st_mode) && !targetExists)
-        return {};  // a dangling link: writing creates its target
+        return;  // a dangling link: writing creates its target
     if (!targetExists || !S_ISREG(target.st_mode))
-        return cannotWrite(output, QCoreApplication::translate("quorvane-font", "it exists and is not a regular file; "
+        cannotWrite(output, QCoreApplication::translate("quorvane-font", "it exists and is not a regular file; "
                                                   "it is left as it is"));
     for (const QString &input : inputs) {
         struct stat in;
         if (statPath(input, &in, true) && in.st_dev == target.st_dev && in.st_ino == target.st_ino)
-            return cannotWrite(output, QCoreApplication::translate("quorvane-font", "it is the same file as the input %1").arg(input));
+            cannotWrite(output, QCoreApplication::translate("quorvane-font", "it is the same file as the input %1").arg(input));
     }
-    return {};
 }
 
 OutputFile::OutputFile(const QString &path, const QStringList &inputs)
@@ -59,25 +59,21 @@ OutputFile::~OutputFile()
     cancel();
 }
 
-QString OutputFile::open()
+void OutputFile::open()
 {
-    m_error = checkOutputPath(m_path, m_inputs);
-    if (!m_error.isEmpty())
-        return m_error;
+    checkOutputPath(m_path, m_inputs);
     // Unbuffered, so that a failed write fails here, with errno still the
     // system's reason, not later inside commit() where Qt has lost it.
-    m_file = std::make_unique<QSaveFile>(m_path);
+    auto file = std::make_unique<QSaveFile>(m_path);
     errno = 0;
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        m_error = cannotWrite(m_path, errno ? systemReason(errno) : m_file->errorString());
-        m_file.reset();
-    }
-    return m_error;
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        cannotWrite(m_path, errno ? systemReason(errno) : file->errorString());
+    m_file = std::move(file);
 }
 
 void OutputFile::write(QByteArrayView bytes)
 {
-    if (!m_error.isEmpty() || !m_file)
+    if (!m_file)
         return;
     if (m_hash)
         m_hash->addData(bytes);
@@ -90,36 +86,35 @@ void OutputFile::write(QByteArrayView bytes)
 void OutputFile::flushHeld()
 {
     qsizetype written = 0;
-    while (m_error.isEmpty() && written < m_held.size()) {
+    while (written < m_held.size()) {
         errno = 0;
         const qint64 step = m_file->write(m_held.constData() + written, m_held.size() - written);
         if (step <= 0) {
-            m_error = cannotWrite(m_path, errno ? systemReason(errno) : m_file->errorString());
+            const QString reason = errno ? systemReason(errno) : m_file->errorString();
             cancel();
+            cannotWrite(m_path, reason);
         }
-        written += qMax<qint64>(step, 0);
+        written += step;
     }
     m_held.resize(0);  // keeps its room for the next bytes, where clear() would free it
 }
 
-QString OutputFile::finish()
+void OutputFile::finish()
 {
-    if (m_file && m_error.isEmpty())
-        flushHeld();
-    if (!m_file && m_error.isEmpty())
-        m_error = cannotWrite(m_path, QCoreApplication::translate("quorvane-font", "it was not opened"));
-    return m_error;
+    if (!m_file)
+        cannotWrite(m_path, QCoreApplication::translate("quorvane-font", "it was not opened"));
+    flushHeld();
 }
 
-QString OutputFile::commit()
+void OutputFile::commit()
 {
-    if (!finish().isEmpty())
-        return m_error;
+    finish();
     errno = 0;
-    if (!m_file->commit())
-        m_error = cannotWrite(m_path, errno ? systemReason(errno) : m_file->errorString());
+    const bool committed = m_file->commit();
+    const QString reason = committed ? QString() : errno ? systemReason(errno) : m_file->errorString();
     m_file.reset();
-    return m_error;
+    if (!committed)
+        cannotWrite(m_path, reason);
 }
 
 void OutputFile::cancel()
@@ -131,28 +126,26 @@ void OutputFile::cancel()
     m_file.reset();
 }
 
-QString commitTogether(std::span<OutputFile *const> outputs)
+void commitTogether(std::span<OutputFile *const> outputs)
 {
-    QString error;
-    for (OutputFile *output : outputs) {
-        if (error.isEmpty())
-            error = output->finish();
-    }
-    for (OutputFile *output : outputs) {
-        if (error.isEmpty())
-            error = output->commit();
-        else
+    // One that fails drops the temporary files of all that are not yet in
+    // place.
+    try {
+        for (OutputFile *output : outputs)
+            output->finish();
+        for (OutputFile *output : outputs)
+            output->commit();
+    } catch (const ToolError &) {
+        for (OutputFile *output : outputs)
             output->cancel();
+        throw;
     }
-    return error;
 }
 
-QString writeOutputFile(const QString &output, const QByteArray &bytes, const QStringList &inputs)
+void writeOutputFile(const QString &output, const QByteArray &bytes, const QStringList &inputs)
 {
     OutputFile file(output, inputs);
-    QString error = file.open();
-    if (!error.isEmpty())
-        return error;
+    file.open();
     file.write(bytes);
-    return file.commit();
+    file.commit();
 }

@@ -17,11 +17,11 @@
 // output that is the same file as one of the inputs. Each file is written
 // beside itself as it is made and renamed into place at the end
 // (QSaveFile), so a failed write leaves the old file as it was and no
-// temporary file behind. Messages carry the system's reason ("No space
-// left on device").
+// temporary file behind. Each failure is a ToolError, its message with
+// the system's reason ("No space left on device").
 
-// Empty when `output` may be written; otherwise why not, in one line.
-QString checkOutputPath(const QString &output, const QStringList &inputs);
+// Throws when `output` may not be written, saying why in one line.
+void checkOutputPath(const QString &output, const QStringList &inputs);
 
 // One output being written: bytes go to a temporary file beside it as they
 // come (a few records are held, whatever the output's size); nothing
@@ -34,16 +34,16 @@ public:
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
-    // Checks the path and starts the temporary file. Empty on success;
-    // otherwise one line saying why nothing can be written.
-    QString open();
-    // Appends bytes. After a failure the rest is ignored and finish() says why.
+    // Checks the path and starts the temporary file; throws, saying why,
+    // when nothing can be written.
+    void open();
+    // Appends bytes; throws when the temporary file cannot take them (the
+    // output is then left as it was).
     void write(QByteArrayView bytes);
-    // Writes what is still held. Empty when every byte is in the temporary
-    // file; otherwise why not (the output is then left as it was).
-    QString finish();
-    // Renames the written file into place. Empty on success.
-    QString commit();
+    // Writes what is still held; throws as write() does.
+    void finish();
+    // Renames the written file into place; throws when it cannot.
+    void commit();
     // Drops the temporary file; the output stays as it was.
     void cancel();
 
@@ -62,19 +62,17 @@ private:
     QStringList m_inputs;
     std::unique_ptr<QSaveFile> m_file;
     QByteArray m_held;
-    QString m_error;
     qint64 m_size = 0;
     std::unique_ptr<QCryptographicHash> m_hash;
 };
 
 // Finishes every output, then, only when all of them are written in full,
 // renames them into place one after another; otherwise none replaces its
-// old file. Empty on success; otherwise the first failure.
-QString commitTogether(std::span<OutputFile *const> outputs);
+// old file. Throws the first failure.
+void commitTogether(std::span<OutputFile *const> outputs);
 
-// Checks, then writes `bytes` to `output`. Empty on success; otherwise
-// one line saying why nothing was written.
-QString writeOutputFile(const QString &output, const QByteArray &bytes,
-                        const QStringList &inputs);
+// Checks, then writes `bytes` to `output`; throws, saying why, when
+// nothing was written.
+void writeOutputFile(const QString &output, const QByteArray &bytes, const QStringList &inputs);
 
 #endif

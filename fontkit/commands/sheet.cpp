@@ -2,6 +2,7 @@
 
 #include "commands/safeoutput.h"
 #include "formats/sheetpicture.h"
+#include "model/toolerror.h"
 
 #include <QCoreApplication>
 #include <QBuffer>
@@ -18,46 +19,53 @@ std::optional<RecordRange> recordsOfLead(const CodeOrder &order, quint8 lead)
     return RecordRange{qint32(first - codes.begin()), qint32(std::count_if(first, codes.end(), ofLead))};
 }
 
+void pickLead(SheetOptions &options, const QString &text)
+{
+    const std::optional<quint16> lead = codeFromText(text);
+    if (!options.order.encoding() || !lead || *lead > 0xFF)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "sheet: --lead needs an --encoding and a byte such as B0"));
+    const std::optional<RecordRange> records = recordsOfLead(options.order, quint8(*lead));
+    if (!records)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "sheet: %1 is not a lead byte of %2")
+                                   .arg(codeText(*lead).right(2), options.order.name()));
+    options.first = records->first;
+    if (!options.count)
+        options.count = records->count;
+}
+
+void pickFromCode(SheetOptions &options, const QString &text)
+{
+    const std::optional<quint16> code = codeFromText(text);
+    const std::optional<qint32> record = code ? options.order.recordOf(*code) : std::nullopt;
+    if (!record)
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "sheet: --from \"%1\" is not a %2 code").arg(text, options.order.name()));
+    options.first = *record;
+}
+
 SheetResult runSheet(const SheetOptions &options)
 {
-    SheetResult result;
-    result.error = checkOutputPath(options.outputPath, {options.fontPath});
-    if (!result.error.isEmpty())
-        return result;
-    const std::optional<RawFont> font = RawFont::read(options.fontPath, options.layout, &result.error, options.first);
-    if (!font)
-        return result;
-    const qint32 count = options.count.value_or(font->recordCount() - options.first);
-    const SheetSize size = sheetSize(options.layout, font->recordCount(), options.order, options.first, count,
+    checkOutputPath(options.outputPath, {options.fontPath});
+    const RawFont font = RawFont::read(options.fontPath, options.layout, options.first);
+    const qint32 count = options.count.value_or(font.recordCount() - options.first);
+    const SheetSize size = sheetSize(options.layout, font.recordCount(), options.order, options.first, count,
                                      options.scale);
-    const qint32 glyphs = qMin(count, font->recordCount() - options.first);
-    if (!size.fits()) {
-        result.error = QCoreApplication::translate("quorvane-font", "a sheet of %1 glyphs at %2 pixels a dot would be %3 x %4 pixels, more than "
+    const qint32 glyphs = qMin(count, font.recordCount() - options.first);
+    if (!size.fits())
+        throw ToolError(QCoreApplication::translate("quorvane-font", "a sheet of %1 glyphs at %2 pixels a dot would be %3 x %4 pixels, more than "
                                       "a sheet can be (%5 pixels, %6 high); draw fewer (--lead, or --from and "
                                       "--count) or smaller (--scale)")
                            .arg(glyphs).arg(options.scale).arg(size.width).arg(size.height)
-                           .arg(kLargestSheetPixels).arg(kHighestSheet);
-        return result;
-    }
-    const QImage sheet = drawSheet(*font, options.order, options.first, count, options.scale);
-    if (sheet.isNull()) {
-        result.error = QCoreApplication::translate("quorvane-font", "not enough memory for a sheet of %1 x %2 pixels; draw fewer (--lead, or "
+                           .arg(kLargestSheetPixels).arg(kHighestSheet));
+    const QImage sheet = drawSheet(font, options.order, options.first, count, options.scale);
+    if (sheet.isNull())
+        throw ToolError(QCoreApplication::translate("quorvane-font", "not enough memory for a sheet of %1 x %2 pixels; draw fewer (--lead, or "
                                       "--from and --count) or smaller (--scale)")
-                           .arg(size.width).arg(size.height);
-        return result;
-    }
-    result.error = font->readError();
-    if (!result.error.isEmpty())
-        return result;
+                           .arg(size.width).arg(size.height));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!sheet.save(&buffer, "PNG")) {
-        result.error = QCoreApplication::translate("quorvane-font", "cannot make a PNG of the sheet");
-        return result;
-    }
-    result.error = writeOutputFile(options.outputPath, png, {options.fontPath});
-    result.glyphs = glyphs;
-    result.size = sheet.size();
-    return result;
+    if (!sheet.save(&buffer, "PNG"))
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot make a PNG of the sheet"));
+    writeOutputFile(options.outputPath, png, {options.fontPath});
+    return SheetResult{glyphs, sheet.size()};
 }

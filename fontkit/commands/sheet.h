@@ -26,7 +26,6 @@ struct SheetOptions
 
 struct SheetResult
 {
-    QString error;
     qint32 glyphs = 0;
     QSize size;
 };
@@ -40,7 +39,16 @@ struct RecordRange
 };
 std::optional<RecordRange> recordsOfLead(const CodeOrder &order, quint8 lead);
 
-// Reads the font, draws and writes the PNG.
+// --lead B0: the records of the codes of that lead byte in the order (all
+// of them unless a count is given). A usage ToolError when the order has no
+// codes or no such lead byte, or `text` is no byte.
+void pickLead(SheetOptions &options, const QString &text);
+
+// --from B0A1 in a code order: the record of that code. A usage ToolError
+// when it is no code of the order.
+void pickFromCode(SheetOptions &options, const QString &text);
+
+// Reads the font, draws and writes the PNG; a ToolError when it cannot.
 SheetResult runSheet(const SheetOptions &options);
 
 #endif

@@ -4,6 +4,7 @@
 
 #include "model/charset.h"
 #include "encodings.h"
+#include "model/toolerror.h"
 #include "sources/rawfont.h"
 
 #include <QCoreApplication>
@@ -34,17 +35,14 @@ QString header(const Pick &pick, const RawFont &font, CodeConverter &converter)
 }
 
 // The picks in the order asked: codes, record numbers, characters.
-std::optional<QList<Pick>> resolvePicks(const ShowOptions &options, CodeConverter &converter,
-                                        QString *error)
+QList<Pick> resolvePicks(const ShowOptions &options, CodeConverter &converter)
 {
     QList<Pick> picks;
     const QString encoding = options.order.name();
     for (quint16 code : options.codes) {
         const std::optional<qint32> record = options.order.recordOf(code);
-        if (!record) {
-            *error = QCoreApplication::translate("quorvane-font", "%1 is not a %2 code").arg(codeText(code), encoding);
-            return std::nullopt;
-        }
+        if (!record)
+            throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is not a %2 code").arg(codeText(code), encoding));
         picks.append({*record, code});
     }
     for (qint32 record : options.records)
@@ -53,12 +51,10 @@ std::optional<QList<Pick>> resolvePicks(const ShowOptions &options, CodeConverte
     for (uint character : characters) {
         const std::optional<quint16> code = converter.fromCodePoint(character);
         const std::optional<qint32> record = code ? options.order.recordOf(*code) : std::nullopt;
-        if (!record) {
-            *error = QCoreApplication::translate("quorvane-font", "%1 (U+%2) has no code in %3")
-                         .arg(QString::fromUcs4(reinterpret_cast<const char32_t *>(&character), 1))
-                         .arg(QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')), encoding);
-            return std::nullopt;
-        }
+        if (!record)
+            throw ToolError(QCoreApplication::translate("quorvane-font", "%1 (U+%2) has no code in %3")
+                                .arg(QString::fromUcs4(reinterpret_cast<const char32_t *>(&character), 1))
+                                .arg(QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')), encoding));
         picks.append({*record, code});
     }
     return picks;
@@ -66,25 +62,54 @@ std::optional<QList<Pick>> resolvePicks(const ShowOptions &options, CodeConverte
 
 } // namespace
 
-ShowResult showGlyphs(const ShowOptions &options)
+QList<quint16> codesOfText(const QStringList &values)
 {
-    ShowResult result;
+    QList<quint16> codes;
+    for (const QString &value : values) {
+        for (const QString &text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const std::optional<quint16> code = codeFromText(text.trimmed());
+            if (!code)
+                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a code of up to four hex digits").arg(text));
+            codes.append(*code);
+        }
+    }
+    return codes;
+}
+
+QList<qint32> recordsOfText(const QStringList &values)
+{
+    QList<qint32> records;
+    for (const QString &value : values) {
+        for (const QString &text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int record = text.trimmed().toInt(&ok);
+            if (!ok || record < 0)
+                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a record number").arg(text));
+            records.append(record);
+        }
+    }
+    return records;
+}
+
+void checkShowOptions(const ShowOptions &options)
+{
+    if (options.codes.isEmpty() && options.records.isEmpty() && options.characters.isEmpty())
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: pick glyphs with --code, --record or --char"));
+    if (!options.order.hasCodes() && (!options.codes.isEmpty() || !options.characters.isEmpty()))
+        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: --code and --char need an --encoding"));
+}
+
+QString showGlyphs(const ShowOptions &options)
+{
     CodeConverter converter(options.order.encoding() ? charsetFor(*options.order.encoding(), options.charset)
                                                      : QByteArray());
-    const std::optional<RawFont> font = RawFont::read(options.fontPath, options.layout, &result.error);
-    if (!font)
-        return result;
-    const std::optional<QList<Pick>> picks = resolvePicks(options, converter, &result.error);
-    if (!picks)
-        return result;
-    for (const Pick &pick : *picks) {
-        if (pick.record >= font->recordCount()) {
-            result.error = font->pastEnd(pick.record, options.fontPath);
-            result.text.clear();
-            return result;
-        }
-        result.text += header(pick, *font, converter) + QLatin1Char('\n');
-        result.text += glyphText(font->glyph(pick.record), options.ascii);
+    const RawFont font = RawFont::read(options.fontPath, options.layout);
+    QString text;
+    for (const Pick &pick : resolvePicks(options, converter)) {
+        if (pick.record >= font.recordCount())
+            throw ToolError(font.pastEnd(pick.record, options.fontPath));
+        text += header(pick, font, converter) + QLatin1Char('\n');
+        text += glyphText(font.glyph(pick.record), options.ascii);
     }
-    return result;
+    return text;
 }

@@ -22,12 +22,17 @@ struct ShowOptions
     bool ascii = false;    // '#' and '.' in place of '█' and '·'
 };
 
-struct ShowResult
-{
-    QString text;   // the glyphs, each under a header line
-    QString error;  // one line, when a pick cannot be shown
-};
+// Picks from the command line: "B0A1,B0A2" as codes, "3,4" as record
+// numbers. A usage ToolError names the first that is neither.
+QList<quint16> codesOfText(const QStringList &values);
+QList<qint32> recordsOfText(const QStringList &values);
 
-ShowResult showGlyphs(const ShowOptions &options);
+// What the picks need: at least one, and an encoding for codes and
+// characters. A usage ToolError otherwise.
+void checkShowOptions(const ShowOptions &options);
+
+// The glyphs, each under a header line; a ToolError when a pick cannot be
+// shown.
+QString showGlyphs(const ShowOptions &options);
 
 #endif

@@ -23,15 +23,15 @@ struct SubsetOptions
 
 struct SubsetChoice
 {
-    QString error;    // one line; no font is to be written
     QString missing;  // "2 characters have no GB2312 code: A ☃", or empty
     Subset subset;
 };
 
 // Reads the characters (a --chars-from file whole) and finds their codes
-// through `converter`. Errors: an unreadable or empty file, text that is
-// not UTF-8 (with the offset of the first bad byte), no characters, none
-// with a code, or with `strict` any without one.
+// through `converter`. A ToolError when no font is to be written: an
+// unreadable or empty file, text that is not UTF-8 (with the offset of the
+// first bad byte), no characters, none with a code, or with `strict` any
+// without one.
 SubsetChoice chooseSubset(const SubsetOptions &options, CodeConverter &converter, const QString &encodingName);
 
 #endif

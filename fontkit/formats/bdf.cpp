@@ -1,5 +1,7 @@
 #include "formats/bdf.h"
 
+#include "model/toolerror.h"
+
 #include <QCoreApplication>
 
 #include "encodings.h"
@@ -206,11 +208,9 @@ BdfText::BdfText(const ExportFont &font, bool native)
             m_encodings[size_t(record)] = encoding;
         }
     }
-    if (written.empty()) {
-        m_error = native ? QCoreApplication::translate("quorvane-font", "BDF: no record has a code to write it under")
-                         : QCoreApplication::translate("quorvane-font", "BDF: no record stands for a Unicode character");
-        return;
-    }
+    if (written.empty())
+        throw ToolError(native ? QCoreApplication::translate("quorvane-font", "BDF: no record has a code to write it under")
+                               : QCoreApplication::translate("quorvane-font", "BDF: no record stands for a Unicode character"));
     m_glyphs = int(written.size());
     m_default = defaultChar(written, font);
     // Every glyph is the whole cell, its origin at the cell's left edge on the baseline.
@@ -248,9 +248,6 @@ BdfFont writeBdf(const ExportFont &font, bool native)
 {
     BdfFont bdf;
     BdfText text(font, native);
-    bdf.error = text.error();
-    if (!bdf.error.isEmpty())
-        return bdf;
     bdf.text = text.header();
     bdf.text.reserve(bdf.text.size() + font.glyphs.size() * (100 + font.glyphSize() * 2 + font.height));
     for (qsizetype record = 0; record < font.glyphs.size(); ++record)

@@ -22,7 +22,6 @@
 
 struct BdfFont
 {
-    QString error;      // empty when `text` holds the font
     QByteArray text;
     int glyphs = 0;     // glyphs written
     int leftOut = 0;    // records with dots that had no ENCODING to go under
@@ -31,11 +30,11 @@ struct BdfFont
 // The same a glyph at a time, for a font written as its records are made:
 // the header first (every record's ENCODING is known from `font`'s glyphs,
 // whose rows may be left empty), then each record's glyph, then the end.
+// A font with nothing to write under an ENCODING is a ToolError.
 class BdfText
 {
 public:
     BdfText(const ExportFont &font, bool native);
-    QString error() const { return m_error; }  // empty when the font can be written
     QByteArray header() const;
     // Record `record`'s glyph, its rows in exportLayout(); nothing for a
     // record without an ENCODING (counted in leftOut() when it has dots).
@@ -47,7 +46,6 @@ public:
 private:
     ExportFont m_font;
     bool m_native;
-    QString m_error;
     std::vector<std::optional<quint32>> m_encodings;  // per record; nothing: not written
     QByteArray m_metrics;
     QByteArray m_glyph;      // the last glyph's text

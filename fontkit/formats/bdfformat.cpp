@@ -13,13 +13,10 @@ class BdfWriter : public RecordWriter
 {
 public:
     explicit BdfWriter(const FontDescription &font)
-        : m_layout(font.layout), m_native(font.bdfNative), m_info(exportInfo(font, &m_error)), m_text(m_info, m_native)
+        : m_layout(font.layout), m_native(font.bdfNative), m_info(exportInfo(font)), m_text(m_info, m_native)
     {
-        if (m_error.isEmpty())
-            m_error = m_text.error();
     }
 
-    QString refusal() const override { return m_error; }
     QByteArray begin() override { return m_text.header(); }
     QByteArray record(qint32 index, QByteArrayView bytes) override
     {
@@ -51,7 +48,6 @@ public:
 private:
     RecordLayout m_layout;
     bool m_native;
-    QString m_error;
     ExportFont m_info;
     BdfText m_text;
 };

@@ -2,6 +2,7 @@
 
 #include "formats/outputformat.h"
 #include "model/charset.h"
+#include "model/toolerror.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ ExportFont makeExportFont(const QString &name, const QByteArray &data, const Rec
     return font;
 }
 
-ExportFont exportInfo(const FontDescription &font, QString *error)
+ExportFont exportInfo(const FontDescription &font)
 {
     ExportFont info;
     info.name = font.family;
@@ -43,7 +44,7 @@ ExportFont exportInfo(const FontDescription &font, QString *error)
         const QList<quint16> codes = font.subsetCodes ? *font.subsetCodes : font.order.codes().mid(0, font.records);
         info.glyphs = glyphsOfCodes(codes, font.converter);
     } else {
-        info.glyphs = glyphsOfBytes(font.records, font.byteCharset, error);
+        info.glyphs = glyphsOfBytes(font.records, font.byteCharset);
     }
     info.glyphs.resize(font.records);  // records past the order's last code stand for nothing
     return info;
@@ -90,13 +91,11 @@ QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &con
     return glyphs;
 }
 
-QList<ExportGlyph> glyphsOfBytes(qint32 records, const QByteArray &charset, QString *error)
+QList<ExportGlyph> glyphsOfBytes(qint32 records, const QByteArray &charset)
 {
     CodeConverter converter(charset);
-    if (!converter.isValid()) {
-        *error = QStringLiteral("iconv does not know the character set \"%1\"").arg(QString::fromLatin1(charset));
-        return {};
-    }
+    if (!converter.isValid())
+        throw ToolError(QStringLiteral("iconv does not know the character set \"%1\"").arg(QString::fromLatin1(charset)));
     QList<ExportGlyph> glyphs(qMax(records, 0));
     for (qint32 record = 0; record < qMin(records, 256); ++record) {
         std::optional<char32_t> character;

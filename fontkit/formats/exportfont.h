@@ -48,9 +48,9 @@ ExportFont makeExportFont(const QString &name, const QByteArray &data, const Rec
 
 // The font a writer is told of, its rows left empty: what each record
 // stands for (the subset's or the order's codes and their characters, or
-// for records by number the bytes of the description's one-byte set);
-// `error` says when that set is unknown.
-ExportFont exportInfo(const FontDescription &font, QString *error);
+// for records by number the bytes of the description's one-byte set); a
+// ToolError when that set is unknown.
+ExportFont exportInfo(const FontDescription &font);
 
 // Record bytes in `layout` as exportLayout() wants them.
 QByteArray recordInExportLayout(QByteArrayView record, const RecordLayout &layout);
@@ -74,7 +74,8 @@ QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &con
 // byte n of `charset` (an iconv name, "CP437") through iconv; with no
 // charset, records 0x20-0x7E are ASCII. Control characters, records past
 // 0xFF and bytes iconv has no character for stand for nothing: no guess.
-QList<ExportGlyph> glyphsOfBytes(qint32 records, const QByteArray &charset, QString *error);
+// A charset iconv does not know is a ToolError.
+QList<ExportGlyph> glyphsOfBytes(qint32 records, const QByteArray &charset);
 
 // The ascent given to a raw font with no baseline of its own: the bottom
 // eighth of the cell (rounded) is the descent, as in GNU Unifont's 16 rows

@@ -52,9 +52,6 @@ public:
     virtual QByteArray begin() { return {}; }
     virtual QByteArray record(qint32 index, QByteArrayView bytes) = 0;
     virtual QByteArray end() { return {}; }
-    // Why the font cannot be written in the format at all (a cell it does
-    // not take, nothing it can name), asked before begin(); empty when it can.
-    virtual QString refusal() const { return {}; }
     // After end(): lines on what the format could not carry as asked.
     virtual QStringList notes() const { return {}; }
     // After end(): what was written, when not records of the layout's size
@@ -66,6 +63,8 @@ struct OutputFormat
 {
     const char *name;  // on the command line and in a manifest: "binary", "c"
     const char *help;  // what it writes, for --help (translated there)
+    // A ToolError when the font cannot be written in the format at all (a
+    // cell it does not take, nothing it can name).
     std::unique_ptr<RecordWriter> (*writer)(const FontDescription &font);
 };
 

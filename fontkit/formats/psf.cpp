@@ -1,5 +1,7 @@
 #include "formats/psf.h"
 
+#include "model/toolerror.h"
+
 #include <QCoreApplication>
 
 #include <QtEndian>
@@ -43,11 +45,11 @@ PsfText::PsfText(const ExportFont &font)
 {
     const qsizetype glyphs = font.glyphs.size();
     if (!psfTakesWidth(font.width))
-        m_error = QCoreApplication::translate("quorvane-font", "PSF: the console draws cells %1 dots wide; this font is %2 wide")
-                      .arg(widthList()).arg(font.width);
-    else if (glyphs == 0)
-        m_error = QCoreApplication::translate("quorvane-font", "PSF: the font has no record to write");
-    else if (glyphs > kConsoleGlyphs)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "PSF: the console draws cells %1 dots wide; this font is %2 wide")
+                            .arg(widthList()).arg(font.width));
+    if (glyphs == 0)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "PSF: the font has no record to write"));
+    if (glyphs > kConsoleGlyphs)
         m_warning = QCoreApplication::translate("quorvane-font", "warning: %1 glyphs; the Linux console loads at most %2")
                         .arg(glyphs).arg(kConsoleGlyphs);
 }
@@ -79,9 +81,6 @@ PsfFont writePsf(const ExportFont &font)
 {
     PsfFont psf;
     PsfText text(font);
-    psf.error = text.error();
-    if (!psf.error.isEmpty())
-        return psf;
     psf.warning = text.warning();
     psf.bytes = text.header() + font.rows.left(font.glyphs.size() * font.glyphSize()) + text.end();
     psf.mapped = text.mapped();

@@ -12,7 +12,6 @@
 
 struct PsfFont
 {
-    QString error;    // empty when `bytes` holds the font
     QString warning;  // one line, or empty
     QByteArray bytes;
     int mapped = 0;   // glyphs with an entry in the Unicode table
@@ -23,11 +22,11 @@ bool psfTakesWidth(int width);
 
 // The same a piece at a time, for a font written as its records are made:
 // the header, each record's rows in exportLayout() as they are, then end().
+// A cell the console does not draw, or no record, is a ToolError.
 class PsfText
 {
 public:
     explicit PsfText(const ExportFont &font);
-    QString error() const { return m_error; }  // empty when the font can be written
     QString warning() const { return m_warning; }
     QByteArray header() const;
     QByteArray end();  // the Unicode table
@@ -35,7 +34,6 @@ public:
 
 private:
     ExportFont m_font;
-    QString m_error;
     QString m_warning;
     int m_mapped = 0;
 };

@@ -11,13 +11,10 @@ class PsfWriter : public RecordWriter
 {
 public:
     explicit PsfWriter(const FontDescription &font)
-        : m_layout(font.layout), m_info(exportInfo(font, &m_error)), m_text(m_info)
+        : m_layout(font.layout), m_info(exportInfo(font)), m_text(m_info)
     {
-        if (m_error.isEmpty())
-            m_error = m_text.error();
     }
 
-    QString refusal() const override { return m_error; }
     QByteArray begin() override { return m_text.header(); }
     QByteArray record(qint32, QByteArrayView bytes) override
     {
@@ -42,7 +39,6 @@ public:
 
 private:
     RecordLayout m_layout;
-    QString m_error;
     ExportFont m_info;
     PsfText m_text;
 };

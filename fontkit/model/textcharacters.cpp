@@ -1,5 +1,7 @@
 #include "model/textcharacters.h"
 
+#include "model/toolerror.h"
+
 #include <QCoreApplication>
 
 #include <QChar>
@@ -58,7 +60,7 @@ bool isSpace(char32_t character)
 
 } // namespace
 
-std::optional<QList<char32_t>> charactersOfText(QByteArrayView utf8, bool keepSpace, QString *error)
+QList<char32_t> charactersOfText(QByteArrayView utf8, bool keepSpace, const QString &textName)
 {
     QList<char32_t> characters;
     QSet<char32_t> seen;
@@ -66,10 +68,9 @@ std::optional<QList<char32_t>> charactersOfText(QByteArrayView utf8, bool keepSp
     while (at < utf8.size()) {
         const Decoded decoded = decodeOne(utf8, at);
         if (decoded.length == 0) {
-            *error = QCoreApplication::translate("quorvane-font", "not UTF-8 at byte %1 (0x%2)")
-                         .arg(at)
-                         .arg(quint8(utf8.at(at)), 2, 16, QLatin1Char('0'));
-            return std::nullopt;
+            throw ToolError(QStringLiteral("%1: %2").arg(textName, QCoreApplication::translate("quorvane-font", "not UTF-8 at byte %1 (0x%2)")
+                                                                       .arg(at)
+                                                                       .arg(quint8(utf8.at(at)), 2, 16, QLatin1Char('0'))));
         }
         at += decoded.length;
         const char32_t character = decoded.character;

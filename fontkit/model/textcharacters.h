@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
 
 // The characters a firmware shows, read from its interface strings: UTF-8
 // text in any order, each character taken once, in the order first met.
@@ -14,8 +13,8 @@
 // at the start is not a character.
 //
 // Text that is not UTF-8 (an overlong form, a surrogate, a lone or missing
-// continuation byte, past U+10FFFF) gives nothing and `error` says at
-// which byte: "not UTF-8 at byte 12 (0xB0)".
-std::optional<QList<char32_t>> charactersOfText(QByteArrayView utf8, bool keepSpace, QString *error);
+// continuation byte, past U+10FFFF) throws a ToolError that names the text
+// by `textName` and says at which byte: "ui.txt: not UTF-8 at byte 12 (0xb0)".
+QList<char32_t> charactersOfText(QByteArrayView utf8, bool keepSpace, const QString &textName);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "model/toolerror.h"
 #include "readablefile.h"
 
 #include <QFile>
@@ -61,17 +62,15 @@ std::unique_ptr<ProbeInput> memoryInput(QByteArrayView data)
     return std::make_unique<MemoryInput>(data);
 }
 
-std::unique_ptr<ProbeInput> openProbeInput(const QString &path, QString *error)
+std::unique_ptr<ProbeInput> openProbeInput(const QString &path)
 {
     // Never waits in open(); what is not a regular file is refused with the
     // viewer's words, a device too: it has no size to sample.
     QString reason;
     qint64 size = 0;
     const int fd = openReadable(QFile::encodeName(path), Devices::AreRefused, &reason, &size);
-    if (fd < 0) {
-        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason);
-        return nullptr;
-    }
+    if (fd < 0)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
     return std::make_unique<FileInput>(fd, size);
 }
 

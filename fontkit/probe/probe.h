@@ -56,9 +56,9 @@ private:
     std::unordered_map<quint64, std::unique_ptr<ComparableGlyph>> m_drawn;
 };
 
-// The font at `path` (any font FreeType reads); nothing, with `error` set
-// to one line, when it cannot be read.
-std::optional<ReferenceFont> openReferenceFont(const QString &path, QString *error);
+// The font at `path` (any font FreeType reads); a ToolError, one line,
+// when it cannot be read.
+ReferenceFont openReferenceFont(const QString &path);
 
 // The first reference font found on this machine (a CJK TrueType font,
 // then GNU Unifont), or nothing.
@@ -78,8 +78,8 @@ public:
 };
 
 // A regular file, opened without waiting (a named pipe, a device, a
-// directory are refused at once with the reason in `error`).
-std::unique_ptr<ProbeInput> openProbeInput(const QString &path, QString *error);
+// directory are refused at once: a ToolError with the reason).
+std::unique_ptr<ProbeInput> openProbeInput(const QString &path);
 
 // Bytes in memory; they must outlive the input.
 std::unique_ptr<ProbeInput> memoryInput(QByteArrayView data);

@@ -3,6 +3,7 @@
 #include "model/charset.h"
 #include "encodings.h"
 #include "glyphposition.h"
+#include "model/toolerror.h"
 #include "probe/probe.h"
 #include "probe/probescore.h"
 #include "sources/glyphrenderer.h"
@@ -213,20 +214,21 @@ const ComparableGlyph &ReferenceGlyphs::glyph(char32_t character, int width, int
     return *found->second;
 }
 
-std::optional<ReferenceFont> openReferenceFont(const QString &path, QString *error)
+ReferenceFont openReferenceFont(const QString &path)
 {
     // Opened once here to know it can be; the cells are opened as needed.
-    if (!GlyphRenderer::open(path, 16, 16, error))
-        return std::nullopt;
+    GlyphRenderer::open(path, 16, 16);
     return ReferenceFont{QFileInfo(path).fileName(), rendererSource(path)};
 }
 
 std::optional<ReferenceFont> findReferenceFont()
 {
     for (const char *path : kReferenceFontPaths) {
-        QString error;
-        if (std::optional<ReferenceFont> font = openReferenceFont(QString::fromLatin1(path), &error))
-            return font;
+        try {
+            return openReferenceFont(QString::fromLatin1(path));
+        } catch (const ToolError &) {
+            // not on this machine: the next one
+        }
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #include "sources/glyphrenderer.h"
 
 #include "model/charset.h"
+#include "model/nativecode.h"
+#include "model/toolerror.h"
 #include "readablefile.h"
 
 #include <QCoreApplication>
@@ -226,42 +228,43 @@ GlyphRenderer::~GlyphRenderer()
         FT_Done_Face(asFace(m_face));
 }
 
-std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int width, int height,
-                                                   QString *error, int faceIndex)
+std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int width, int height, QString *error)
+{
+    try {
+        return open(path, width, height);
+    } catch (const ToolError &failure) {
+        *error = failure.message();
+        return nullptr;
+    }
+}
+
+std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int width, int height, int faceIndex)
 {
     std::unique_ptr<GlyphRenderer> renderer(new GlyphRenderer);
     renderer->m_library = std::make_shared<Library>();
     renderer->m_width = width;
     renderer->m_height = height;
     FT_Error status = FT_Init_FreeType(&renderer->m_library->handle);
-    if (status) {
-        *error = QCoreApplication::translate("quorvane-font", "cannot start FreeType: %1").arg(freeTypeError(status));
-        return nullptr;
-    }
+    if (status)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot start FreeType: %1").arg(freeTypeError(status)));
     // FreeType opens the file itself and would wait on a named pipe:
     // whatever is no file is refused first, in the toolkit's words.
     const QByteArray nativePath = QFile::encodeName(path);
     QString reason;
     const int fd = openReadable(nativePath, Devices::AreRefused, &reason);
-    if (fd < 0) {
-        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason);
-        return nullptr;
-    }
+    if (fd < 0)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
     ::close(fd);
     FT_Face face = nullptr;
     status = FT_New_Face(renderer->m_library->handle, nativePath.constData(), faceIndex, &face);
-    if (status) {
-        *error = cannotOpenFace(renderer->m_library->handle, nativePath, path, faceIndex, status);
-        return nullptr;
-    }
+    if (status)
+        throw ToolError(cannotOpenFace(renderer->m_library->handle, nativePath, path, faceIndex, status));
     renderer->m_face = face;
     status = FT_IS_SCALABLE(face) ? FT_Set_Pixel_Sizes(face, 0, FT_UInt(height))
                                   : selectStrike(face, height);
-    if (status) {
-        *error = QCoreApplication::translate("quorvane-font", "cannot size %1 to %2 dots: %3")
-                     .arg(path).arg(height).arg(freeTypeError(status));
-        return nullptr;
-    }
+    if (status)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot size %1 to %2 dots: %3")
+                            .arg(path).arg(height).arg(freeTypeError(status)));
     renderer->m_unicodeMap = unicodeCharMap(face);
     renderer->m_baseline = fitIdeographs(face, static_cast<FT_CharMap>(renderer->m_unicodeMap),
                                                  baselineRow(face, height), height);
@@ -285,38 +288,48 @@ bool GlyphRenderer::nativeCodesAreSevenBit() const
     return m_sevenBit;
 }
 
-GlyphBitmap GlyphRenderer::render(char32_t codePoint)
+std::optional<SourceGlyph> GlyphRenderer::draw(char32_t codePoint)
 {
     FT_Face face = asFace(m_face);
     if (m_unicodeMap) {
         if (face->charmap != m_unicodeMap)
             FT_Set_Charmap(face, static_cast<FT_CharMap>(m_unicodeMap));
-        return renderIndex(FT_Get_Char_Index(face, codePoint));
+        return drawIndex(FT_Get_Char_Index(face, codePoint));
     }
     const std::optional<quint16> code =
         m_nativeConverter ? m_nativeConverter->fromCodePoint(codePoint) : std::nullopt;
     if (!code)
-        return renderIndex(0);
-    return renderNative(m_sevenBit ? *code & 0x7F7F : *code);
+        return std::nullopt;
+    return drawNative(m_sevenBit ? *code & 0x7F7F : *code);
 }
 
-GlyphBitmap GlyphRenderer::renderNative(quint32 code)
+std::optional<SourceGlyph> GlyphRenderer::drawNative(quint32 code)
 {
     FT_Face face = asFace(m_face);
     if (m_nativeMap && face->charmap != m_nativeMap)
         FT_Set_Charmap(face, static_cast<FT_CharMap>(m_nativeMap));
-    return renderIndex(m_nativeMap ? FT_Get_Char_Index(face, code) : 0);
+    return drawIndex(m_nativeMap ? FT_Get_Char_Index(face, code) : 0);
 }
 
-GlyphBitmap GlyphRenderer::renderIndex(unsigned glyphIndex)
+GlyphBitmap GlyphRenderer::render(char32_t codePoint)
 {
-    GlyphBitmap cell(m_width, m_height);
+    std::optional<SourceGlyph> glyph = draw(codePoint);
+    return glyph ? std::move(glyph->dots) : GlyphBitmap(m_width, m_height);
+}
+
+GlyphBitmap GlyphRenderer::renderNative(quint32 code)
+{
+    std::optional<SourceGlyph> glyph = drawNative(code);
+    return glyph ? std::move(glyph->dots) : GlyphBitmap(m_width, m_height);
+}
+
+std::optional<SourceGlyph> GlyphRenderer::drawIndex(unsigned glyphIndex)
+{
     FT_Face face = asFace(m_face);
     if (glyphIndex == 0
-        || FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) {
-        ++m_missing;
-        return cell;
-    }
+        || FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
+        return std::nullopt;
+    GlyphBitmap cell(m_width, m_height);
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap &bitmap = slot->bitmap;
     const int left = slot->bitmap_left;
@@ -343,9 +356,20 @@ GlyphBitmap GlyphRenderer::renderIndex(unsigned glyphIndex)
                 clipped = true;
         }
     }
-    if (clipped)
-        ++m_clipped;
-    return cell;
+    return SourceGlyph{std::move(cell), clipped};
+}
+
+FreeTypeSource::FreeTypeSource(std::unique_ptr<GlyphRenderer> renderer, const Encoding *nativeEncoding)
+    : m_renderer(std::move(renderer)), m_nativeEncoding(nativeEncoding),
+      m_sevenBit(m_renderer->nativeCodesAreSevenBit())
+{
+}
+
+std::optional<SourceGlyph> FreeTypeSource::glyph(const WantedGlyph &wanted)
+{
+    if (m_nativeEncoding)
+        return m_renderer->drawNative(nativeCode(*m_nativeEncoding, wanted.code, m_sevenBit));
+    return wanted.character ? m_renderer->draw(*wanted.character) : std::nullopt;
 }
 
 QString GlyphRenderer::fontName() const

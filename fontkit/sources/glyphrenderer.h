@@ -2,6 +2,7 @@
 #define QUORVANE_GLYPHRENDERER_H
 
 #include "model/glyphbitmap.h"
+#include "sources/fontsource.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CodeConverter;
+struct Encoding;
 
 // Renders the characters of a font file that FreeType reads (TrueType,
 // OpenType and collections, BDF, PCF, PCF.gz) into cells of one size, in
@@ -21,19 +23,26 @@ public:
     GlyphRenderer(const GlyphRenderer &) = delete;
     GlyphRenderer &operator=(const GlyphRenderer &) = delete;
 
-    // Opens face `faceIndex` of `path` for width x height cells. On failure
-    // returns nullptr and sets `error` to one line naming the file.
-    static std::unique_ptr<GlyphRenderer> open(const QString &path, int width, int height,
-                                               QString *error, int faceIndex = 0);
+    // Opens face `faceIndex` of `path` for width x height cells; a
+    // ToolError, one line naming the file, when it cannot.
+    static std::unique_ptr<GlyphRenderer> open(const QString &path, int width, int height, int faceIndex = 0);
+    // The same, nullptr and `error` set in place of the ToolError: for the
+    // probe's reference cells, which go on without the font.
+    static std::unique_ptr<GlyphRenderer> open(const QString &path, int width, int height, QString *error);
 
-    // The glyph of a Unicode character; blank when the font lacks it. A
-    // font without a Unicode code table (an X11 bitmap font of GB2312,
-    // JIS X 0208 or BIG5) is reached through iconv and its own table.
-    GlyphBitmap render(char32_t codePoint);
+    // The glyph of a Unicode character, in the cell on the baseline, and
+    // whether it lost dots at the cell's edge; nothing when the font lacks
+    // it. A font without a Unicode code table (an X11 bitmap font of
+    // GB2312, JIS X 0208 or BIG5) is reached through iconv and its own table.
+    std::optional<SourceGlyph> draw(char32_t codePoint);
 
-    // The glyph of a code in the font's own code table (for a bitmap font
+    // The same for a code in the font's own code table (for a bitmap font
     // encoded in GB2312, BIG5 or JIS X 0208, the code as the font stores
-    // it, see nativeCodesAreSevenBit()); blank when the font lacks it.
+    // it, see nativeCodesAreSevenBit()).
+    std::optional<SourceGlyph> drawNative(quint32 code);
+
+    // The cell of draw() and drawNative(); blank when the font lacks the glyph.
+    GlyphBitmap render(char32_t codePoint);
     GlyphBitmap renderNative(quint32 code);
 
     // Whether render() can find characters: the font has a Unicode code
@@ -50,11 +59,6 @@ public:
     // bytes of the encoding on the wire (EUC, Shift JIS, BIG5).
     bool nativeCodesAreSevenBit() const;
 
-    // Glyphs that did not fit the cell and lost dots, and characters that
-    // the font lacks, since open().
-    int clippedCount() const { return m_clipped; }
-    int missingCount() const { return m_missing; }
-
     // "WenQuanYi Zen Hei Regular"; the font's own family and style names.
     QString fontName() const;
     // The row of the cell on which the baseline lies (dots above it are
@@ -67,7 +71,7 @@ public:
 private:
     struct Library;
     GlyphRenderer();
-    GlyphBitmap renderIndex(unsigned glyphIndex);
+    std::optional<SourceGlyph> drawIndex(unsigned glyphIndex);
 
     std::shared_ptr<Library> m_library;
     void *m_face = nullptr;  // FT_Face; kept out of this header
@@ -79,8 +83,23 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_baseline = 0;
-    int m_clipped = 0;
-    int m_missing = 0;
+};
+
+// A font FreeType reads as a source of glyphs: each code's character, or
+// with `nativeEncoding` each code of that encoding in the font's own code
+// table (--native).
+class FreeTypeSource : public FontSource
+{
+public:
+    FreeTypeSource(std::unique_ptr<GlyphRenderer> renderer, const Encoding *nativeEncoding);
+    std::optional<SourceGlyph> glyph(const WantedGlyph &wanted) override;
+    bool findsByCode() const override { return m_nativeEncoding != nullptr; }
+    const GlyphRenderer &renderer() const { return *m_renderer; }
+
+private:
+    std::unique_ptr<GlyphRenderer> m_renderer;
+    const Encoding *m_nativeEncoding;
+    bool m_sevenBit;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "sources/hexfont.h"
 
+#include "model/toolerror.h"
 #include "readablefile.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,11 @@ bool isTrailingSpace(char c)
 
 constexpr int kHexGlyphHeight = 16;
 
+[[noreturn]] void cannotRead(const QString &name, const QString &reason)
+{
+    throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(name, reason));
+}
+
 void addLine(HexFont &font, QByteArrayView line)
 {
     if (line.trimmed().isEmpty())
@@ -91,7 +97,7 @@ std::optional<HexLine> parseHexLine(QByteArrayView line)
     return parsed;
 }
 
-HexFont readHexFont(QIODevice &device, QCryptographicHash *hash)
+HexFont readHexFont(QIODevice &device, const QString &name, QCryptographicHash *hash)
 {
     HexFont font;
     QByteArray pending;  // the start of a line whose end has not come yet
@@ -99,10 +105,8 @@ HexFont readHexFont(QIODevice &device, QCryptographicHash *hash)
     char chunk[65536];
     for (;;) {
         const qint64 got = device.read(chunk, sizeof chunk);
-        if (got < 0) {
-            font.error = device.errorString();
-            break;
-        }
+        if (got < 0)
+            cannotRead(name, device.errorString());
         // Nothing now: the end of a file, or a process or socket that has
         // not written yet (waitForReadyRead() is false once it is closed).
         if (got == 0 && !device.waitForReadyRead(-1))
@@ -122,26 +126,31 @@ HexFont readHexFont(QIODevice &device, QCryptographicHash *hash)
         }
         if (pending.size() <= kLongestHexLine)
             pending.append(bytes.sliced(start));
-        if (pending.size() > kLongestHexLine) {
-            font.error = QCoreApplication::translate("quorvane-font", "line %1 is longer than a glyph line can be (over %2 bytes)")
-                             .arg(lineNumber).arg(kLongestHexLine);
-            return font;
-        }
+        if (pending.size() > kLongestHexLine)
+            cannotRead(name, QCoreApplication::translate("quorvane-font", "line %1 is longer than a glyph line can be (over %2 bytes)")
+                                 .arg(lineNumber).arg(kLongestHexLine));
     }
     addLine(font, pending);  // a last line without a newline
     return font;
 }
 
+std::optional<SourceGlyph> HexSource::glyph(const WantedGlyph &wanted)
+{
+    const auto found = wanted.character ? m_font.glyphs.constFind(*wanted.character) : m_font.glyphs.constEnd();
+    if (found == m_font.glyphs.constEnd())
+        return std::nullopt;
+    return SourceGlyph{*found};
+}
+
 HexFont readHexFile(const QString &path, QCryptographicHash *hash)
 {
-    HexFont font;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat status = {};
     if (fd < 0 || ::fstat(fd, &status) != 0) {
-        font.error = systemReason(errno);
+        const QString reason = systemReason(errno);
         if (fd >= 0)
             ::close(fd);
-        return font;
+        cannotRead(path, reason);
     }
     // A pipe or a terminal is the one stream the toolkit reads: waited on
     // for its first bytes (or its end), then read as it comes.
@@ -149,8 +158,7 @@ HexFont readHexFile(const QString &path, QCryptographicHash *hash)
     const QString kind = stream ? QString() : unsupportedKind(status.st_mode, Devices::AreRefused);
     if (!kind.isEmpty()) {
         ::close(fd);
-        font.error = kind;
-        return font;
+        cannotRead(path, kind);
     }
     if (stream) {
         pollfd ready{fd, POLLIN, 0};
@@ -161,8 +169,7 @@ HexFont readHexFile(const QString &path, QCryptographicHash *hash)
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        font.error = file.errorString();
-        return font;
+        cannotRead(path, file.errorString());
     }
-    return readHexFont(file, hash);
+    return readHexFont(file, path, hash);
 }

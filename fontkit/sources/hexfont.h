@@ -2,6 +2,7 @@
 #define QUORVANE_HEXFONT_H
 
 #include "model/glyphbitmap.h"
+#include "sources/fontsource.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -34,7 +35,6 @@ struct HexFont
 {
     QHash<char32_t, GlyphBitmap> glyphs;
     int skippedLines = 0;  // non-blank lines that are not glyphs
-    QString error;         // why reading stopped early; empty when it did not
 };
 
 // The longest line a glyph can need: six digits of code point, a colon,
@@ -44,14 +44,27 @@ constexpr qsizetype kLongestHexLine = 128;
 
 // Reads `device` to its end, a pipe or a process included (a sequential
 // device is waited on until it closes). Malformed lines are counted and
-// skipped; when a code point occurs twice, its first glyph is kept; a line
-// longer than kLongestHexLine stops the reading with an error naming it.
+// skipped; when a code point occurs twice, its first glyph is kept. A line
+// longer than kLongestHexLine, or a failed read, is a ToolError: "cannot
+// read NAME: line 3 is longer than ...", the device named by `name`.
 // Every byte read is also added to `hash`, when given.
-HexFont readHexFont(QIODevice &device, QCryptographicHash *hash = nullptr);
+HexFont readHexFont(QIODevice &device, const QString &name, QCryptographicHash *hash = nullptr);
 
 // Opens `path` without waiting in open() (a named pipe is waited on for its
 // data instead, as a stream), then reads it as above. A directory or a
-// socket gives an error.
+// socket is a ToolError.
 HexFont readHexFile(const QString &path, QCryptographicHash *hash = nullptr);
+
+// Unifont's glyphs as a source: each character's, at the top left of the
+// cell.
+class HexSource : public FontSource
+{
+public:
+    explicit HexSource(HexFont font) : m_font(std::move(font)) {}
+    std::optional<SourceGlyph> glyph(const WantedGlyph &wanted) override;
+
+private:
+    HexFont m_font;
+};
 
 #endif

@@ -1,5 +1,6 @@
 #include "sources/rawfont.h"
 
+#include "model/toolerror.h"
 #include "readablefile.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,6 @@ struct RawFont::File
     qint64 start = 0;  // the header's size: where record 0 begins
     qint64 size = 0;   // bytes from `start` to the end
     QString path;
-    QString error;     // the first read that failed
     // Records read one after another come from a window read ahead: a
     // whole font read record by record costs a read per 64 KiB, not one
     // per record. A record read elsewhere is read alone.
@@ -64,8 +64,8 @@ struct RawFont::File
             } else if (got < 0 && errno == EINTR) {
                 continue;
             } else {
-                if (got < 0 && error.isEmpty())
-                    error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(errno));
+                if (got < 0)
+                    throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(errno)));
                 return;
             }
         }
@@ -86,21 +86,17 @@ RawFont::RawFont(QByteArray bytes, const RecordLayout &layout)
 {
 }
 
-std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &layout, QString *error,
-                                     std::optional<qint32> mustHold, qint64 skipBytes)
+RawFont RawFont::read(const QString &path, const RecordLayout &layout, std::optional<qint32> mustHold,
+                      qint64 skipBytes)
 {
     auto file = std::make_shared<File>();
     QString reason;
     qint64 size = 0;
     file->fd = openReadable(QFile::encodeName(path), Devices::AreRefused, &reason, &size);
-    if (file->fd < 0) {
-        *error = QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason);
-        return std::nullopt;
-    }
-    if (skipBytes > size) {
-        *error = QCoreApplication::translate("quorvane-font", "%1 holds %2 bytes, fewer than the %3 to skip").arg(path).arg(size).arg(skipBytes);
-        return std::nullopt;
-    }
+    if (file->fd < 0)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
+    if (skipBytes > size)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 holds %2 bytes, fewer than the %3 to skip").arg(path).arg(size).arg(skipBytes));
     file->path = path;
     file->start = skipBytes;
     file->size = size - skipBytes;
@@ -108,10 +104,8 @@ std::optional<RawFont> RawFont::read(const QString &path, const RecordLayout &la
     font.m_file = std::move(file);
     font.m_layout = layout;
     font.m_records = recordsIn(font.m_file->size, layout.recordSize());
-    if (mustHold && *mustHold >= font.recordCount()) {
-        *error = font.pastEnd(*mustHold, path);
-        return std::nullopt;
-    }
+    if (mustHold && *mustHold >= font.recordCount())
+        throw ToolError(font.pastEnd(*mustHold, path));
     return font;
 }
 
@@ -119,6 +113,30 @@ QString RawFont::pastEnd(qint32 record, const QString &path) const
 {
     return QCoreApplication::translate("quorvane-font", "record %1 is past the end of %2 (%3 records of %4 bytes)")
         .arg(record).arg(path).arg(m_records).arg(m_layout.recordSize());
+}
+
+RawFontSource::RawFontSource(const RawFont &font, RecordOf recordOf)
+    : m_font(font), m_recordOf(std::move(recordOf))
+{
+}
+
+std::optional<SourceGlyph> RawFontSource::glyph(const WantedGlyph &wanted)
+{
+    m_record = QByteArray();  // lets the font read into its own buffer again
+    const qint32 record = m_recordOf(wanted);
+    if (record < 0)
+        return std::nullopt;
+    return SourceGlyph{m_font.glyph(record)};
+}
+
+QByteArrayView RawFontSource::recordAsIs(const WantedGlyph &wanted, const RecordLayout &layout)
+{
+    m_record = QByteArray();
+    const bool noSpareBits = layout.recordSize() * 8 == qint64(layout.width) * layout.height;
+    const qint32 record = layout == m_font.layout() && noSpareBits ? m_recordOf(wanted) : -1;
+    if (record >= 0)
+        m_record = m_font.record(record);
+    return m_record;
 }
 
 QByteArray RawFont::record(qint32 record) const
@@ -136,9 +154,4 @@ QByteArray RawFont::record(qint32 record) const
     std::fill(bytes.begin(), bytes.end(), '\0');
     m_file->readRecord(bytes.data(), length, offset);
     return bytes;
-}
-
-QString RawFont::readError() const
-{
-    return m_file ? m_file->error : QString();
 }

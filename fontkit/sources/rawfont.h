@@ -3,10 +3,12 @@
 
 #include "model/glyphbitmap.h"
 #include "model/recordlayout.h"
+#include "sources/fontsource.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,12 +23,11 @@ public:
     RawFont(QByteArray bytes, const RecordLayout &layout);
 
     // Opens `path` to read its records, leaving out the `skipBytes` of a
-    // header before the first; nothing and a one-line `error` when it
-    // can't (a named pipe, a device, a directory are refused at once),
-    // when the file is shorter than its header, or when it has no record
-    // `mustHold` (when given).
-    static std::optional<RawFont> read(const QString &path, const RecordLayout &layout, QString *error,
-                                       std::optional<qint32> mustHold = std::nullopt, qint64 skipBytes = 0);
+    // header before the first. A ToolError when it can't (a named pipe, a
+    // device, a directory are refused at once), when the file is shorter
+    // than its header, or when it has no record `mustHold` (when given).
+    static RawFont read(const QString &path, const RecordLayout &layout,
+                        std::optional<qint32> mustHold = std::nullopt, qint64 skipBytes = 0);
 
     // "record 9000 is past the end of gb.bin (8178 records of 32 bytes)"
     QString pastEnd(qint32 record, const QString &path) const;
@@ -38,12 +39,9 @@ public:
 
     qint64 offsetOf(qint32 record) const { return qint64(record) * m_layout.recordSize(); }
     // Record `record`, its missing bytes blank; empty for no such record.
+    // A read from the file that fails (an I/O error) is a ToolError.
     QByteArray record(qint32 record) const;
     GlyphBitmap glyph(qint32 record) const { return unpackGlyph(this->record(record), m_layout); }
-
-    // Why a read from the file failed (an I/O error), once one has; the
-    // records it could not give read as blank. Empty otherwise.
-    QString readError() const;
 
 private:
     struct File;
@@ -51,6 +49,25 @@ private:
     QByteArray m_bytes;            // when held in memory
     RecordLayout m_layout;
     qint32 m_records = 0;
+};
+
+// A raw font as a source: for each glyph wanted, the record `recordOf`
+// gives (-1: none), its glyph from the top left of the cell. Records
+// already in the layout wanted, with no spare bits to clear, are taken as
+// they are.
+class RawFontSource : public FontSource
+{
+public:
+    using RecordOf = std::function<qint32(const WantedGlyph &wanted)>;
+    RawFontSource(const RawFont &font, RecordOf recordOf);
+    std::optional<SourceGlyph> glyph(const WantedGlyph &wanted) override;
+    bool findsByCode() const override { return true; }
+    QByteArrayView recordAsIs(const WantedGlyph &wanted, const RecordLayout &layout) override;
+
+private:
+    const RawFont &m_font;
+    RecordOf m_recordOf;
+    QByteArray m_record;  // the last record taken as it is
 };
 
 #endif

@@ -1,0 +1,45 @@
+#include "sources/recordmaker.h"
+
+#include <cstring>
+
+RecordMaker::RecordMaker(FontSource &source, const RecordLayout &layout)
+    : m_source(source), m_layout(layout), m_blank(packGlyph(GlyphBitmap(), layout)), m_record(m_blank)
+{
+}
+
+std::optional<GlyphBitmap> RecordMaker::inCell(const WantedGlyph &wanted)
+{
+    std::optional<SourceGlyph> glyph = m_source.glyph(wanted);
+    if (!glyph) {
+        ++m_counts.missing;
+        return std::nullopt;
+    }
+    const GlyphBitmap &dots = glyph->dots;
+    if (dots.width() == m_layout.width && dots.height() == m_layout.height) {
+        m_counts.clipped += glyph->clipped ? 1 : 0;
+        return std::move(glyph->dots);
+    }
+    GlyphBitmap cell = dots.resized(m_layout.width, m_layout.height);
+    const bool larger = dots.width() > m_layout.width || dots.height() > m_layout.height;
+    if (glyph->clipped || (larger && cell.resized(dots.width(), dots.height()) != dots))
+        ++m_counts.clipped;
+    return cell;
+}
+
+QByteArrayView RecordMaker::record(const WantedGlyph &wanted)
+{
+    if (!wanted.character && !m_source.findsByCode())
+        return m_blank;
+    const QByteArrayView asIs = m_source.recordAsIs(wanted, m_layout);
+    if (asIs.size() == m_blank.size()) {
+        m_counts.drawn += asIs != QByteArrayView(m_blank) ? 1 : 0;
+        return asIs;
+    }
+    const std::optional<GlyphBitmap> cell = inCell(wanted);
+    if (!cell || cell->isBlank())
+        return m_blank;
+    ++m_counts.drawn;
+    std::memcpy(m_record.data(), m_blank.constData(), size_t(m_blank.size()));
+    packGlyphInto(*cell, m_layout, m_record.data());
+    return m_record;
+}

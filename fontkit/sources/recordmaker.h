@@ -1,0 +1,44 @@
+#ifndef QUORVANE_RECORDMAKER_H
+#define QUORVANE_RECORDMAKER_H
+
+#include "sources/fontsource.h"
+
+#include <QByteArray>
+
+// What a font made from a source holds.
+struct GlyphCounts
+{
+    int drawn = 0;    // records with at least one dot
+    int missing = 0;  // glyphs asked for that the source lacks
+    int clipped = 0;  // glyphs that lost dots at the edge of the cell
+};
+
+// Makes the records of a font from a source, one at a time, and counts
+// them. A glyph goes into the cell from its top left; a code without a
+// character is not asked for unless the source finds glyphs by code (its
+// record is blank, and not counted missing).
+class RecordMaker
+{
+public:
+    RecordMaker(FontSource &source, const RecordLayout &layout);
+
+    // The record of `wanted`, packed in the layout; valid until the next
+    // call. The same buffer serves every record: nothing is allocated per
+    // record beyond what the source needs.
+    QByteArrayView record(const WantedGlyph &wanted);
+
+    const GlyphCounts &counts() const { return m_counts; }
+
+private:
+    // The glyph in a cell of the layout's size, counted as clipped when it
+    // lost dots; nothing when the source has none.
+    std::optional<GlyphBitmap> inCell(const WantedGlyph &wanted);
+
+    FontSource &m_source;
+    RecordLayout m_layout;
+    QByteArray m_blank;
+    QByteArray m_record;
+    GlyphCounts m_counts;
+};
+
+#endif
