@@ -1,10 +1,17 @@
-// The probe on any bytes (at most 16 KiB, so that a run stays short),
-// compared with a drawn stand-in for a reference font (one bar across and
-// one down per character, drawn once per process) or with none: whatever
-// the file, every guess accounts for every byte of it as header, whole
-// records and a trailer shorter than a record, its zones cover its
-// records; confidences are shares; a second probe says the same; and both
-// reports give the same verdict.
+// The probe on any bytes (at most 1 KiB: a file that looks like a font
+// is read all the way to its alignment, which takes milliseconds even
+// so), compared with a drawn stand-in for a reference font (one bar
+// across and one down per character, drawn once per process) or with
+// none: whatever the file, every guess accounts for every byte of it as
+// header, whole records and a trailer shorter than a record, its zones
+// cover its records; confidences are shares; a second probe, when the
+// first byte asks for it, says the same (what the first left in the
+// process's caches changes nothing); and both reports give the same
+// verdict.
+//
+// The first byte: bit 0 compares with the stand-in, bit 1 probes twice.
+// The seeds named bars-* are fonts of the stand-in's own glyphs, so that
+// the fuzzer starts from files the probe reads as fonts.
 
 #include "fuzzsupport.h"
 #include "model/glyphbitmap.h"
@@ -52,7 +59,9 @@ bool sameGuesses(const ProbeResult &a, const ProbeResult &b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzInput input(data, size);
-    const bool withReference = input.byte() & 1;
+    const quint8 selector = input.byte();
+    const bool withReference = selector & 1;
+    const bool twice = selector & 2;
     const QByteArray file = input.rest().left(kMaxInput);
     static ReferenceGlyphs reference(ReferenceFont{QStringLiteral("bars"), drawBars});
     ReferenceGlyphs *used = withReference ? &reference : nullptr;
@@ -75,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         FUZZ_CHECK(guess.segments.empty() || covered == guess.records);
     }
-    FUZZ_CHECK(sameGuesses(result, probeFont(file, used)));
+    FUZZ_CHECK(!twice || sameGuesses(result, probeFont(file, used)));
 
     const QString path = QStringLiteral("fuzzed.bin");
     const QJsonObject json = probeReportJson(result, path);

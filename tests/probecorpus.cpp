@@ -1,6 +1,7 @@
 #include "probecorpus.h"
 
 #include "model/charset.h"
+#include "model/toolerror.h"
 #include "glyphposition.h"
 #include "sources/glyphrenderer.h"
 #include "sources/hexfont.h"
@@ -61,7 +62,7 @@ std::vector<char32_t> charactersOf(const CorpusFont &font)
     return characters;
 }
 
-GlyphBitmap drawn(const Source &source, GlyphRenderer *renderer, char32_t character, int width, int height)
+GlyphBitmap drawn(GlyphRenderer *renderer, char32_t character, int width, int height)
 {
     if (character == 0)
         return GlyphBitmap(width, height);
@@ -90,14 +91,15 @@ const std::vector<GlyphBitmap> &glyphsOf(const CorpusFont &font)
     const int height = font.layout.height;
     std::unique_ptr<GlyphRenderer> renderer;
     if (font.source != kUnifont) {
-        QString error;
-        renderer = GlyphRenderer::open(font.source, width, height, &error);
-        if (!renderer)
-            qFatal("%s", qPrintable(error));
+        try {
+            renderer = GlyphRenderer::open(font.source, width, height);
+        } catch (const ToolError &failure) {
+            qFatal("%s", qPrintable(failure.message()));
+        }
     }
     std::vector<GlyphBitmap> glyphs;
     for (char32_t character : charactersOf(font))
-        glyphs.push_back(drawn(font.source, renderer.get(), character, width, height));
+        glyphs.push_back(drawn(renderer.get(), character, width, height));
     if (cache.size() > 8)
         cache.clear();
     return cache.emplace(key, std::move(glyphs)).first->second;

@@ -156,11 +156,12 @@ GlyphSource rendererSource(const QString &path)
     return [path, renderers](char32_t character, int width, int height) -> std::optional<GlyphBitmap> {
         std::unique_ptr<GlyphRenderer> &renderer = (*renderers)[{width, height}];
         if (!renderer) {
-            QString error;
-            renderer = GlyphRenderer::open(path, width, height, &error);
+            try {
+                renderer = GlyphRenderer::open(path, width, height);
+            } catch (const ToolError &) {
+                return std::nullopt;  // no cell of this size: compared with nothing
+            }
         }
-        if (!renderer)
-            return std::nullopt;
         return renderer->render(character);
     };
 }

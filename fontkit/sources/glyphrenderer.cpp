@@ -228,16 +228,6 @@ GlyphRenderer::~GlyphRenderer()
         FT_Done_Face(asFace(m_face));
 }
 
-std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int width, int height, QString *error)
-{
-    try {
-        return open(path, width, height);
-    } catch (const ToolError &failure) {
-        *error = failure.message();
-        return nullptr;
-    }
-}
-
 std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int width, int height, int faceIndex)
 {
     std::unique_ptr<GlyphRenderer> renderer(new GlyphRenderer);

@@ -26,9 +26,6 @@ public:
     // Opens face `faceIndex` of `path` for width x height cells; a
     // ToolError, one line naming the file, when it cannot.
     static std::unique_ptr<GlyphRenderer> open(const QString &path, int width, int height, int faceIndex = 0);
-    // The same, nullptr and `error` set in place of the ToolError: for the
-    // probe's reference cells, which go on without the font.
-    static std::unique_ptr<GlyphRenderer> open(const QString &path, int width, int height, QString *error);
 
     // The glyph of a Unicode character, in the cell on the baseline, and
     // whether it lost dots at the cell's edge; nothing when the font lacks
