@@ -154,6 +154,8 @@ private slots:
     void noRecordSizeInWhatRepeatsNothing();
     void dotMapUnpacksAsTheToolkit_data();
     void dotMapUnpacksAsTheToolkit();
+    void transposedLayoutReadsTheDotsTransposed_data();
+    void transposedLayoutReadsTheDotsTransposed();
     void codesOfRecordNumbers_data();
     void codesOfRecordNumbers();
 };
@@ -407,6 +409,38 @@ void TestProbeScore::dotMapUnpacksAsTheToolkit()
         const DotRows got = map.unpack(record);
         for (int y = 0; y < layout.height; ++y)
             QCOMPARE(got.row(y), expected.row(y));
+    }
+}
+
+// The probe judges a layout and its transpose once: the dots must be
+// exactly the transpose, so that their smoothness is the same number.
+void TestProbeScore::transposedLayoutReadsTheDotsTransposed_data()
+{
+    QTest::addColumn<RecordLayout>("layout");
+    for (const qsizetype size : {8, 16, 24, 32, 72}) {
+        for (const RecordLayout &layout : layoutsForRecordSize(size))
+            QTest::addRow("%s", qPrintable(layoutDescription(layout))) << layout;
+    }
+}
+
+void TestProbeScore::transposedLayoutReadsTheDotsTransposed()
+{
+    QFETCH(RecordLayout, layout);
+    const RecordLayout other = transposed(layout);
+    QCOMPARE(other.recordSize(), layout.recordSize());
+    QVERIFY(transposed(other) == layout);
+    QRandomGenerator random(11);
+    for (int i = 0; i < 3; ++i) {
+        QByteArray record(layout.recordSize(), Qt::Uninitialized);
+        for (char &byte : record)
+            byte = char(random.bounded(256));
+        const DotRows dots = dotMapFor(layout).unpack(record);
+        const DotRows turned = dotMapFor(other).unpack(record);
+        for (int y = 0; y < layout.height; ++y) {
+            for (int x = 0; x < layout.width; ++x)
+                QCOMPARE(turned.dot(y, x), dots.dot(x, y));
+        }
+        QCOMPARE(::smoothness(turned), ::smoothness(dots));
     }
 }
 

@@ -156,18 +156,25 @@ bool fitsInk(const RecordLayout &layout, const std::vector<QByteArray> &windows,
     return isSquare != paddingInked;
 }
 
-bool sameBytesOtherInk(const RecordLayout &a, const RecordLayout &b)
-{
-    return a.width == b.width && a.height == b.height && a.scan == b.scan && a.bitOrder == b.bitOrder
-        && a.inkIsOne != b.inkIsOne;
-}
-
 struct Judged
 {
     RecordLayout layout;
     std::vector<double> byPhase;  // smoothness at each phase
     double best = 0;
 };
+
+const Judged *judgedAlike(const std::vector<Judged> &judged, const RecordLayout &layout)
+{
+    RecordLayout otherInk = layout;
+    otherInk.inkIsOne = !layout.inkIsOne;
+    for (const Judged &one : judged) {
+        for (const RecordLayout &alike : {otherInk, transposed(layout), transposed(otherInk)}) {
+            if (one.layout == alike)
+                return &one;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 namespace {
@@ -209,6 +216,20 @@ std::vector<qsizetype> phasesWorthTrying(const std::vector<double> &byPhase, con
 bool bytesAlongRows(Scan scan)
 {
     return scan == Scan::Rows || scan == Scan::RowBands;
+}
+
+RecordLayout transposed(const RecordLayout &layout)
+{
+    RecordLayout other = layout;
+    other.width = layout.height;
+    other.height = layout.width;
+    switch (layout.scan) {
+    case Scan::Rows: other.scan = Scan::Columns; break;
+    case Scan::Columns: other.scan = Scan::Rows; break;
+    case Scan::RowBands: other.scan = Scan::ColumnBands; break;
+    case Scan::ColumnBands: other.scan = Scan::RowBands; break;
+    }
+    return other;
 }
 
 std::vector<RecordLayout> layoutsForRecordSize(qsizetype recordSize)
@@ -255,11 +276,11 @@ std::vector<Packing> plausiblePackings(const RecordReader &reader, qsizetype rec
         if (std::find(inks.begin(), inks.end(), layout.inkIsOne) == inks.end())
             continue;
         Judged one{layout, {}, 0};
-        // Smoothness sees ink and paper alike: a reading with the other
-        // ink, judged just before, scores the same.
-        if (!judged.empty() && sameBytesOtherInk(judged.back().layout, layout)) {
-            one.byPhase = judged.back().byPhase;
-            one.best = judged.back().best;
+        // Smoothness sees ink and paper alike, and across and down alike:
+        // a reading with the other ink, or transposed, scores the same.
+        if (const Judged *twin = judgedAlike(judged, layout)) {
+            one.byPhase = twin->byPhase;
+            one.best = twin->best;
             judged.push_back(std::move(one));
             continue;
         }

@@ -32,6 +32,12 @@ bool bytesAlongRows(Scan scan);
 // listed once.
 std::vector<RecordLayout> layoutsForRecordSize(qsizetype recordSize);
 
+// The same bytes read the other way: rows as columns, row bands as column
+// bands, the cell turned about its diagonal. The dots of a record in it
+// are the record's dots in `layout`, transposed, so that anything that
+// treats across and down alike (smoothness) judges the two the same.
+RecordLayout transposed(const RecordLayout &layout);
+
 // A layout, and where in the file its records start: the first record
 // begins at byte `phase` (0 to record size - 1), or a whole number of
 // records later.
