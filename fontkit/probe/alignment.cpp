@@ -310,21 +310,53 @@ bool sameInkCounts(const RecordLayout &a, const RecordLayout &b)
 
 using Votes = std::map<std::pair<int, qint32>, std::set<int>>;  // (order, offset) -> references
 
+} // namespace
+
+// The ink counts of every reference character packed in one layout: the
+// same at every phase the layout is tried at.
+struct Aligner::Features
+{
+    std::vector<float> table;  // groups per character
+    std::vector<bool> usable;
+};
+
+Aligner::Aligner(const RecordReader &reader, ReferenceGlyphs &reference) : m_reader(reader), m_reference(reference)
+{
+}
+
+Aligner::~Aligner() = default;
+
+const Aligner::Features &Aligner::featuresIn(const RecordLayout &layout)
+{
+    for (const auto &[known, features] : m_features) {
+        if (known == layout)
+            return *features;
+    }
+    const int groups = groupsOf(layout.recordSize());
+    const std::vector<ReferenceCharacter> &characters = referenceCharacters();
+    auto features = std::make_unique<Features>();
+    features->table.assign(characters.size() * size_t(groups), 0);
+    features->usable.assign(characters.size(), false);
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const ComparableGlyph &glyph = m_reference.glyph(characters[i].character, layout.width, layout.height);
+        features->usable[i] = !glyph.isBlankOrFull()
+            && referenceFeatures(glyph.dots, layout, groups, features->table.data() + i * size_t(groups));
+    }
+    m_features.emplace_back(layout, std::move(features));
+    return *m_features.back().second;
+}
+
+namespace {
+
 // The records nearest each reference by ink counts, for packings of one
 // layout up to bit order, all at one phase.
 std::vector<std::vector<std::pair<float, qint32>>> nearestRecords(const RecordReader &reader, const Packing &packing,
-                                                                  ReferenceGlyphs &reference)
+                                                                  const std::vector<float> &referenceTable,
+                                                                  const std::vector<bool> &usable)
 {
     const RecordLayout &layout = packing.layout;
     const int groups = groupsOf(layout.recordSize());
     const std::vector<ReferenceCharacter> &characters = referenceCharacters();
-    std::vector<float> referenceTable(characters.size() * size_t(groups), 0);
-    std::vector<bool> usable(characters.size(), false);
-    for (size_t i = 0; i < characters.size(); ++i) {
-        const ComparableGlyph &glyph = reference.glyph(characters[i].character, layout.width, layout.height);
-        usable[i] = !glyph.isBlankOrFull()
-            && referenceFeatures(glyph.dots, layout, groups, referenceTable.data() + i * size_t(groups));
-    }
     std::vector<std::vector<std::pair<float, qint32>>> nearest(characters.size());
     const qint32 records = recordsAfter(reader, packing);
     const qint32 stride = (records + kScanBudget - 1) / kScanBudget;
@@ -553,7 +585,8 @@ std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Pa
         for (size_t i = 0; i < packings.size(); ++i) {
             if (done[i] || packings[i].phase != phase || packings[i].layout.recordSize() != recordSize)
                 continue;
-            const auto nearest = nearestRecords(m_reader, packings[i], m_reference);
+            const Features &features = featuresIn(packings[i].layout);
+            const auto nearest = nearestRecords(m_reader, packings[i], features.table, features.usable);
             for (size_t j = i; j < packings.size(); ++j) {
                 if (done[j] || packings[j].phase != phase || !sameInkCounts(packings[j].layout, packings[i].layout))
                     continue;

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 class RecordReader;
@@ -51,7 +52,7 @@ std::vector<qint32> usualFirstOrdinals(int order);
 class Aligner
 {
 public:
-    Aligner(const RecordReader &reader, ReferenceGlyphs &reference) : m_reader(reader), m_reference(reference) {}
+    Aligner(const RecordReader &reader, ReferenceGlyphs &reference);
 
     // The best alignments of the packings of one record size, best first.
     std::vector<Alignment> align(qsizetype recordSize, const std::vector<Packing> &packings);
@@ -60,10 +61,15 @@ public:
     // own character than every other of the order's references.
     int recognised(const Alignment &alignment, int *compared);
 
+    ~Aligner();
+
 private:
     struct Features;
+    const Features &featuresIn(const RecordLayout &layout);
+
     const RecordReader &m_reader;
     ReferenceGlyphs &m_reference;
+    std::vector<std::pair<RecordLayout, std::unique_ptr<Features>>> m_features;
 };
 
 #endif
