@@ -161,6 +161,14 @@ void TestProbe::firstGuessIsWhatTheFileIs_data()
     addCase("GBK after a 100-byte header and before 5 stray bytes", U, "GBK", 0x8140, cell(16, 16), {0, 100, 5});
     addCase("BIG5 32x32 after a 6-byte header and before 2 stray bytes", M, "BIG5", 0xA140, cell(32, 32),
             {0, 6, 2});
+    // A header of whole lines or columns and a trailer: neither the file's
+    // size nor the strokes tell the phase; where the records' ink lies does.
+    addCase("SJIS 24x24 columns after a 48-byte header and before 3 stray bytes", M, "SJIS", 0x8140,
+            cell(24, 24, Scan::Columns), {0, 48, 3});
+    addCase("GB2312 12x12 after a 10-byte header and before 6 stray bytes", M, "GB2312", 0xA1A1, cell(12, 12),
+            {0, 10, 6});
+    addCase("GB2312 hanzi 16x16 lsb after a 30-byte header and before 1 stray byte", kGuobiao16, "GB2312", 0xB0A1,
+            cell(16, 16, Scan::Rows, lsb), {0, 30, 1});
     // A zone of the table left out.
     addCase("BIG5 without C6A1-C8FE", U, "BIG5", 0xA140, cell(16, 16), {0, 0, 0, {0xC6A1, 0xC8FE}});
     addCase("BIG5 24x24 columns without C6A1-C8FE", M, "BIG5", 0xA140, cell(24, 24, Scan::Columns),
@@ -203,10 +211,6 @@ void TestProbe::firstGuessIsWhatTheFileIs()
     QVERIFY(!result.guesses.empty());
     const ProbeGuess &best = result.guesses.front();
     const QString said = describeGuess(best);
-    // Known hard cases the probe does not read yet (see the README).
-    const bool hard = font.headerBytes > 0 && font.trailerBytes > 0 && font.headerBytes % font.layout.recordSize() != 0;
-    if (hard)
-        QEXPECT_FAIL("", "a header of whole lines before a trailer: the phase is not found yet", Abort);
     QVERIFY2(readsAsMade(best, font), qPrintable(said));
     QVERIFY2(result.confident, qPrintable(said));
 }

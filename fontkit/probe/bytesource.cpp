@@ -102,3 +102,24 @@ QByteArrayView RecordReader::bytes(qint64 offset, qint64 length) const
         return {};
     return QByteArrayView(m_block).sliced(at, qMin(length, m_block.size() - at));
 }
+
+namespace {
+
+constexpr qint64 kWholeBelow = 96 * 1024;
+constexpr int kChunks = 12;
+constexpr qint64 kChunkBytes = 8 * 1024;
+
+} // namespace
+
+std::vector<SampleChunk> sampleChunks(qint64 fileSize)
+{
+    std::vector<SampleChunk> chunks;
+    if (fileSize <= kWholeBelow) {
+        for (qint64 at = 0; at < fileSize; at += kChunkBytes)
+            chunks.push_back({at, qMin(kChunkBytes, fileSize - at)});
+        return chunks;
+    }
+    for (int chunk = 0; chunk < kChunks; ++chunk)
+        chunks.push_back({(fileSize - kChunkBytes) / (kChunks - 1) * chunk, kChunkBytes});
+    return chunks;
+}

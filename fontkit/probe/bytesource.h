@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 // Records of a probed file read through a small cache of whole blocks, so
 // that reading record after record costs one system call per block and a
 // file of any size costs the same memory.
@@ -26,5 +28,14 @@ private:
     mutable QByteArray m_straddling;  // a record across two blocks, or read alone
     mutable qint64 m_lastEnd = 0;
 };
+
+// Where a file's content is looked at for its statistics: the whole of a
+// small file, else chunks spread evenly over it.
+struct SampleChunk
+{
+    qint64 start = 0;
+    qint64 length = 0;
+};
+std::vector<SampleChunk> sampleChunks(qint64 fileSize);
 
 #endif

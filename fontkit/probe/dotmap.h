@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 
+#include <utility>
 #include <vector>
 
 // Which dot each bit of a record stands for in a layout, found once from
@@ -20,6 +21,14 @@ public:
 
     // The record's dots; bytes past a short record are paper.
     DotRows unpack(QByteArrayView record) const;
+
+    // The dot that bit `bit` (0 the least significant) of byte `byte`
+    // stands for: x, y; x is -1 for a bit that stands for none.
+    std::pair<int, int> dotOf(qsizetype byte, int bit) const
+    {
+        const Dot &dot = m_dots[size_t(byte) * 8 + size_t(bit)];
+        return {dot.x, dot.y};
+    }
 
 private:
     struct Dot

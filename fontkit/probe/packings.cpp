@@ -2,6 +2,7 @@
 
 #include "probe/bytesource.h"
 #include "probe/dotmap.h"
+#include "probe/inkprofile.h"
 #include "probe/probescore.h"
 
 #include <algorithm>
@@ -18,11 +19,9 @@ constexpr int kSampleRecords = 16;
 constexpr double kFamilyShare = 0.7;
 constexpr double kMinSmoothness = 0.1;
 // Phases whose smoothness is this share of the best are glyph-like enough
-// to try when the file's size points to them (smoothness varies with how
-// much ink a reading gathers, not only with whether it tears glyphs),
-// and those within this share of it are the best.
+// to try (smoothness varies with how much ink a reading gathers, not only
+// with whether it tears glyphs).
 constexpr double kPhaseShare = 0.5;
-constexpr double kPhaseTolerance = 0.05;
 constexpr size_t kPhasesKept = 3;
 // Phases of a record looked at, at most.
 constexpr qsizetype kPhasesLooked = 48;
@@ -88,24 +87,27 @@ double meanSmoothness(const std::vector<QByteArray> &windows, const DotMap &map,
     return read > 0 ? total / read : 0;
 }
 
-// How far the sample's ink lies from the cell's middle, on average: the
-// phase that puts whole glyphs in the cell gathers their ink there.
-double spread(const std::vector<QByteArray> &windows, const DotMap &map, qsizetype phase, qsizetype recordSize)
+// How far the average record's ink lies from the cell's middle when
+// records start at `phase`: the phase that puts whole glyphs in the cell
+// gathers their ink there. Over the whole sample, not a few records, it
+// tells apart readings a line or a byte apart.
+double spread(const InkProfile &profile, const DotMap &map, qsizetype phase)
 {
     const RecordLayout &layout = map.layout();
+    const qsizetype recordSize = profile.recordSize();
     double weighted = 0;
     double ink = 0;
-    for (const QByteArray &window : windows) {
-        const DotRows dots = map.unpack(QByteArrayView(window).sliced(phase, recordSize));
-        for (int y = 0; y < dots.height(); ++y) {
-            for (int x = 0; x < dots.width(); ++x) {
-                if (!dots.dot(x, y))
-                    continue;
-                const double dx = (x + 0.5) / layout.width - 0.5;
-                const double dy = (y + 0.5) / layout.height - 0.5;
-                weighted += dx * dx + dy * dy;
-                ink += 1;
-            }
+    for (qsizetype i = 0; i < recordSize; ++i) {
+        const size_t place = size_t((phase + i) % recordSize);
+        for (int bit = 0; bit < 8; ++bit) {
+            const qint64 count = profile.ink(place, bit, layout.inkIsOne);
+            const auto [x, y] = map.dotOf(i, bit);
+            if (x < 0 || count == 0)
+                continue;
+            const double dx = (x + 0.5) / layout.width - 0.5;
+            const double dy = (y + 0.5) / layout.height - 0.5;
+            weighted += double(count) * (dx * dx + dy * dy);
+            ink += double(count);
         }
     }
     return ink > 0 ? weighted / ink : 1;
@@ -180,12 +182,13 @@ const Judged *judgedAlike(const std::vector<Judged> &judged, const RecordLayout 
 namespace {
 
 // The phases worth comparing with references, most likely first: no
-// header (the usual file), all stray bytes a header, and the phases
-// whose records gather their ink in the cell's middle, among those whose
-// strokes look as good as the best (shifting a record by whole lines
-// keeps its strokes).
+// header (the usual file), all stray bytes a header, then the phase whose
+// average record gathers its ink in the cell's middle, among those whose
+// strokes look glyph-like. (Strokes barely change when records are read
+// a line or a byte off, so they cannot pick the phase; where the ink
+// lies can.)
 std::vector<qsizetype> phasesWorthTrying(const std::vector<double> &byPhase, const RecordLayout &layout,
-                                         const std::vector<QByteArray> &windows, qint64 fileSize)
+                                         const InkProfile &profile, qint64 fileSize)
 {
     const qsizetype recordSize = qsizetype(byPhase.size());
     const double best = *std::max_element(byPhase.begin(), byPhase.end());
@@ -202,8 +205,8 @@ std::vector<qsizetype> phasesWorthTrying(const std::vector<double> &byPhase, con
     const DotMap &map = dotMapFor(layout);
     std::vector<std::pair<double, qsizetype>> bySpread;
     for (qsizetype phase = 0; phase < recordSize; ++phase) {
-        if (byPhase[size_t(phase)] >= best - kPhaseTolerance * best)
-            bySpread.push_back({spread(windows, map, phase, recordSize), phase});
+        if (near(phase))
+            bySpread.push_back({spread(profile, map, phase), phase});
     }
     std::stable_sort(bySpread.begin(), bySpread.end());
     for (const auto &[value, phase] : bySpread)
@@ -305,27 +308,25 @@ std::vector<Packing> plausiblePackings(const RecordReader &reader, qsizetype rec
         double &family = familyBest[familyOf(one.layout)];
         family = qMax(family, one.best);
     }
-    // Every member of a family is tried at the phases of its most
-    // glyph-like member, so that the references judge them alike.
+    // Every member of a family is tried at the phases the family's best
+    // strokes allow, so that the references judge them alike; which of
+    // those its own reading centres (a bit order mirrors each byte, not
+    // the cell) decides the order.
     std::map<int, std::vector<double>> familyByPhase;
-    std::map<int, const Judged *> familyLead;
     for (const Judged &one : judged) {
         std::vector<double> &byPhase = familyByPhase[familyOf(one.layout)];
         byPhase.resize(size_t(recordSize), 0);
         for (size_t phase = 0; phase < byPhase.size(); ++phase)
             byPhase[phase] = qMax(byPhase[phase], one.byPhase[phase]);
-        if (one.best == familyBest[familyOf(one.layout)] && !familyLead.count(familyOf(one.layout)))
-            familyLead[familyOf(one.layout)] = &one;
     }
-    std::map<int, std::vector<qsizetype>> familyPhases;
-    for (const auto &[family, byPhase] : familyByPhase)
-        familyPhases[family] = phasesWorthTrying(byPhase, familyLead[family]->layout, windows, reader.fileSize());
+    const InkProfile profile = inkProfile(reader, recordSize);
     std::vector<Packing> packings;
     for (const Judged &one : judged) {
         const double family = familyBest[familyOf(one.layout)];
         if (family < kMinSmoothness || family < kFamilyShare * overall)
             continue;
-        for (qsizetype phase : familyPhases[familyOf(one.layout)]) {
+        for (qsizetype phase :
+             phasesWorthTrying(familyByPhase[familyOf(one.layout)], one.layout, profile, reader.fileSize())) {
             if (fitsInk(one.layout, windows, phase))
                 packings.push_back({one.layout, phase, family});
         }

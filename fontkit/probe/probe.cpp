@@ -2,6 +2,8 @@
 
 #include "probe/alignment.h"
 #include "probe/bytesource.h"
+#include "probe/inkprofile.h"
+#include "probe/strayedges.h"
 #include "encodings.h"
 #include "probe/packings.h"
 #include "probe/probescore.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -220,8 +223,13 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
     }
     std::vector<ProbeGuess> guesses;
     std::vector<Alignment> sources;
+    std::map<qsizetype, InkProfile> profiles;
     for (const Alignment &alignment : alignments) {
         guesses.push_back(guessOf(alignment, reader.fileSize()));
+        const qsizetype size = guesses.back().recordSize();
+        if (!profiles.count(size))
+            profiles.emplace(size, inkProfile(reader, size));
+        settleStrayBytes(reader, profiles.at(size), guesses.back());
         sources.push_back(alignment);
     }
     std::vector<size_t> order(guesses.size());

@@ -9,10 +9,6 @@
 
 namespace {
 
-// Bytes looked at: the whole of a small file, else chunks spread evenly.
-constexpr qint64 kWholeBelow = 96 * 1024;
-constexpr int kChunks = 12;
-constexpr qint64 kChunkBytes = 8 * 1024;
 // Longest record: a 64 x 64 cell.
 constexpr qsizetype kMaxRecord = 512;
 // Below this share of variance explained, nothing repeats: random bytes
@@ -63,14 +59,8 @@ void addChunk(Sample &sample, const RecordReader &reader, qint64 start, qint64 l
 Sample takeSample(const RecordReader &reader)
 {
     Sample sample;
-    const qint64 size = reader.fileSize();
-    if (size <= kWholeBelow) {
-        for (qint64 at = 0; at < size; at += kChunkBytes)
-            addChunk(sample, reader, at, kChunkBytes);
-        return sample;
-    }
-    for (int chunk = 0; chunk < kChunks; ++chunk)
-        addChunk(sample, reader, (size - kChunkBytes) / (kChunks - 1) * chunk, kChunkBytes);
+    for (const SampleChunk &chunk : sampleChunks(reader.fileSize()))
+        addChunk(sample, reader, chunk.start, chunk.length);
     return sample;
 }
 
