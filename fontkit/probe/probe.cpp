@@ -82,10 +82,14 @@ ProbeGuess guessOf(const Alignment &alignment, qint64 fileSize)
     const qsizetype size = guess.recordSize();
     qint32 headerRecords = qMax<qint32>(0, -alignment.offset);
     // A few records before a code where files usually start are a header
-    // of whole records, not codes the file begins with.
-    for (qint32 first : usualFirstOrdinals(alignment.order)) {
+    // of whole records, not codes the file begins with; a file that
+    // starts at such a code has none, and a header leaves records after it.
+    const std::vector<qint32> firsts = usualFirstOrdinals(alignment.order);
+    const bool startsUsually = std::find(firsts.begin(), firsts.end(), alignment.offset) != firsts.end();
+    for (qint32 first : firsts) {
         const qint64 header = alignment.packing.phase + qint64(first - alignment.offset) * size;
-        if (first > alignment.offset && header <= kMaxHeaderBytes && headerRecords == 0)
+        if (!startsUsually && first > alignment.offset && header <= kMaxHeaderBytes && header + size <= fileSize
+            && headerRecords == 0)
             headerRecords = first - alignment.offset;
     }
     guess.headerBytes = alignment.packing.phase + qint64(headerRecords) * size;
