@@ -178,9 +178,6 @@ const Judged *judgedAlike(const std::vector<Judged> &judged, const RecordLayout 
     return nullptr;
 }
 
-} // namespace
-namespace {
-
 // The phases worth comparing with references, most likely first: no
 // header (the usual file), all stray bytes a header, then the phase whose
 // average record gathers its ink in the cell's middle, among those whose
