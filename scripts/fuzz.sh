@@ -8,7 +8,7 @@
 # SECONDS-PER-TARGET defaults to 60; the targets default to all of them.
 # New inputs that a run finds go to build-fuzz/corpus/<target>/ and are
 # used again by the next run. An input that breaks a target (a crash, a
-# sanitizer report, a broken invariant, more than 10 s or 2 GB for one
+# sanitizer report, a broken invariant, more than a minute or 2 GB for one
 # input) is saved under build-fuzz/findings/ and the script fails; run the
 # target on that file alone to see it again: build-fuzz/fuzz/<target> FILE.
 set -euo pipefail
@@ -61,7 +61,8 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     echo "fuzz: $target for ${seconds} s"
     # A unit is a hang after a minute: built with the sanitizers and
-    # coverage, one probe of a 2 KiB file takes up to twenty seconds.
+    # coverage, the slowest (a probe that reads a 1 KiB file as a font all
+    # the way) take a fraction of a second.
     if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$findings/$target-" \
             "$corpus" "$repo/fuzz/corpus/$target" >"$log" 2>&1; then
