@@ -341,10 +341,14 @@ void TestFaultsFontTool::cArrayCompiles_data()
     QTest::newRow("a name with no Latin letter") << "\u6C49\u5B57.c" << QStringList{} << "font";
     QTest::newRow("a name in digits") << "16x16.c" << QStringList{} << "font_16x16";
     QTest::newRow("a name given") << "int.c" << QStringList{"--name", "hanzi_16"} << "hanzi_16";
+    QTest::newRow("main.c") << "main.c" << QStringList{} << "font_main";
+    QTest::newRow("a library function's name") << "printf.c" << QStringList{} << "font_printf";
+    QTest::newRow("a library function the linker may inline") << "memcpy.c" << QStringList{} << "font_memcpy";
 }
 
-// --format c writes an array that a C compiler takes, under a name that
-// is no keyword, whatever the file is called.
+// --format c writes an array that a C compiler takes and links into a
+// program beside the C library, under a name that is no keyword and none
+// of the library's, whatever the file is called.
 void TestFaultsFontTool::cArrayCompiles()
 {
     QFETCH(QString, output);
@@ -355,10 +359,22 @@ void TestFaultsFontTool::cArrayCompiles()
                                                 "-o", file} + extra);
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QVERIFY(readFile(file).contains(("const unsigned char " + array + "[8178][32] = {").toUtf8()));
+    // The program calls the library (not the compiler's built-ins), so
+    // an array named like one of its functions takes that function's place.
+    const QString program = m_dir.filePath(QStringLiteral("linked"));
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("uses-libc.c")),
+                      "#include <stdio.h>\n#include <string.h>\n"
+                      "int main(void) { char text[4]; memcpy(text, \"ok\\n\", 4); return printf(\"%s\", text) != 3; }\n"));
     QProcess compiler;
-    compiler.start(QStringLiteral("cc"), {"-std=c11", "-fsyntax-only", "-x", "c", file});
+    compiler.start(QStringLiteral("cc"), {"-std=c11", "-fno-builtin", "-o", program,
+                                          m_dir.filePath(QStringLiteral("uses-libc.c")), "-x", "c", file});
     QVERIFY(compiler.waitForFinished(60000));
     QVERIFY2(compiler.exitCode() == 0, compiler.readAllStandardError().constData());
+    QProcess linked;
+    linked.start(program, QStringList{});
+    QVERIFY(linked.waitForFinished(60000));
+    QCOMPARE(linked.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(linked.readAllStandardOutput(), QByteArray("ok\n"));
 }
 
 // Every record of a whole GB2312 file said to start at F7FE, the last

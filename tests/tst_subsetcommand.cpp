@@ -200,7 +200,8 @@ void TestSubsetCommand::saysWhatTheFormatCannotCarry_data()
         << "quorvane-font: BDF stores rows, msb first, ink 1: the 11x13 columns msb ink-0 records are converted\n";
     QTest::newRow("PSF of a whole GB2312 font")
         << "gb.bin" << QStringList{"--to-width", "8", "--format", "psf"}
-        << "quorvane-font: warning: 8178 glyphs; the Linux console loads at most 512\n";
+        << "quorvane-font: warning: 8178 glyphs; the Linux console loads at most 512\n"
+           "quorvane-font: warning: the font is 136710 bytes; the Linux console's setfont reads at most 65536 (64 KiB)\n";
     // Record 94 is A2A1, a code GB2312 leaves unassigned.
     QTest::newRow("BDF of a glyph with no character")
         << "a2a1.bin" << QStringList{"--format", "bdf"}

@@ -31,6 +31,8 @@ QString overview()
     for (const FontCommand &command : fontCommands())
         text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name).leftJustified(8),
                                                  QCoreApplication::translate("FontCommand", command.summary));
+    // The formats' lines are also where the completion finds their names.
+    text += QCoreApplication::translate("quorvane-font", "\nOutput formats (--format of build and convert):\n") + outputFormatOverview();
     text += QCoreApplication::translate("quorvane-font", "\nquorvane-font COMMAND --help lists the options of a command.\n");
     return text;
 }

@@ -161,7 +161,7 @@ BuildReport runBuild(const BuildOptions &options)
     OutputFile output(options.outputPath, {sourcePath});
     OutputFile manifest(manifestPath(options.outputPath), {sourcePath, options.outputPath});
     OutputFile index(indexPath(options.outputPath), {sourcePath, options.outputPath});
-    const bool indexBeside = options.subset.isSet() && options.format == &binaryFormat();
+    const bool indexBeside = options.subset.isSet() && options.format->subsetCodes == SubsetCodes::IndexFile;
     output.open();
     if (options.manifest) {
         output.hashWrites();
@@ -185,9 +185,9 @@ BuildReport runBuild(const BuildOptions &options)
     const FontDescription description{options.layout, order, converter,
         QStringLiteral("%1, %2 %3, %4").arg(report.sourceName, encodingName, orderWord(isSubset),
                                             layoutDescription(options.layout)),
-        options.arrayName.isEmpty() ? cIdentifier(options.outputPath) : options.arrayName,
+        options.outputPath,
         qint32(codes.size()), isSubset ? &codes : nullptr, report.sourceName,
-        source.baseline, options.bdfNative, {}};
+        source.baseline, options.formatValues, {}};
     const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
     output.write(writer->begin());
     const RenderedFont font = renderFont(codes, options.layout, converter, *source.glyphs,
@@ -196,7 +196,7 @@ BuildReport runBuild(const BuildOptions &options)
                                          });
     output.write(writer->end());
     report.notes = writer->notes();
-    report.written = writtenDescription(*writer, description, indexBeside ? index.path() : QString(), encodingName,
+    report.written = writtenDescription(*options.format, *writer, description, indexBeside ? index.path() : QString(), encodingName,
                                         isSubset);
     report.records = font.records;
     report.characters = font.characters;

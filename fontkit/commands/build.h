@@ -30,8 +30,7 @@ struct BuildOptions
     bool native = false; // find glyphs by the font's own code table
     RecordLayout layout;
     const OutputFormat *format = &binaryFormat();
-    QByteArray arrayName;   // the C array's name; empty: from the output's name
-    bool bdfNative = false;  // BDF glyphs under the encoding's own codes
+    FormatValues formatValues;  // the format's own options as given
     SubsetOptions subset;    // only these characters, in code order, with an index
     QString outputPath;
     bool manifest = false;  // also write <output>.json

@@ -192,7 +192,7 @@ ConvertedFont runConvert(const ConvertOptions &options)
     OutputFile output(options.outputPath, {options.inputPath});
     OutputFile index(indexPath(options.outputPath), {options.inputPath, options.outputPath});
     const bool isSubset = options.subset.isSet();
-    const bool indexBeside = isSubset && options.format == &binaryFormat();
+    const bool indexBeside = isSubset && options.format->subsetCodes == SubsetCodes::IndexFile;
     output.open();
     if (indexBeside)
         index.open();
@@ -213,16 +213,16 @@ ConvertedFont runConvert(const ConvertOptions &options)
     const FontDescription description{
         options.to, options.toOrder, converter,
         QStringLiteral("%1, %2 %3").arg(layoutDescription(options.to), options.toOrder.name(), orderWord(isSubset)),
-        options.arrayName.isEmpty() ? cIdentifier(options.outputPath) : options.arrayName, conversion.records(),
+        options.outputPath, conversion.records(),
         isSubset ? &codes : nullptr, QFileInfo(options.inputPath).completeBaseName(),
-        defaultAscent(options.to.height), options.bdfNative, charset.isEmpty() ? options.toCharset : QByteArray()};
+        defaultAscent(options.to.height), options.formatValues, charset.isEmpty() ? options.toCharset : QByteArray()};
     const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
     output.write(writer->begin());
     ConvertedFont font = conversion.run([&](qint32 record, QByteArrayView bytes) { output.write(writer->record(record, bytes)); });
     output.write(writer->end());
     font.missingCharacters = missingCharacters;
     font.notes = writer->notes();
-    font.written = writtenDescription(*writer, description, indexBeside ? index.path() : QString(),
+    font.written = writtenDescription(*options.format, *writer, description, indexBeside ? index.path() : QString(),
                                       options.toOrder.name(), isSubset);
     QList<OutputFile *> outputs{&output};
     if (indexBeside) {

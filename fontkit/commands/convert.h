@@ -45,8 +45,7 @@ struct ConvertOptions
     qint32 first = 0;                  // first input record converted
     std::optional<qint32> count;       // how many; all to the end when not given
     const OutputFormat *format = &binaryFormat();
-    QByteArray arrayName;              // the C array's name; empty: from the output's name
-    bool bdfNative = false;            // BDF glyphs under the encoding's own codes
+    FormatValues formatValues;  // the format's own options as given
     SubsetOptions subset;              // only these characters' glyphs, in the output order's codes
 };
 

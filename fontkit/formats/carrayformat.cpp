@@ -2,6 +2,7 @@
 
 #include "formats/outputformat.h"
 
+#include "formats/cidentifier.h"
 #include "formats/subsetindex.h"
 #include "model/charset.h"
 
@@ -38,13 +39,18 @@ QByteArray recordComment(qint32 record, std::optional<quint16> code, CodeConvert
 class CArrayWriter : public RecordWriter
 {
 public:
-    explicit CArrayWriter(const FontDescription &font) : m_font(font) {}
+    explicit CArrayWriter(const FontDescription &font)
+        : m_font(font),
+          m_name(font.formatValues.contains(QStringLiteral("name")) ? font.formatValues.value(QStringLiteral("name")).toLatin1()
+                                                                    : cIdentifier(font.outputPath))
+    {
+    }
 
     QByteArray begin() override
     {
         return "/* " + m_font.about.toUtf8().replace("*/", "* /") + " */\n"
-               + (m_font.subsetCodes ? cCodesArray(m_font.name, *m_font.subsetCodes) : QByteArray())
-               + "const unsigned char " + m_font.name + "[" + QByteArray::number(m_font.records) + "]["
+               + (m_font.subsetCodes ? cCodesArray(m_name, *m_font.subsetCodes) : QByteArray())
+               + "const unsigned char " + m_name + "[" + QByteArray::number(m_font.records) + "]["
                + QByteArray::number(m_font.layout.recordSize()) + "] = {\n";
     }
 
@@ -64,13 +70,21 @@ public:
     }
 
     QByteArray end() override { return "};\n"; }
+    QString codesInside() const override { return QString::fromLatin1(m_name) + QStringLiteral("_codes[]"); }
 
 private:
     const FontDescription &m_font;
+    QByteArray m_name;
+};
+
+const FormatOption kOptions[] = {
+    {"name", "identifier", QT_TRANSLATE_NOOP("quorvane-font", "name of the C array (default: from the output file's name)."),
+     cIdentifierRefusal},
 };
 
 } // namespace
 
 extern const OutputFormat kCArrayFormat{
-    "c", QT_TRANSLATE_NOOP("quorvane-font", "a C array, one commented line per record, a subset's codes before it in NAME_codes[]"),
+    "c", "c", QT_TRANSLATE_NOOP("quorvane-font", "a C array, one commented line per record, a subset's codes before it in NAME_codes[]"),
+    true, {}, SubsetCodes::Inside, kOptions,
     [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<CArrayWriter>(font); }};

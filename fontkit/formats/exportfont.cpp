@@ -86,8 +86,10 @@ QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &con
 {
     const QList<std::optional<char32_t>> characters = converter.toCodePoints(codes);
     QList<ExportGlyph> glyphs(codes.size());
-    for (qsizetype i = 0; i < codes.size(); ++i)
-        glyphs[i] = {codes.at(i), characters.at(i)};
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const std::optional<char32_t> &character = characters.at(i);
+        glyphs[i] = {codes.at(i), character && !isControl(*character) ? character : std::nullopt};
+    }
     return glyphs;
 }
 
