@@ -1,6 +1,7 @@
 #include "fontcli.h"
 
 #include "model/charset.h"
+#include "model/toolmessages.h"
 #include "codelists.h"
 #include "encodings.h"
 
@@ -220,8 +221,7 @@ QByteArray OrderOptions::charset(const CommandLine &line, const CodeOrder &order
         throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--%1 does not apply to %2, whose codes are no "
                                                     "character set's").arg(option, order.name()));
     if (name.isEmpty() || !CodeConverter(name).isValid())
-        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
-                                   .arg(QString::fromLatin1(name)));
+        throw ToolError::usage(toolMessage(ToolMessage::UnknownCharset).arg(QString::fromLatin1(name)));
     return name;
 }
 

@@ -559,10 +559,6 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
         <translation>%1 条有点的记录在 BDF 中没有对应的 Unicode 字符；已略去</translation>
     </message>
     <message>
-        <source>%1 or %2</source>
-        <translation>%1 或 %2</translation>
-    </message>
-    <message>
         <source>PSF: the console draws cells %1 dots wide; this font is %2 wide</source>
         <translation>PSF：控制台所画格子的宽度为 %1 点；此字库宽 %2 点</translation>
     </message>
@@ -855,6 +851,10 @@ Output formats (--format of build and convert):
         <translation>
 输出格式（build 和 convert 的 --format）：
 </translation>
+    </message>
+    <message>
+        <source>%1 stores rows, msb first, ink 1: the %2 records are converted</source>
+        <translation>%1 按行存放，高位在前，墨色 1：%2 的记录已转换</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "formats/outputformat.h"
 
+#include "model/toolmessages.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -24,13 +26,6 @@ const std::array kFormats{
 QString translated(const char *text)
 {
     return QCoreApplication::translate("quorvane-font", text);
-}
-
-// "a, b or c" in the user's language.
-QString orList(QStringList items)
-{
-    const QString last = items.takeLast();
-    return items.isEmpty() ? last : items.join(QCoreApplication::translate("quorvane-font", ", ")) + QCoreApplication::translate("quorvane-font", " or ") + last;
 }
 
 // What the row says of the cells a format takes: ", cells 8, 9, 12 or 16

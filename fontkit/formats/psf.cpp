@@ -1,6 +1,7 @@
 #include "formats/psf.h"
 
 #include "model/toolerror.h"
+#include "model/toolmessages.h"
 
 #include <QCoreApplication>
 
@@ -32,8 +33,7 @@ QString widthList()
     QStringList widths;
     for (int width : kPsfWidths)
         widths << QString::number(width);
-    const QString last = widths.takeLast();
-    return QCoreApplication::translate("quorvane-font", "%1 or %2").arg(widths.join(QStringLiteral(", ")), last);
+    return orList(widths);
 }
 
 // What the font's file will hold: the header, the glyphs, and in the
