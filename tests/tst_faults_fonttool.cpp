@@ -343,7 +343,7 @@ void TestFaultsFontTool::cArrayCompiles_data()
     QTest::newRow("a name given") << "int.c" << QStringList{"--name", "hanzi_16"} << "hanzi_16";
     QTest::newRow("main.c") << "main.c" << QStringList{} << "font_main";
     QTest::newRow("a library function's name") << "printf.c" << QStringList{} << "font_printf";
-    QTest::newRow("a library function the linker may inline") << "memcpy.c" << QStringList{} << "font_memcpy";
+    QTest::newRow("a string function's name") << "memcpy.c" << QStringList{} << "font_memcpy";
 }
 
 // --format c writes an array that a C compiler takes and links into a

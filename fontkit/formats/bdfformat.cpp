@@ -9,11 +9,13 @@
 
 namespace {
 
+constexpr char kNativeOption[] = "bdf-native";  // glyphs under the encoding's own codes
+
 class BdfWriter : public RecordWriter
 {
 public:
     explicit BdfWriter(const FontDescription &font)
-        : m_layout(font.layout), m_native(font.formatValues.contains(QStringLiteral("bdf-native"))), m_info(exportInfo(font)), m_text(m_info, m_native)
+        : m_layout(font.layout), m_native(font.formatValues.contains(QLatin1StringView(kNativeOption))), m_info(exportInfo(font)), m_text(m_info, m_native)
     {
     }
 
@@ -53,7 +55,7 @@ private:
 };
 
 const FormatOption kOptions[] = {
-    {"bdf-native", nullptr,
+    {kNativeOption, nullptr,
      QT_TRANSLATE_NOOP("quorvane-font", "each glyph under the encoding's own code, as X11 fonts of it store it "
                                         "(GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.")},
 };

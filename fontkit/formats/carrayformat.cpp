@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr char kNameOption[] = "name";  // the array's name, when not the output's
+
 // What a comment may show of a character: printable, and never one that
 // could end the comment or the line early.
 bool showable(char32_t character)
@@ -41,8 +43,9 @@ class CArrayWriter : public RecordWriter
 public:
     explicit CArrayWriter(const FontDescription &font)
         : m_font(font),
-          m_name(font.formatValues.contains(QStringLiteral("name")) ? font.formatValues.value(QStringLiteral("name")).toLatin1()
-                                                                    : cIdentifier(font.outputPath))
+          m_name(font.formatValues.contains(QLatin1StringView(kNameOption))
+                     ? font.formatValues.value(QLatin1StringView(kNameOption)).toLatin1()
+                     : cIdentifier(font.outputPath))
     {
     }
 
@@ -78,7 +81,7 @@ private:
 };
 
 const FormatOption kOptions[] = {
-    {"name", "identifier", QT_TRANSLATE_NOOP("quorvane-font", "name of the C array (default: from the output file's name)."),
+    {kNameOption, "identifier", QT_TRANSLATE_NOOP("quorvane-font", "name of the C array (default: from the output file's name)."),
      cIdentifierRefusal},
 };
 
