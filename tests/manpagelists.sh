@@ -30,7 +30,8 @@ done
 formats="$("$program" --help | sed -n '/^Output formats/,/^$/{s/^  \([a-z0-9-][a-z0-9-]*\) .*/\1/p}')"
 [[ -n "$formats" ]] || { echo "$program --help lists no output formats" >&2; exit 1; }
 for format in $formats; do
-    if ! grep -qE -- "^ +$format +\(\.[a-z0-9]+\) " <<<"$text"; then
+    # man sets a long name on a line of its own, its text under it.
+    if ! grep -qE -- "^ +$format( +\(\.[a-z0-9]+\) |$)" <<<"$text"; then
         echo "the man page does not list the output format \"$format\"" >&2
         missing=1
     fi
