@@ -31,9 +31,14 @@ root="$scratch/root"
 
 echo "packagecheck: appstreamcli validate, desktop-file-validate"
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
-appstreamcli validate --no-net "${metainfo[@]}"
+# --strict: an info fails as an error would; only pedantic remarks pass.
+appstreamcli validate --no-net --strict "${metainfo[@]}"
 grep -q "<release version=\"$version\"" "${metainfo[@]}" || fail "the metainfo's release is not $version"
-desktop-file-validate "$root/usr/share/applications/quorvane.desktop"
+grep -q "<project_license>MIT</project_license>" "${metainfo[@]}" || fail "the metainfo's licence is not MIT"
+# desktop-file-validate exits 0 after hints: any line it prints fails.
+desktop_remarks="$(desktop-file-validate "$root/usr/share/applications/quorvane.desktop" 2>&1)" ||
+    fail "desktop-file-validate: $desktop_remarks"
+[[ -z "$desktop_remarks" ]] || fail "desktop-file-validate: $desktop_remarks"
 
 echo "packagecheck: the unpacked programs"
 export QT_QPA_PLATFORM=offscreen
