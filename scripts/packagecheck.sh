@@ -4,7 +4,8 @@
 # desktop entry validate; the package's name, both programs' --version and
 # the metainfo's release give the project's version; and unpacked into a
 # scratch folder (dpkg-deb -x), its programs run from there: quorvane
-# --version, quorvane-font build then show, in English and in Chinese.
+# --version, quorvane-font build then show, in English and in Chinese, and
+# both programs' --help in Chinese.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -51,6 +52,8 @@ font="$scratch/gb2312.bin"
 grep -q "^B0A1 啊 U+554A" "$scratch/shown" || fail "quorvane-font show did not show 啊: $(cat "$scratch/shown")"
 LC_ALL= LANGUAGE= LANG=zh_CN.UTF-8 "$root/usr/bin/quorvane-font" --help | grep -q "^命令：$" ||
     fail "quorvane-font --help is not in Chinese under LANG=zh_CN.UTF-8"
+LC_ALL= LANGUAGE= LANG=zh_CN.UTF-8 "$root/usr/bin/quorvane" --help | grep -q "显示此帮助。" ||
+    fail "quorvane --help is not in Chinese under LANG=zh_CN.UTF-8"
 for page in quorvane quorvane-font; do
     MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" >/dev/null || fail "man cannot show $page.1"
 done
