@@ -72,10 +72,12 @@ void TestCommandLine::answersOnTheTerminalWithoutDisplay_data()
 {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shown");  // in the output; for a refusal, the start of its one line
     QTest::newRow("--help") << "--help" << 0 << "[FONT]";
     QTest::newRow("--version") << "--version" << 0 << "quorvane " QUORVANE_VERSION;
-    QTest::newRow("two fonts") << "a.bin\nb.bin" << 2 << "";
+    QTest::newRow("two fonts") << "a.bin\nb.bin" << 2 << "quorvane: Only one font file";
+    QTest::newRow("width of no dots") << "--width\n0" << 2 << "quorvane: --width takes";
+    QTest::newRow("code with 0x") << "--code\n0x1" << 2 << "quorvane: --code takes";
 }
 
 // The real program, with no display at all: these answers need none.
@@ -95,9 +97,16 @@ void TestCommandLine::answersOnTheTerminalWithoutDisplay()
     QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.exitCode(), status);
     const QString output = QString::fromLocal8Bit(viewer.readAllStandardOutput());
-    QVERIFY2(output.contains(shown), qPrintable(output));
-    if (status != 0)
-        QVERIFY(viewer.readAllStandardError().contains("Usage:"));
+    const QString errors = QString::fromLocal8Bit(viewer.readAllStandardError());
+    if (status == 0) {
+        QVERIFY2(output.contains(shown), qPrintable(output));
+        return;
+    }
+    // A refusal is one line, the reason, not buried under the usage.
+    QVERIFY2(errors.startsWith(shown), qPrintable(errors));
+    QCOMPARE(errors.count(QLatin1Char('\n')), 1);
+    QVERIFY(errors.endsWith(QLatin1Char('\n')));
+    QVERIFY(output.isEmpty());
 }
 
 void TestCommandLine::controls_data()
@@ -113,8 +122,16 @@ void TestCommandLine::controls_data()
                               << "width - height - encoding - code - record 1410 f.bin";
     QTest::newRow("short code") << QStringList{"--encoding", "UNICODE", "--code", "41"}
                                 << "width - height - encoding UNICODE code 0041 record - ";
-    QTest::newRow("negative width as typed") << QStringList{"--width", "-3"}
-                                             << "width -3 height - encoding - code - record - ";
+    // The sizes the largest picture can hold at zoom 1, and no further.
+    QTest::newRow("smallest size") << QStringList{"--width", "1", "--height", "1"}
+                                   << "width 1 height 1 encoding - code - record - ";
+    QTest::newRow("largest size") << QStringList{"--width", "16384", "--height", "16384"}
+                                  << "width 16384 height 16384 encoding - code - record - ";
+    QTest::newRow("width of no dots") << QStringList{"--width", "0"} << "error: --width takes";
+    QTest::newRow("negative width") << QStringList{"--width", "-5"} << "error: --width takes";
+    QTest::newRow("width past any picture") << QStringList{"--width", "16385"} << "error: --width takes";
+    QTest::newRow("height of 100000") << QStringList{"--height", "100000"} << "error: --height takes";
+    QTest::newRow("height of INT_MAX") << QStringList{"--height", "2147483647"} << "error: --height takes";
     QTest::newRow("width not a number") << QStringList{"--width", "1e3", "f.bin"} << "error: --width takes";
     QTest::newRow("height past 32 bits") << QStringList{"--height", "4294967296"} << "error: --height takes";
     QTest::newRow("unknown encoding") << QStringList{"--encoding", "latin1"} << "error: Unknown encoding";
@@ -122,6 +139,20 @@ void TestCommandLine::controls_data()
     QTest::newRow("five digits") << QStringList{"--code", "1B0A1"} << "error: --code takes";
     QTest::newRow("signed code") << QStringList{"--code", "-B0"} << "error: --code takes";
     QTest::newRow("not hexadecimal") << QStringList{"--code", "B0G1"} << "error: --code takes";
+    QTest::newRow("0x prefix") << QStringList{"--code", "0x1"} << "error: --code takes";
+    QTest::newRow("spaces around") << QStringList{"--code", " A1 "} << "error: --code takes";
+    QTest::newRow("empty code") << QStringList{"--code", ""} << "error: --code takes";
+    // U+ as Unicode and the probe's advice write a character; it chooses UNICODE.
+    QTest::newRow("U+ code") << QStringList{"--code", "U+4E00", "f.bin"}
+                             << "width - height - encoding UNICODE code 4E00 record - f.bin";
+    QTest::newRow("u+ code with UNICODE") << QStringList{"--encoding", "unicode", "--code", "u+00e9"}
+                                          << "width - height - encoding UNICODE code 00E9 record - ";
+    QTest::newRow("U+ code in GB2312") << QStringList{"--encoding", "GB2312", "--code", "U+4E00"}
+                                       << "error: --code U+4E00 is a Unicode character";
+    QTest::newRow("U+ past the BMP") << QStringList{"--code", "U+1F600"} << "error: --code U+1F600: a UNICODE";
+    QTest::newRow("U+ short") << QStringList{"--code", "U+41"} << "error: --code takes";
+    QTest::newRow("U+ alone") << QStringList{"--code", "U+"} << "error: --code takes";
+    QTest::newRow("U+ past six digits") << QStringList{"--code", "U+0004E00"} << "error: --code takes";
     QTest::newRow("record past the field") << QStringList{"--record", "65536"} << "error: --record takes";
     QTest::newRow("record below the field") << QStringList{"--record", "-1"} << "error: --record takes";
 }
