@@ -198,6 +198,8 @@ ProbeAdvice adviseFor(const ProbeGuess &guess, const QString &path)
     } else {
         const qint64 record = recordOfOrdinal(converted, shownOrdinal(converted));
         advice.viewerCommand = viewerWords(converted, convertedPath(path, guess), false, record).join(QLatin1Char(' '));
+        // The converted file is read by record too: which code is where.
+        advice.locateRule = locateRule(converted, 0);
     }
     return advice;
 }
