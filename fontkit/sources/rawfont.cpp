@@ -74,9 +74,9 @@ struct RawFont::File
 
 namespace {
 
-qint32 recordsIn(qint64 bytes, qsizetype recordSize)
+qint64 recordsIn(qint64 bytes, qsizetype recordSize)
 {
-    return recordSize > 0 ? qint32(qMin<qint64>((bytes + recordSize - 1) / recordSize, INT_MAX)) : 0;
+    return recordSize > 0 ? (bytes + recordSize - 1) / recordSize : 0;
 }
 
 } // namespace
