@@ -207,8 +207,9 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
 
 ConvertedFont runConvert(const ConvertOptions &options)
 {
-    OutputFile output(options.outputPath, {options.inputPath});
-    OutputFile index(indexPath(options.outputPath), {options.inputPath, options.outputPath});
+    const QStringList inputs = QStringList{options.inputPath} + options.subset.inputFiles();
+    OutputFile output(options.outputPath, inputs);
+    OutputFile index(indexPath(options.outputPath), inputs + QStringList{options.outputPath});
     const bool isSubset = options.subset.isSet();
     const bool indexBeside = isSubset && options.format == &binaryFormat();
     output.open();
