@@ -853,6 +853,18 @@ Output formats (--format of build and convert):
 </translation>
     </message>
     <message>
+        <source>%1 is %2 bytes, too large for a list of characters (at most %3)</source>
+        <translation>%1 有 %2 字节，作为字符列表太大了（最多 %3 字节）</translation>
+    </message>
+    <message>
+        <source>%1 text, not UTF-8 (convert it first: iconv -f %1 -t UTF-8)</source>
+        <translation>这是 %1 文字，不是 UTF-8（请先转换：iconv -f %1 -t UTF-8）</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 records, more than a conversion numbers (%3): take part of it with --from and --count</source>
+        <translation>%1 有 %2 条记录，超过一次转换所能编号的数目（%3）：请用 --from 和 --count 取其中一部分</translation>
+    </message>
+    <message>
         <source>%1 stores rows, msb first, ink 1: the %2 records are converted</source>
         <translation>%1 按行存放，高位在前，墨色 1：%2 的记录已转换</translation>
     </message>
