@@ -4,10 +4,7 @@
 #include "encodings.h"
 #include "sources/glyphrenderer.h"
 #include "sources/hexfont.h"
-#include "formats/manifest.h"
-#include "formats/subsetindex.h"
 #include "commands/outputsummary.h"
-#include "commands/safeoutput.h"
 #include "model/toolerror.h"
 #include "filename.h"
 #include "filereader.h"
@@ -178,24 +175,13 @@ BuildReport runBuild(const BuildOptions &options)
         throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
                             .arg(QString::fromLatin1(charset)));
     const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
-    // The outputs are started before any work, so that a refused one
-    // costs nothing, and replaced together at the end. None may be a file
-    // the build reads, nor the font another of them.
-    const QStringList inputs = QStringList{sourcePath} + options.subset.inputFiles();
-    OutputFile output(options.outputPath, inputs);
-    OutputFile manifest(manifestPath(options.outputPath), inputs + QStringList{options.outputPath});
-    OutputFile index(indexPath(options.outputPath), inputs + QStringList{options.outputPath});
-    const bool indexBeside = options.subset.isSet() && options.format->subsetCodes == SubsetCodes::IndexFile;
+    const bool isSubset = options.subset.isSet();
+    FontOutput output({options.outputPath, QStringList{sourcePath} + options.subset.inputFiles(), options.format,
+                       isSubset, options.manifest});
     output.open();
-    if (options.manifest) {
-        output.hashWrites();
-        manifest.open();
-    }
-    if (indexBeside)
-        index.open();
     const QString encodingName = options.encoding->displayName();
     QList<quint16> codes = CodeOrder::ofEncoding(*options.encoding).codes();
-    if (options.subset.isSet()) {
+    if (isSubset) {
         const SubsetChoice choice = chooseSubset(options.subset, converter, encodingName);
         report.missingCharacters = choice.missing;
         codes = choice.subset.codes;
@@ -205,38 +191,23 @@ BuildReport runBuild(const BuildOptions &options)
     report.skippedLines = source.skippedLines;
     report.sourceName = source.name;
     const CodeOrder order = CodeOrder::ofEncoding(*options.encoding);
-    const bool isSubset = options.subset.isSet();
     const FontDescription description{options.layout, order, converter,
         QStringLiteral("%1, %2 %3, %4").arg(report.sourceName, encodingName, orderWord(isSubset),
                                             layoutDescription(options.layout)),
         options.outputPath,
         qint32(codes.size()), isSubset ? &codes : nullptr, report.sourceName,
         source.baseline, options.formatValues, {}};
-    const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
-    output.write(writer->begin());
-    const RenderedFont font = renderFont(codes, options.layout, converter, *source.glyphs,
-                                         [&](qint32 record, QByteArrayView bytes) {
-                                             output.write(writer->record(record, bytes));
-                                         });
-    output.write(writer->end());
-    report.notes = writer->notes();
-    report.written = writtenDescription(*options.format, *writer, description, indexBeside ? index.path() : QString(), encodingName,
-                                        isSubset);
+    RenderedFont font;
+    const WrittenFont written = output.write(description, encodingName, [&](const RecordSink &sink) {
+        font = renderFont(codes, options.layout, converter, *source.glyphs, sink);
+    });
+    report.notes = written.notes;
+    report.written = written.written;
     report.records = font.records;
     report.characters = font.characters;
     report.drawn = font.glyphs.drawn;
     report.clipped = font.glyphs.clipped;
     report.missing = font.glyphs.missing;
-
-    QList<OutputFile *> outputs{&output};
-    if (indexBeside) {
-        index.write(indexBytes(codes));
-        outputs << &index;
-    }
-    if (options.manifest) {
-        manifest.write(manifestText(buildManifest(options, report, source, charset, output)));
-        outputs << &manifest;
-    }
-    commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
+    output.commit(codes, options.manifest ? buildManifest(options, report, source, charset, output.font()) : QJsonObject());
     return report;
 }

@@ -5,6 +5,7 @@
 #include "model/glyphbitmap.h"
 #include "formats/outputformat.h"
 #include "model/recordlayout.h"
+#include "commands/fontoutput.h"
 #include "commands/subsetchoice.h"
 #include "sources/recordmaker.h"
 
@@ -62,7 +63,6 @@ struct BuildReport
 // comes from `source`, given the code and its character through
 // `converter` (none when the code stands for no character); nothing from
 // it leaves the record blank.
-using RecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
 
 struct RenderedFont
 {

@@ -5,6 +5,7 @@
 #include "formats/outputformat.h"
 #include "sources/rawfont.h"
 #include "model/recordlayout.h"
+#include "commands/fontoutput.h"
 #include "commands/subsetchoice.h"
 
 #include <QByteArray>
@@ -64,7 +65,7 @@ struct ConvertedFont
 // The conversion itself, on a font already open: where each output record
 // comes from is worked out first (so that a writer knows the count before
 // the records), then each output record in turn goes to a sink.
-using ConvertedRecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
+using ConvertedRecordSink = RecordSink;
 class Conversion
 {
 public:
