@@ -820,5 +820,13 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
         <source>probe: --reference and --no-reference exclude each other</source>
         <translation>probe：--reference 和 --no-reference 不能同时使用</translation>
     </message>
+    <message>
+        <source>%1 is %2 bytes, too large for a list of characters (at most %3)</source>
+        <translation>%1 有 %2 字节，作为字符列表太大了（最多 %3 字节）</translation>
+    </message>
+    <message>
+        <source>%1 text, not UTF-8 (convert it first: iconv -f %1 -t UTF-8)</source>
+        <translation>这是 %1 文字，不是 UTF-8（请先转换：iconv -f %1 -t UTF-8）</translation>
+    </message>
 </context>
 </TS>
