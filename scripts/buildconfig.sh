@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # Sourced by the scripts that configure a build tree (setup.sh, fuzz.sh and
 # test.sh): what every tree of this repository is configured with.
-# Needs $repo, the repository's top folder.
+# Each function takes the repository's top folder and prints CMake's
+# arguments, one a line.
 
 # The compiler runs through ccache when it is installed (setup.sh test
 # installs it), so that a second run of the tests, in this clone or in a
@@ -11,7 +13,7 @@
 # (CCACHE_NOHASHDIR), which is what lets another clone's files match.
 # Without ccache the launcher is cleared, in case it was set before.
 quorvane_launcher_args() {
-    local launcher=""
+    local repo="$1" launcher=""
     if command -v ccache >/dev/null; then
         launcher="env;CCACHE_BASEDIR=$repo;CCACHE_NOHASHDIR=1;ccache"
     fi
@@ -25,7 +27,7 @@ quorvane_launcher_args() {
 # it is run in to "." in debug information, so it runs at the top of the
 # repository.
 quorvane_debian_flag_args() {
-    local cppflags cxxflags ldflags
+    local repo="$1" cppflags cxxflags ldflags
     cppflags="$(cd "$repo" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
     cxxflags="$(cd "$repo" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
     ldflags="$(cd "$repo" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"

@@ -37,9 +37,9 @@ if [[ "${QUORVANE_SETUP_DONE:-}" != 1 ]]; then
 fi
 
 build="$repo/build-fuzz"
-# shellcheck source=buildconfig.sh
+# shellcheck source=SCRIPTDIR/buildconfig.sh
 source "$repo/scripts/buildconfig.sh"
-mapfile -t launcher < <(quorvane_launcher_args)
+mapfile -t launcher < <(quorvane_launcher_args "$repo")
 cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUORVANE_FUZZ=ON "${launcher[@]}"
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"

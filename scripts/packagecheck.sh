@@ -50,9 +50,9 @@ font="$scratch/gb2312.bin"
 "$root/usr/bin/quorvane-font" build --unifont /usr/share/unifont/unifont.hex --encoding GB2312 --output "$font" &&
     "$root/usr/bin/quorvane-font" show --font "$font" --encoding GB2312 --char 啊 --ascii >"$scratch/shown"
 grep -q "^B0A1 啊 U+554A" "$scratch/shown" || fail "quorvane-font show did not show 啊: $(cat "$scratch/shown")"
-LC_ALL= LANGUAGE= LANG=zh_CN.UTF-8 "$root/usr/bin/quorvane-font" --help | grep -q "^命令：$" ||
+LC_ALL='' LANGUAGE='' LANG=zh_CN.UTF-8 "$root/usr/bin/quorvane-font" --help | grep -q "^命令：$" ||
     fail "quorvane-font --help is not in Chinese under LANG=zh_CN.UTF-8"
-LC_ALL= LANGUAGE= LANG=zh_CN.UTF-8 "$root/usr/bin/quorvane" --help | grep -q "显示此帮助。" ||
+LC_ALL='' LANGUAGE='' LANG=zh_CN.UTF-8 "$root/usr/bin/quorvane" --help | grep -q "显示此帮助。" ||
     fail "quorvane --help is not in Chinese under LANG=zh_CN.UTF-8"
 for page in quorvane quorvane-font; do
     MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" >/dev/null || fail "man cannot show $page.1"

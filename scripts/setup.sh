@@ -86,8 +86,8 @@ fi
 if [[ "${QUORVANE_SETUP_BUILD:-1}" == 0 ]]; then
     exit 0
 fi
-# shellcheck source=buildconfig.sh
+# shellcheck source=SCRIPTDIR/buildconfig.sh
 source "$repo/scripts/buildconfig.sh"
-mapfile -t configuration < <(quorvane_launcher_args; quorvane_debian_flag_args)
+mapfile -t configuration < <(quorvane_launcher_args "$repo"; quorvane_debian_flag_args "$repo")
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE="${QUORVANE_BUILD_TYPE:-RelWithDebInfo}" "${configuration[@]}"
 cmake --build "$build" -j"$(nproc)"

@@ -26,9 +26,9 @@ ctest --test-dir "$repo/build" --output-on-failure --no-tests=error -j"$jobs"
 
 echo "test: the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize="$repo/build-sanitize"
-# shellcheck source=buildconfig.sh
+# shellcheck source=SCRIPTDIR/buildconfig.sh
 source "$repo/scripts/buildconfig.sh"
-mapfile -t launcher < <(quorvane_launcher_args)
+mapfile -t launcher < <(quorvane_launcher_args "$repo")
 cmake -S "$repo" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON "${launcher[@]}"
 cmake --build "$sanitize" -j"$jobs"
 # Stop at the first report of either sanitizer, with its stack, and fail
