@@ -593,6 +593,8 @@ std::vector<Alignment> alignPacking(PackingJudge &judge, qint64 records, const V
 
 std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Packing> &packings)
 {
+    if (m_sizesAligned++ < kSizesWithAllowance)
+        m_allowance = m_work + kUnpromisingBudget;
     std::vector<Alignment> alignments;
     // Phase by phase, most likely first (no header): once one reads the
     // file decisively, later phases show the same glyphs shifted or torn.
