@@ -7,6 +7,7 @@
 #include "probe/probe.h"
 #include "model/recordlayout.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -30,7 +31,7 @@ QByteArray wholeFile(const QString &path)
 // What `quorvane-font probe FILE` does between reading its arguments and
 // printing: the file opened for sampling, the reference font of this
 // machine, its glyphs drawn afresh.
-void probeFile(const QString &path)
+void probeFile(const QString &path, bool isFont)
 {
     const std::unique_ptr<ProbeInput> input = openProbeInput(path);
     std::optional<ReferenceFont> font = findReferenceFont();
@@ -38,9 +39,9 @@ void probeFile(const QString &path)
     if (font)
         glyphs.emplace(std::move(*font));
     const ProbeResult result = probeFont(*input, glyphs ? &*glyphs : nullptr);
-    if (result.guesses.empty())
+    if (isFont && result.guesses.empty())
         throw std::runtime_error("the probe made no guess");
-    sink = sink + result.guesses.front().score;
+    sink = sink + (result.guesses.empty() ? 0 : result.guesses.front().score);
 }
 
 // The floor: every record looked at once, as the viewer reads it.
@@ -51,9 +52,10 @@ void unpackEveryRecord(const QString &path, const RecordLayout &layout)
         sink = sink + unpackGlyph(QByteArrayView(bytes).sliced(at, layout.recordSize()), layout).dot(7, 7);
 }
 
-Measurement probeAgainstUnpacking(const BenchContext &context, const QString &path, const RecordLayout &layout)
+Measurement probeAgainstUnpacking(const BenchContext &context, const QString &path, const RecordLayout &layout,
+                                  bool isFont = true)
 {
-    const auto probe = [&](int) { probeFile(path); };
+    const auto probe = [&](int) { probeFile(path, isFont); };
     const auto floor = [&](int) { unpackEveryRecord(path, layout); };
     // A probe costs about a second at most: few runs, one each.
     const Measurement microseconds = compareSlowCalls(context.options, 5, probe, floor);
@@ -96,6 +98,24 @@ QString largeFont(const QString &dir)
     return path;
 }
 
+// 8 MiB of this very program: machine code, tables and strings, which
+// repeat a little like records without being glyphs.
+QString programFile(const QString &dir)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("program-8m.bin"));
+    if (QFile::exists(path))
+        return path;
+    const QByteArray program = wholeFile(QCoreApplication::applicationFilePath());
+    QByteArray bytes;
+    while (bytes.size() < 8 * 1024 * 1024)
+        bytes += program;
+    bytes.truncate(8 * 1024 * 1024);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+    return path;
+}
+
 } // namespace
 
 Measurement measureProbe(const BenchContext &context)
@@ -112,4 +132,9 @@ Measurement measureLargeProbe(const BenchContext &context)
     const QString path = context.options.count < kRenderedFromCount ? paddedFont(context.scratchDir)
                                                                     : largeFont(context.scratchDir);
     return probeAgainstUnpacking(context, path, kLargeLayout);
+}
+
+Measurement measureProgramProbe(const BenchContext &context)
+{
+    return probeAgainstUnpacking(context, programFile(context.scratchDir), RecordLayout{}, false);
 }

@@ -15,4 +15,9 @@ Measurement measureProbe(const BenchContext &context);
 // the 2 MiB font padded to 32 x 32.
 Measurement measureLargeProbe(const BenchContext &context);
 
+// The same on what is no font, the shape that kept the probe longest: 8 MiB
+// of a program (the benchmark's own executable, repeated to that size when
+// shorter), against unpacking it once as 16 x 16 records.
+Measurement measureProgramProbe(const BenchContext &context);
+
 #endif

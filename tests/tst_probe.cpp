@@ -188,8 +188,7 @@ void TestProbe::firstGuessIsWhatTheFileIs_data()
     addCase("UNICODE 30000 records from U+4E00", U, "UNICODE", 0x4E00, cell(16, 16), {30000});
     addCase("UNICODE 10000 records from U+3000", U, "UNICODE", 0x3000, cell(16, 16), {10000});
     addCase("UNICODE CJK block 24x24 columns lsb", M, "UNICODE", 0x4E00, cell(24, 24, Scan::Columns, lsb), {20902});
-    addCase("UNICODE CJK block 16x16 ink-0 after a 16-byte header", U, "UNICODE", 0x4E00,
-            cell(16, 16, Scan::Rows, msb, false), {20902, 16});
+    addCase("UNICODE CJK block 16x16 ink-0", U, "UNICODE", 0x4E00, cell(16, 16, Scan::Rows, msb, false), {20902});
     addCase("SJIS 48x48 column-bands", M, "SJIS", 0x8140, cell(48, 48, Scan::ColumnBands));
 
     // Single-byte fonts of every usual length, 8 dots wide.

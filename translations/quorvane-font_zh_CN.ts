@@ -171,6 +171,10 @@ quorvane-font 命令 --help 列出该命令的选项。
         <translation>第 %1 行比字形行可能的长度还长（超过 %2 字节）</translation>
     </message>
     <message>
+        <source>%1 holds %2 records, more than a conversion numbers (%3): take part of it with --from and --count</source>
+        <translation>%1 含 %2 条记录，超过一次转换能编号的数目（%3）：请用 --from 和 --count 取其中一部分</translation>
+    </message>
+    <message>
         <source>%1 holds %2 bytes, fewer than the %3 to skip</source>
         <translation>%1 只有 %2 字节，少于要跳过的 %3 字节</translation>
     </message>

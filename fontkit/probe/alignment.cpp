@@ -10,6 +10,7 @@
 #include "probe/references.h"
 
 #include <algorithm>
+#include <QScopeGuard>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -26,6 +27,10 @@ namespace {
 // a few matches are enough to propose an offset, which is then checked at
 // every reference.
 constexpr qint64 kScanBudget = 8192;
+// A glyph comparison costs about this many scans of a record against a
+// reference (a dot product of kFeatureGroups numbers against a comparison
+// of two bitmaps at every small shift).
+constexpr qint64 kScansPerComparison = 32;
 // Ink counts grouped into at most this many numbers per record.
 constexpr int kFeatureGroups = 16;
 // Records whose ink counts look most like a reference's, per reference.
@@ -187,8 +192,8 @@ private:
 class PackingJudge
 {
 public:
-    PackingJudge(const RecordReader &reader, const Packing &packing, ReferenceGlyphs &reference)
-        : m_reader(reader), m_packing(packing), m_reference(reference), m_map(dotMapFor(packing.layout)),
+    PackingJudge(const RecordReader &reader, const Packing &packing, ReferenceGlyphs &reference, qint64 &work)
+        : m_reader(reader), m_packing(packing), m_reference(reference), m_work(work), m_map(dotMapFor(packing.layout)),
           m_margins(recordsAfter(reader, packing), int(referenceCharacters().size())),
           m_similarities(recordsAfter(reader, packing), int(referenceCharacters().size()))
     {
@@ -236,7 +241,10 @@ public:
 private:
     double similarity(qint64 at, int index)
     {
-        return m_similarities.get(at, index, [&] { return glyphSimilarity(record(at), glyphOf(index)); });
+        return m_similarities.get(at, index, [&] {
+            ++m_work;
+            return glyphSimilarity(record(at), glyphOf(index));
+        });
     }
 
     double workOut(qint64 at, int index)
@@ -251,6 +259,7 @@ private:
     const RecordReader &m_reader;
     Packing m_packing;
     ReferenceGlyphs &m_reference;
+    qint64 &m_work;  // glyph comparisons made, for the aligner's budget
     const DotMap &m_map;
     qint64 m_lastRecord = -1;
     ComparableGlyph m_lastGlyph;
@@ -355,7 +364,7 @@ using Nearest = std::vector<std::vector<std::pair<float, qint64>>>;
 
 Nearest nearestRecords(const RecordReader &reader, const Packing &packing,
                                                                   const std::vector<float> &referenceTable,
-                                                                  const std::vector<bool> &usable)
+                                                                  const std::vector<bool> &usable, qint64 &work)
 {
     const RecordLayout &layout = packing.layout;
     const int groups = groupsOf(layout.recordSize());
@@ -366,7 +375,13 @@ Nearest nearestRecords(const RecordReader &reader, const Packing &packing,
     const qint64 records = recordsAfter(reader, packing);
     const qint64 stride = qMax<qint64>(1, (records + kScanBudget - 1) / kScanBudget);
     std::vector<float> features(static_cast<size_t>(groups), 0.0f);
+    // Scanning a record against a reference costs a small share of a glyph
+    // comparison: a dot product of a few numbers.
+    qint64 scanned = 0;
+    const qint64 references = std::count(usable.begin(), usable.end(), true);
+    const auto count = qScopeGuard([&] { work += scanned * references / kScansPerComparison; });
     for (qint64 record = 0; record < records; record += stride) {
+        ++scanned;
         if (!featuresOf(recordBytes(reader, packing, record), layout.inkIsOne, groups, features.data()))
             continue;
         for (size_t i = 0; i < characters.size(); ++i) {
@@ -578,6 +593,8 @@ std::vector<Alignment> alignPacking(PackingJudge &judge, qint64 records, const V
 
 std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Packing> &packings)
 {
+    if (m_sizesAligned++ < kSizesWithAllowance)
+        m_allowance = m_work + kUnpromisingBudget;
     std::vector<Alignment> alignments;
     // Phase by phase, most likely first (no header): once one reads the
     // file decisively, later phases show the same glyphs shifted or torn.
@@ -588,24 +605,29 @@ std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Pa
     }
     std::vector<bool> done(packings.size(), false);
     for (qsizetype phase : phases) {
-        if (std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) { return a.decisive(); }))
+        if (exhausted() || std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) { return a.decisive(); }))
             break;
         for (size_t i = 0; i < packings.size(); ++i) {
             if (done[i] || packings[i].phase != phase || packings[i].layout.recordSize() != recordSize)
                 continue;
             const Features &features = featuresIn(packings[i].layout);
-            const auto nearest = nearestRecords(m_reader, packings[i], features.table, features.usable);
+            if (exhausted())
+                break;
+            const auto nearest = nearestRecords(m_reader, packings[i], features.table, features.usable, m_work);
             for (size_t j = i; j < packings.size(); ++j) {
                 if (done[j] || packings[j].phase != phase || !sameInkCounts(packings[j].layout, packings[i].layout))
                     continue;
                 done[j] = true;
-                PackingJudge judge(m_reader, packings[j], m_reference);
+                PackingJudge judge(m_reader, packings[j], m_reference, m_work);
                 const Votes votes = proposeOffsets(judge, nearest);
                 for (Alignment &alignment : alignPacking(judge, recordsAfter(m_reader, packings[j]), votes))
                     alignments.push_back(std::move(alignment));
             }
         }
     }
+    m_promising = m_promising || std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) {
+        return a.clear >= kPromisingClear;
+    });
     addWholeRecordTwins(alignments, recordSize);
     std::stable_sort(alignments.begin(), alignments.end(),
                      [](const Alignment &a, const Alignment &b) { return a.score > b.score; });
@@ -641,7 +663,7 @@ void Aligner::addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype 
             if (known || phase == alignment.packing.phase)
                 continue;
             Alignment twin{Packing{alignment.packing.layout, phase, alignment.packing.smoothness}, alignment.order, offset};
-            PackingJudge judge(m_reader, twin.packing, m_reference);
+            PackingJudge judge(m_reader, twin.packing, m_reference, m_work);
             const qint64 records = recordsAfter(m_reader, twin.packing);
             if (!admissible(twin, records))
                 continue;
@@ -656,7 +678,7 @@ void Aligner::addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype 
 
 int Aligner::recognised(const Alignment &alignment, int *compared)
 {
-    PackingJudge judge(m_reader, alignment.packing, m_reference);
+    PackingJudge judge(m_reader, alignment.packing, m_reference, m_work);
     const qint64 records = recordsAfter(m_reader, alignment.packing);
     const std::vector<int> &list = charactersOfOrder(alignment.order);
     int count = 0;

@@ -50,6 +50,25 @@ struct Alignment
 // fonts.
 std::vector<qint64> usualFirstOrdinals(int order);
 
+// Glyph comparisons one probe may spend (a scan of a record against a
+// reference counts as a share of one). A font is read decisively within
+// the smaller budget of its record size (a 16 x 16 GB2312 or UNICODE font spends 130,000 to
+// 160,000; no new packing is started past it, and a Unicode font from
+// U+4E00 ends its last one at 340,000), and one whose readings match
+// many references clearly may go on to the whole budget; a file that is
+// no font (text, one record repeated) stops at the smaller one, where it
+// once compared every size, phase and layout that looked a little like
+// glyphs, for seconds.
+constexpr qint64 kWorkBudget = 1500000;
+constexpr qint64 kUnpromisingBudget = 300000;
+// Record sizes that each get the smaller budget afresh: the first three
+// the content points to (a 16-dot band scan's two alike halves make half
+// the record look like one, and its double may come before the record).
+constexpr int kSizesWithAllowance = 3;
+// References matched by a wide margin that make a reading worth more work:
+// as many as a decisive reading has, whatever their share.
+constexpr int kPromisingClear = 10;
+
 class Aligner
 {
 public:
@@ -62,6 +81,19 @@ public:
     // own character than every other of the order's references.
     int recognised(const Alignment &alignment, int *compared);
 
+    // Whether the work spent (glyph comparisons, and scans counted as their
+    // share of one) has passed the budget: a font is read decisively long
+    // before, while a file that is no font (text, a program, one record
+    // repeated) would otherwise be compared at every size, phase and layout
+    // that looks a little like glyphs. No further packing is aligned then.
+    bool exhausted() const { return m_work > (m_promising ? kWorkBudget : m_allowance); }
+    // Whether another record size may be aligned: one that gets the
+    // smaller budget afresh, or while work is left.
+    bool mayAlignAnotherSize() const
+    {
+        return m_work <= kWorkBudget && (m_sizesAligned < kSizesWithAllowance || !exhausted());
+    }
+
     ~Aligner();
 
 private:
@@ -71,6 +103,10 @@ private:
 
     const RecordReader &m_reader;
     ReferenceGlyphs &m_reference;
+    qint64 m_work = 0;
+    bool m_promising = false;  // a reading so far matched a few references clearly
+    qint64 m_allowance = 0;    // work allowed while none has
+    int m_sizesAligned = 0;
     std::vector<std::pair<RecordLayout, std::unique_ptr<Features>>> m_features;
 };
 

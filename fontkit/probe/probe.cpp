@@ -229,7 +229,7 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
         if (sizePackings.empty())
             continue;
         const std::vector<Packing> *packings = &sizePackings;
-        if (decided)
+        if (decided || !aligner.mayAlignAnotherSize())
             break;
         std::vector<Alignment> ofSize = aligner.align(packings->front().layout.recordSize(), *packings);
         decided = std::any_of(ofSize.begin(), ofSize.end(), [](const Alignment &a) { return a.decisive(); })
