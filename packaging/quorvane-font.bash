@@ -1,16 +1,17 @@
 # Bash completion for quorvane-font: its commands, each command's options
-# (as its --help lists them, so they never fall behind), the values of the
-# options that take one of a few words, and file names everywhere else.
+# and its output formats (as its --help lists them, so they never fall
+# behind), the values of the options that take one of a few words, and
+# file names everywhere else.
 
-# The words that options naming a choice accept.
+# The words that option $2 naming a choice accepts, for program $1.
 _quorvane_font_choices()
 {
-    case "$1" in
+    case "$2" in
     --encoding | -e | --to-encoding) echo "GB2312 GBK BIG5 SJIS UNICODE record" ;;
     --scan | --to-scan) echo "rows columns column-bands row-bands" ;;
     --bit-order | --to-bit-order) echo "msb lsb" ;;
     --ink | --to-ink) echo "1 0" ;;
-    --format) echo "binary c" ;;
+    --format) LC_ALL=C "$1" --help 2>/dev/null | sed -n '/^Output formats/,/^$/{s/^  \([a-z0-9-][a-z0-9-]*\) .*/\1/p}' ;;
     --charset | --to-charset) iconv --list 2>/dev/null | tr -d ',' | tr ' ' '\n' | sed -e 's|//$||' -e '/^$/d' ;;
     esac
 }
@@ -29,7 +30,7 @@ _quorvane_font()
     fi
 
     local choices
-    choices="$(_quorvane_font_choices "$prev")"
+    choices="$(_quorvane_font_choices "$1" "$prev")"
     if [[ -n "$choices" ]]; then
         COMPREPLY=($(compgen -W "$choices" -- "$cur"))
         return

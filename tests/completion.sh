@@ -66,13 +66,16 @@ quorvane-font sheet -e GB|GBK|BIG5
 quorvane-font convert --to-bit-order |lsb|-
 quorvane-font build --ink |0|-
 quorvane-font build --format |c|-
+quorvane-font convert --format |bdf|-
+quorvane-font build --format p|psf|-
+quorvane-font convert --format b|binary|c
 quorvane-font build --charset CP93|CP932|-
 quorvane-font show --font @gb|@gbk.bin|-
 quorvane-font probe @|@gb2312.bin|-
 CASES
 
 # The words offered for a value are the command's own.
-for case in "build --encoding" "build --scan" "build --bit-order" "build --format" "convert --to-scan"; do
+for case in "build --encoding" "build --scan" "build --bit-order" "build --format" "convert --format" "convert --to-scan"; do
     read -r command option <<<"$case"
     help="$(quorvane-font "$command" --help)"
     for word in $(complete_line "quorvane-font $command $option "); do

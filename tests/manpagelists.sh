@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the man page of quorvane-font, as man shows it, names every
-# command its --help lists and every option of each command's --help.
+# command and every output format its --help lists and every option of
+# each command's --help.
 #
 #   tests/manpagelists.sh QUORVANE_FONT PAGE.1.gz
 set -euo pipefail
@@ -25,5 +26,14 @@ for command in $commands; do
             missing=1
         fi
     done < <("$program" "$command" --help | sed -n 's/^  \(-[^ ].*[^ ]\)  .*/\1/p')
+done
+formats="$("$program" --help | sed -n '/^Output formats/,/^$/{s/^  \([a-z0-9-][a-z0-9-]*\) .*/\1/p}')"
+[[ -n "$formats" ]] || { echo "$program --help lists no output formats" >&2; exit 1; }
+for format in $formats; do
+    # man sets a long name on a line of its own, its text under it.
+    if ! grep -qE -- "^ +$format( +\(\.[a-z0-9]+\) |$)" <<<"$text"; then
+        echo "the man page does not list the output format \"$format\"" >&2
+        missing=1
+    fi
 done
 exit "$missing"

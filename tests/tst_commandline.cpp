@@ -70,34 +70,50 @@ void TestCommandLine::parse()
 
 void TestCommandLine::answersOnTheTerminalWithoutDisplay_data()
 {
+    QTest::addColumn<QByteArray>("lang");
     QTest::addColumn<QString>("argument");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("shown");  // in the output; for a refusal, the start of its one line
-    QTest::newRow("--help") << "--help" << 0 << "[FONT]";
-    QTest::newRow("--version") << "--version" << 0 << "quorvane " QUORVANE_VERSION;
-    QTest::newRow("two fonts") << "a.bin\nb.bin" << 2 << "quorvane: Only one font file";
-    QTest::newRow("width of no dots") << "--width\n0" << 2 << "quorvane: --width takes";
-    QTest::newRow("code with 0x") << "--code\n0x1" << 2 << "quorvane: --code takes";
+    const QByteArray english("C.UTF-8");
+    const QByteArray chinese("zh_CN.UTF-8");
+    QTest::newRow("--help") << english << "--help" << 0 << "[FONT]";
+    QTest::newRow("--version") << english << "--version" << 0 << "quorvane " QUORVANE_VERSION;
+    QTest::newRow("two fonts") << english << "a.bin\nb.bin" << 2 << "quorvane: Only one font file";
+    QTest::newRow("width of no dots") << english << "--width\n0" << 2 << "quorvane: --width takes";
+    QTest::newRow("code with 0x") << english << "--code\n0x1" << 2 << "quorvane: --code takes";
+    // The terminal's answers speak the user's language, as the toolkit's do.
+    QTest::newRow("--help, Chinese") << chinese << "--help" << 0 << "显示此帮助。";
+    QTest::newRow("--help, Chinese of Taiwan: English") << QByteArray("zh_TW.UTF-8") << "--help" << 0
+                                                        << "Displays this help.";
+    QTest::newRow("--help, German: English") << QByteArray("de_DE.UTF-8") << "--help" << 0 << "Displays this help.";
+    QTest::newRow("width of no dots, Chinese")
+        << chinese << "--width\n0" << 2
+        << "quorvane：--width 需要 1 到 16384 之间的整数点数，而不是“0”。（见 quorvane --help）";
+    QTest::newRow("code with 0x, Chinese") << chinese << "--code\n0x1" << 2 << "quorvane：--code 需要四位十六进制数";
+    QTest::newRow("two fonts, Chinese") << chinese << "a.bin\nb.bin" << 2 << "quorvane：一次只能打开一个字库文件。";
 }
 
 // The real program, with no display at all: these answers need none.
 void TestCommandLine::answersOnTheTerminalWithoutDisplay()
 {
+    QFETCH(QByteArray, lang);
     QFETCH(QString, argument);
     QFETCH(int, status);
     QFETCH(QString, shown);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         environment.remove(QLatin1String(name));
+    // LANG alone decides, as on a desktop whose user picked a language.
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
     QProcess viewer;
     viewer.setProcessEnvironment(environment);
     viewer.start(QStringLiteral(QUORVANE_VIEWER), argument.split(QLatin1Char('\n')));
     QVERIFY(viewer.waitForFinished(60000));
     QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.exitCode(), status);
-    const QString output = QString::fromLocal8Bit(viewer.readAllStandardOutput());
-    const QString errors = QString::fromLocal8Bit(viewer.readAllStandardError());
+    const QString output = QString::fromUtf8(viewer.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(viewer.readAllStandardError());
     if (status == 0) {
         QVERIFY2(output.contains(shown), qPrintable(output));
         return;

@@ -369,7 +369,13 @@ void TestFontBuild::refusesBadInvocation_data()
     QTest::newRow("ink 2") << build({"-e", "GBK", "--ink", "2"}) << 2 << "--ink must be 1 or 0";
     QTest::newRow("unknown format") << build({"-e", "GBK", "--format", "hex"}) << 2 << "unknown format";
     QTest::newRow("array named by a keyword") << build({"-e", "GBK", "--format", "c", "--name", "int"}) << 2
-                                              << "--name \"int\" is not a C identifier, or is a keyword";
+                                              << "--name \"int\" is a C keyword or a name of the C library";
+    QTest::newRow("array named main") << build({"-e", "GBK", "--format", "c", "--name", "main"}) << 2
+                                      << "--name \"main\" is a C keyword or a name of the C library";
+    QTest::newRow("array named by a library function") << build({"-e", "GBK", "--format", "c", "--name", "memcpy"}) << 2
+                                                       << "--name \"memcpy\" is a C keyword or a name of the C library";
+    QTest::newRow("array name without --format c") << build({"-e", "GBK", "--name", "gb16"}) << 2
+                                                   << "--name needs --format c";
     QTest::newRow("array name with a hyphen") << build({"-e", "GBK", "--format", "c", "--name", "gb-16"}) << 2
                                               << "--name \"gb-16\" is not a C identifier";
     QTest::newRow("native with unifont") << build({"-e", "GBK", "--native"}) << 2 << "--native";

@@ -59,7 +59,9 @@ private slots:
     void glyphsUnpackAsWritten();
     void unicodeTableReadByPsfgettable_data();
     void unicodeTableReadByPsfgettable();
-    void cellsAndSizes();
+    void cellsTheConsoleDoesNotDraw();
+    void fontsTheConsoleDoesNotLoad_data();
+    void fontsTheConsoleDoesNotLoad();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -91,7 +93,7 @@ void TestPsf::glyphsUnpackAsWritten()
     const RecordLayout layout{width, height, scan, order, ink == 1};
     const QByteArray raw = numberedFont(layout, 256);
     const PsfFont psf = writePsf(byteFont(raw, layout, "CP437"));
-    QVERIFY(psf.warning.isEmpty());
+    QVERIFY(psf.warnings.isEmpty());
     const int rowBytes = (width + 7) / 8;
     QCOMPARE(headerWords(psf.bytes),
              (QList<quint32>{0x864AB572, 0, 32, 1, 256, quint32(rowBytes * height), quint32(height), quint32(width)}));
@@ -138,19 +140,64 @@ void TestPsf::unicodeTableReadByPsfgettable()
     QCOMPARE(table.filter(QRegularExpression(QStringLiteral("^0x.*U\\+"))).size(), psf.mapped);
 }
 
-// Cells the console does not draw are refused, more than 512 glyphs are
-// written with a warning.
-void TestPsf::cellsAndSizes()
+// Cells the console does not draw are refused.
+void TestPsf::cellsTheConsoleDoesNotDraw()
 {
     const RecordLayout wide{24, 24};
     const ExportFont wideFont = byteFont(numberedFont(wide, 4), wide, {});
     QCOMPARE(toolErrorOf([&] { writePsf(wideFont); }),
              QStringLiteral("PSF: the console draws cells 8, 9, 12 or 16 dots wide; this font is 24 wide"));
+}
 
-    const RecordLayout cell{8, 8};
-    const PsfFont large = writePsf(byteFont(numberedFont(cell, 600), cell, "CP437"));
-    QCOMPARE(headerWords(large.bytes).value(4), 600u);
-    QCOMPARE(large.warning, QStringLiteral("warning: 600 glyphs; the Linux console loads at most 512"));
+void TestPsf::fontsTheConsoleDoesNotLoad_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("glyphs");
+    QTest::addColumn<bool>("tooMany");  // more glyphs than the console loads
+    QTest::addColumn<bool>("tooBig");   // a bigger file than setfont reads
+    QTest::newRow("512 of 8x16") << 8 << 16 << 512 << false << false;
+    QTest::newRow("600 of 8x8") << 8 << 8 << 600 << true << false;
+    // Each glyph takes its bytes and an end mark in the table, which also
+    // holds CP437's characters (413 bytes of UTF-8): 3,820 glyphs of 16
+    // bytes stay under 64 KiB, 3,840 do not.
+    QTest::newRow("3820 of 8x16") << 8 << 16 << 3820 << true << false;
+    QTest::newRow("3840 of 8x16") << 8 << 16 << 3840 << true << true;
+    QTest::newRow("252 of 16x128") << 16 << 128 << 252 << false << false;
+    QTest::newRow("255 of 16x128") << 16 << 128 << 255 << false << true;
+    QTest::newRow("512 of 16x128") << 16 << 128 << 512 << false << true;
+}
+
+// A font the console would refuse, by its glyph count or its file's size,
+// is written all the same (PSF 2 allows it), with a warning for each
+// reason that gives the file's size; kbd's psfgettable reads the file
+// exactly when its size is not warned of.
+void TestPsf::fontsTheConsoleDoesNotLoad()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, glyphs);
+    QFETCH(bool, tooMany);
+    QFETCH(bool, tooBig);
+    const RecordLayout cell{width, height};
+    const PsfFont psf = writePsf(byteFont(numberedFont(cell, glyphs), cell, "CP437"));
+    QCOMPARE(headerWords(psf.bytes).value(4), quint32(glyphs));
+    QStringList warnings;
+    if (tooMany)
+        warnings << QStringLiteral("warning: %1 glyphs; the Linux console loads at most 512").arg(glyphs);
+    if (tooBig)
+        warnings << QStringLiteral("warning: the font is %1 bytes; the Linux console's setfont reads at most 65536 "
+                                   "(64 KiB)").arg(psf.bytes.size());
+    QCOMPARE(psf.warnings, warnings);
+
+    QVERIFY(writeFile(path("sized.psf"), psf.bytes));
+    QProcess psfgettable;
+    psfgettable.start(QStringLiteral("psfgettable"), {path("sized.psf")});
+    if (!psfgettable.waitForStarted())
+        QSKIP("psfgettable (kbd) is not installed");
+    QVERIFY(psfgettable.waitForFinished(60000));
+    QCOMPARE(psfgettable.exitCode() != 0, tooBig);
+    QCOMPARE(psfgettable.readAllStandardError().contains("Font is too big"), tooBig);
 }
 
 QTEST_GUILESS_MAIN(TestPsf)

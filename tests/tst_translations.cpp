@@ -81,6 +81,17 @@ void TestTranslations::answersInTheLocalesLanguage_data()
             << QByteArray("zh_CN.UTF-8") << strictSubset << 1
             << QStringLiteral("quorvane-font: 1 个字符没有 GB2312 的代码：한（--strict）");
     }
+    QTest::newRow("the output formats, Chinese")
+        << QByteArray("zh_CN.UTF-8") << help << 0 << QStringLiteral("输出格式（build 和 convert 的 --format）：");
+    // A message of the toolkit's one list of messages said in several places.
+    const QStringList badCharset{QStringLiteral("show"), QStringLiteral("--font"), QStringLiteral("any.bin"),
+                                 QStringLiteral("--encoding"), QStringLiteral("SJIS"), QStringLiteral("--charset"),
+                                 QStringLiteral("NO-SUCH-SET"), QStringLiteral("--code"), QStringLiteral("889F")};
+    QTest::newRow("a listed message, English")
+        << QByteArray("C.UTF-8") << badCharset << 2
+        << QStringLiteral("quorvane-font: iconv does not know the character set \"NO-SUCH-SET\"");
+    QTest::newRow("a listed message, Chinese")
+        << QByteArray("zh_CN.UTF-8") << badCharset << 2 << QStringLiteral("quorvane-font: iconv 不认识字符集“NO-SUCH-SET”");
     QTest::newRow("error, English") << QByteArray("en_GB.UTF-8") << unknown << 2
                                     << QStringLiteral("quorvane-font: unknown command \"frobnicate\" "
                                                       "(see quorvane-font --help)");

@@ -1,8 +1,10 @@
 #include "fontcli.h"
 
 #include "model/charset.h"
+#include "model/toolmessages.h"
 #include "codelists.h"
 #include "encodings.h"
+#include "filename.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -20,13 +22,14 @@ QString option(const QString &prefix, const char *name)
 
 int fail(int code, const QString &message)
 {
-    std::fputs(qPrintable(QStringLiteral("quorvane-font: %1\n").arg(message)), stderr);
+    // File names in the message go out as the bytes they came as.
+    std::fputs(nativeFileName(QStringLiteral("quorvane-font: %1\n").arg(message)).constData(), stderr);
     return code;
 }
 
 void printOut(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = nativeFileName(text);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }
@@ -220,43 +223,54 @@ QByteArray OrderOptions::charset(const CommandLine &line, const CodeOrder &order
         throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--%1 does not apply to %2, whose codes are no "
                                                     "character set's").arg(option, order.name()));
     if (name.isEmpty() || !CodeConverter(name).isValid())
-        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
-                                   .arg(QString::fromLatin1(name)));
+        throw ToolError::usage(toolMessage(ToolMessage::UnknownCharset).arg(QString::fromLatin1(name)));
     return name;
 }
 
 FormatOptions::FormatOptions()
-    : format(QStringLiteral("format"), outputFormatHelp(), QStringLiteral("format"), QStringLiteral("binary")),
-      name(QStringLiteral("name"),
-           QCoreApplication::translate("quorvane-font", "Name of the C array of --format c (default: from the output file's name)."),
-           QStringLiteral("identifier"))
+    : format(QStringLiteral("format"), outputFormatHelp(), QStringLiteral("format"), QString::fromLatin1(binaryFormat().name))
 {
+    for (const OutputFormat *owner : outputFormats()) {
+        for (const FormatOption &row : owner->options) {
+            QCommandLineOption option(QString::fromLatin1(row.name), formatOptionHelp(*owner, row));
+            if (row.valueName)
+                option.setValueName(QString::fromLatin1(row.valueName));
+            own.append(Own{owner, &row, option});
+        }
+    }
 }
 
 void FormatOptions::addTo(QCommandLineParser &parser) const
 {
-    parser.addOptions({format, name});
+    parser.addOption(format);
+    for (const Own &entry : own)
+        parser.addOption(entry.option);
 }
 
-void FormatOptions::read(const CommandLine &line, const OutputFormat **found, QByteArray *arrayName) const
+void FormatOptions::read(const CommandLine &line, const OutputFormat **found, FormatValues *values) const
 {
     const QString formatName = line.value(format.names().constLast());
     *found = findOutputFormat(formatName);
     if (!*found)
         throw ToolError::usage(QCoreApplication::translate("quorvane-font", "unknown format \"%1\" (expected %2)")
                                    .arg(formatName, outputFormatNames()));
-    const QString identifier = line.value(name.names().constLast());
-    if (line.isSet(name.names().constLast()) && !isCIdentifier(identifier))
-        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--name \"%1\" is not a C identifier, or is a keyword")
-                                   .arg(identifier));
-    *arrayName = identifier.toLatin1();
+    for (const Own &entry : own) {
+        const QString name = QString::fromLatin1(entry.row->name);
+        if (!line.isSet(name))
+            continue;
+        if (entry.format != *found)
+            throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--%1 needs --format %2")
+                                       .arg(name, QLatin1StringView(entry.format->name)));
+        const QString value = entry.row->valueName ? line.value(name) : QString();
+        const QString refusal = entry.row->refusal ? entry.row->refusal(value) : QString();
+        if (!refusal.isEmpty())
+            throw ToolError::usage(refusal);
+        values->insert(name, value);
+    }
 }
 
 SubsetCliOptions::SubsetCliOptions()
-    : bdfNative(QStringLiteral("bdf-native"),
-                QCoreApplication::translate("quorvane-font", "BDF: each glyph under the encoding's own code, as X11 fonts of it store it "
-                               "(GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.")),
-      chars(QStringLiteral("chars"),
+    : chars(QStringLiteral("chars"),
             QCoreApplication::translate("quorvane-font", "Only these characters (UTF-8; repeats, line ends and spaces do not count): one "
                            "record each, in code order, with an index of their codes."),
             QStringLiteral("text")),
@@ -270,20 +284,16 @@ SubsetCliOptions::SubsetCliOptions()
 
 void SubsetCliOptions::addTo(QCommandLineParser &parser) const
 {
-    parser.addOptions({bdfNative, chars, charsFrom, keepSpace, strict});
+    parser.addOptions({chars, charsFrom, keepSpace, strict});
 }
 
-void SubsetCliOptions::read(const CommandLine &line, const OutputFormat *format, bool *native,
-                            SubsetOptions *subset) const
+void SubsetCliOptions::read(const CommandLine &line, SubsetOptions *subset) const
 {
     const auto isSet = [&](const QCommandLineOption &option) { return line.isSet(option.names().constLast()); };
     line.refuseBoth(chars.names().constLast(), charsFrom.names().constLast(),
                     QCoreApplication::translate("quorvane-font", "give one of --chars and --chars-from"));
     if ((isSet(keepSpace) || isSet(strict)) && !isSet(chars) && !isSet(charsFrom))
         throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--keep-space and --strict need --chars or --chars-from"));
-    if (isSet(bdfNative) && format != findOutputFormat(u"bdf"))
-        throw ToolError::usage(QCoreApplication::translate("quorvane-font", "--bdf-native needs --format bdf"));
-    *native = isSet(bdfNative);
     if (isSet(chars))
         subset->chars = line.value(chars.names().constLast());
     if (isSet(charsFrom))

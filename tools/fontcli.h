@@ -112,28 +112,35 @@ struct OrderOptions : OptionGroup
     QCommandLineOption encoding, charsetOption;
 };
 
-// --format NAME and --name IDENTIFIER (the C array's) of the commands that
-// write fonts.
+// --format NAME of the commands that write fonts, and every format's own
+// options (--name of c, --bdf-native of bdf), as the formats' rows give them.
 struct FormatOptions : OptionGroup
 {
     FormatOptions();
     void addTo(QCommandLineParser &parser) const override;
-    // The format asked for and the array's name (empty: from the output's).
-    void read(const CommandLine &line, const OutputFormat **format, QByteArray *arrayName) const;
+    // The format asked for and the values of its own options; an option of
+    // another format, or a value the format refuses, is a usage ToolError.
+    void read(const CommandLine &line, const OutputFormat **format, FormatValues *values) const;
 
-    QCommandLineOption format, name;
+    struct Own
+    {
+        const OutputFormat *format;
+        const FormatOption *row;
+        QCommandLineOption option;
+    };
+    QCommandLineOption format;
+    QList<Own> own;
 };
 
-// --bdf-native, and a subset's --chars, --chars-from, --keep-space and
-// --strict, for build and convert.
+// A subset's --chars, --chars-from, --keep-space and --strict, for build
+// and convert.
 struct SubsetCliOptions : OptionGroup
 {
     SubsetCliOptions();
     void addTo(QCommandLineParser &parser) const override;
-    // Fills `bdfNative` and `subset`.
-    void read(const CommandLine &line, const OutputFormat *format, bool *bdfNative, SubsetOptions *subset) const;
+    void read(const CommandLine &line, SubsetOptions *subset) const;
 
-    QCommandLineOption bdfNative, chars, charsFrom, keepSpace, strict;
+    QCommandLineOption chars, charsFrom, keepSpace, strict;
 };
 
 // The end of a command that wrote a font: the lines it left for the user

@@ -42,8 +42,8 @@ int runBuildCommand(const QStringList &arguments)
     options.encoding = codes.encoding();
     options.charset = order.charset(line, codes);
     options.layout = layout.read(line);
-    formats.read(line, &options.format, &options.arrayName);
-    subset.read(line, options.format, &options.bdfNative, &options.subset);
+    formats.read(line, &options.format, &options.formatValues);
+    subset.read(line, &options.subset);
     options.outputPath = line.required(QStringLiteral("output"));
     options.manifest = line.isSet(QStringLiteral("manifest"));
     const BuildReport report = runBuild(options);

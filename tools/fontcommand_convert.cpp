@@ -43,8 +43,8 @@ int runConvertCommand(const QStringList &arguments)
     options.skipBytes = *line.integer(QStringLiteral("skip"), 0, INT_MAX);
     options.first = *line.integer(QStringLiteral("from"), 0, INT_MAX);
     options.count = line.integer(QStringLiteral("count"), 1, INT_MAX);
-    formats.read(line, &options.format, &options.arrayName);
-    subset.read(line, options.format, &options.bdfNative, &options.subset);
+    formats.read(line, &options.format, &options.formatValues);
+    subset.read(line, &options.subset);
     completeConvertOptions(options);
     const ConvertedFont font = runConvert(options);
     return printWritten(convertWarnings(font), convertSummary(options, font));

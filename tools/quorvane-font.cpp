@@ -3,6 +3,7 @@
 
 #include "fontcli.h"
 #include "fontcommands.h"
+#include "filename.h"
 #include "model/toolerror.h"
 #include "translator.h"
 
@@ -31,6 +32,8 @@ QString overview()
     for (const FontCommand &command : fontCommands())
         text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name).leftJustified(8),
                                                  QCoreApplication::translate("FontCommand", command.summary));
+    // The formats' lines are also where the completion finds their names.
+    text += QCoreApplication::translate("quorvane-font", "\nOutput formats (--format of build and convert):\n") + outputFormatOverview();
     text += QCoreApplication::translate("quorvane-font", "\nquorvane-font COMMAND --help lists the options of a command.\n");
     return text;
 }
@@ -63,7 +66,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     installTranslations(QStringLiteral("quorvane-font"));
 
-    const QStringList arguments = app.arguments();
+    // The arguments as the system's bytes, not app.arguments(): a file name
+    // that is not UTF-8 must reach the file system as it came.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << fileNameFromNative(QByteArray(argv[i]));
     const QString first = arguments.value(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         printOut(overview());

@@ -263,16 +263,8 @@ quorvane-font 命令 --help 列出该命令的选项。
         <translation>--%1 不适用于 %2，它的代码不属于任何字符集</translation>
     </message>
     <message>
-        <source>Name of the C array of --format c (default: from the output file&apos;s name).</source>
-        <translation>--format c 的 C 数组名（默认：取自输出文件名）。</translation>
-    </message>
-    <message>
         <source>unknown format &quot;%1&quot; (expected %2)</source>
         <translation>未知的格式“%1”（应为 %2）</translation>
-    </message>
-    <message>
-        <source>--name &quot;%1&quot; is not a C identifier, or is a keyword</source>
-        <translation>--name “%1” 不是 C 标识符，或者是关键字</translation>
     </message>
     <message>
         <source>Renders every code of an encoding into a raw font file: each record holds the glyph
@@ -571,10 +563,6 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
         <translation>%1 条有点的记录在 BDF 中没有对应的 Unicode 字符；已略去</translation>
     </message>
     <message>
-        <source>%1 or %2</source>
-        <translation>%1 或 %2</translation>
-    </message>
-    <message>
         <source>PSF: the console draws cells %1 dots wide; this font is %2 wide</source>
         <translation>PSF：控制台所画格子的宽度为 %1 点；此字库宽 %2 点</translation>
     </message>
@@ -765,10 +753,6 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
 </translation>
     </message>
     <message>
-        <source>BDF: each glyph under the encoding&apos;s own code, as X11 fonts of it store it (GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.</source>
-        <translation>BDF：每个字形以编码自身的代码存放，与该编码的 X11 字体相同（GB2312.1980、GBK、BIG5、JISX0208.1983），而不是以其码位存放。</translation>
-    </message>
-    <message>
         <source>Only these characters (UTF-8; repeats, line ends and spaces do not count): one record each, in code order, with an index of their codes.</source>
         <translation>只要这些字符（UTF-8；重复的字符、行尾和空格不算）：每个字符一条记录，按代码顺序，并附上它们的代码索引。</translation>
     </message>
@@ -791,10 +775,6 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
     <message>
         <source>--keep-space and --strict need --chars or --chars-from</source>
         <translation>--keep-space 和 --strict 需要 --chars 或 --chars-from</translation>
-    </message>
-    <message>
-        <source>--bdf-native needs --format bdf</source>
-        <translation>--bdf-native 需要 --format bdf</translation>
     </message>
     <message>
         <source>Guess what a raw font file is, from its content: cell size and record size, scan, bit order and ink, code order, first and last code and record count, header and trailer, records past the code table&apos;s end and zones it leaves out; ranked with a confidence, and the viewer&apos;s command line that opens it (after the convert command when its layout is not the viewer&apos;s). Records are compared with the same characters drawn from a font on this machine. The file is only read, by sampling.</source>
@@ -823,6 +803,74 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
     <message>
         <source>probe: --reference and --no-reference exclude each other</source>
         <translation>probe：--reference 和 --no-reference 不能同时使用</translation>
+    </message>
+    <message>
+        <source>each glyph under the encoding&apos;s own code, as X11 fonts of it store it (GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.</source>
+        <translation>每个字形以编码自身的代码存放，与该编码的 X11 字体相同（GB2312.1980、GBK、BIG5、JISX0208.1983），而不是以其码位存放。</translation>
+    </message>
+    <message>
+        <source>BDF 2.1 (X11, FontForge, u8g2), each character under its code point, or its own code with --bdf-native</source>
+        <translation>BDF 2.1（X11、FontForge、u8g2），每个字符以其码位存放，用 --bdf-native 则以其自身代码存放</translation>
+    </message>
+    <message>
+        <source>name of the C array (default: from the output file&apos;s name).</source>
+        <translation>C 数组名（默认：取自输出文件名）。</translation>
+    </message>
+    <message>
+        <source>--name &quot;%1&quot; is not a C identifier</source>
+        <translation>--name “%1” 不是 C 标识符</translation>
+    </message>
+    <message>
+        <source>--name &quot;%1&quot; is a C keyword or a name of the C library</source>
+        <translation>--name “%1” 是 C 关键字或 C 标准库中的名字</translation>
+    </message>
+    <message>
+        <source>, cells %1 dots wide</source>
+        <translation>，格子宽 %1 点</translation>
+    </message>
+    <message>
+        <source>; stored as rows, msb first, ink 1</source>
+        <translation>；按行存放，高位在前，墨色 1</translation>
+    </message>
+    <message>
+        <source>With --format %1: %2</source>
+        <translation>用于 --format %1：%2</translation>
+    </message>
+    <message>
+        <source>warning: the font is %1 bytes; the Linux console&apos;s setfont reads at most %2 (64 KiB)</source>
+        <translation>警告：字库有 %1 字节；Linux 控制台的 setfont 最多读取 %2 字节（64 KiB）</translation>
+    </message>
+    <message>
+        <source>PSF 2 with a Unicode table for the Linux console</source>
+        <translation>带 Unicode 表的 PSF 2，用于 Linux 控制台</translation>
+    </message>
+    <message>
+        <source>--%1 needs --format %2</source>
+        <translation>--%1 需要 --format %2</translation>
+    </message>
+    <message>
+        <source>
+Output formats (--format of build and convert):
+</source>
+        <translation>
+输出格式（build 和 convert 的 --format）：
+</translation>
+    </message>
+    <message>
+        <source>%1 is %2 bytes, too large for a list of characters (at most %3)</source>
+        <translation>%1 有 %2 字节，作为字符列表太大了（最多 %3 字节）</translation>
+    </message>
+    <message>
+        <source>%1 text, not UTF-8 (convert it first: iconv -f %1 -t UTF-8)</source>
+        <translation>这是 %1 文字，不是 UTF-8（请先转换：iconv -f %1 -t UTF-8）</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 records, more than a conversion numbers (%3): take part of it with --from and --count</source>
+        <translation>%1 有 %2 条记录，超过一次转换所能编号的数目（%3）：请用 --from 和 --count 取其中一部分</translation>
+    </message>
+    <message>
+        <source>%1 stores rows, msb first, ink 1: the %2 records are converted</source>
+        <translation>%1 按行存放，高位在前，墨色 1：%2 的记录已转换</translation>
     </message>
 </context>
 </TS>

@@ -18,27 +18,37 @@ const QString fontArgument = QStringLiteral("font");
 // buttons would.
 struct ControlOptions
 {
-    QCommandLineOption width{QStringLiteral("width"),
-                             QStringLiteral("Sets the width field (宽) to W dots, 1 to %1.").arg(maxPictureSide),
-                             QStringLiteral("W")};
-    QCommandLineOption height{QStringLiteral("height"),
-                              QStringLiteral("Sets the height field (高) to H dots, 1 to %1. Given "
-                                             "with a different --width, the lock (锁定高宽) is turned off.")
-                                  .arg(maxPictureSide),
-                              QStringLiteral("H")};
-    QCommandLineOption encoding{QStringLiteral("encoding"),
-                                QStringLiteral("Chooses NAME in the encoding list (编码): GB2312, GBK, "
-                                               "BIG5, SJIS or UNICODE."),
-                                QStringLiteral("NAME")};
-    QCommandLineOption code{QStringLiteral("code"),
-                            QStringLiteral("Selects the code XXXX (four hexadecimal digits, lead byte "
-                                           "first, e.g. B0A1) in 区码 mode and presses 显示. A Unicode "
-                                           "character may be given as U+4E00, which chooses UNICODE."),
-                            QStringLiteral("XXXX")};
-    QCommandLineOption record{QStringLiteral("record"),
-                              QStringLiteral("Types glyph number N (0 to 65535) in 定位 mode and presses "
-                                             "显示."),
-                              QStringLiteral("N")};
+    QCommandLineOption width{
+        QStringLiteral("width"),
+        QCoreApplication::translate("quorvane", "Sets the width field (宽) to W dots, 1 to %1.")
+            .arg(maxPictureSide),
+        QStringLiteral("W")};
+    QCommandLineOption height{
+        QStringLiteral("height"),
+        QCoreApplication::translate("quorvane",
+                                    "Sets the height field (高) to H dots, 1 to %1. Given "
+                                    "with a different --width, the lock (锁定高宽) is turned off.")
+            .arg(maxPictureSide),
+        QStringLiteral("H")};
+    QCommandLineOption encoding{
+        QStringLiteral("encoding"),
+        QCoreApplication::translate("quorvane",
+                                    "Chooses NAME in the encoding list (编码): GB2312, GBK, "
+                                    "BIG5, SJIS or UNICODE."),
+        QStringLiteral("NAME")};
+    QCommandLineOption code{
+        QStringLiteral("code"),
+        QCoreApplication::translate("quorvane",
+                                    "Selects the code XXXX (four hexadecimal digits, lead byte "
+                                    "first, e.g. B0A1) in 区码 mode and presses 显示. A Unicode "
+                                    "character may be given as U+4E00, which chooses UNICODE."),
+        QStringLiteral("XXXX")};
+    QCommandLineOption record{
+        QStringLiteral("record"),
+        QCoreApplication::translate("quorvane",
+                                    "Types glyph number N (0 to 65535) in 定位 mode and presses "
+                                    "显示."),
+        QStringLiteral("N")};
 
     QList<QCommandLineOption> all() const { return {width, height, encoding, code, record}; }
 };
@@ -46,16 +56,18 @@ struct ControlOptions
 void describeArguments(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        QStringLiteral("Viewer for raw dot-matrix font files: headerless runs of fixed-size glyph "
-                       "records, ordered by GB2312, GBK, BIG5, SJIS or UNICODE codes."));
+        QCoreApplication::translate("quorvane",
+                                    "Viewer for raw dot-matrix font files: headerless runs of fixed-size glyph "
+                                    "records, ordered by GB2312, GBK, BIG5, SJIS or UNICODE codes."));
     // Not addHelpOption(): its --help-all would need the parser's own exit.
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Displays this help.")));
+                                        QCoreApplication::translate("quorvane", "Displays this help.")));
     parser.addVersionOption();
     parser.addOptions(ControlOptions().all());
     parser.addPositionalArgument(fontArgument,
-                                 QStringLiteral("The font file to open at start, as if chosen with "
-                                                "the open button."),
+                                 QCoreApplication::translate("quorvane",
+                                                             "The font file to open at start, as if chosen with "
+                                                             "the open button."),
                                  QStringLiteral("[FONT]"));
 }
 
@@ -106,7 +118,8 @@ bool readSize(const QCommandLineParser &parser, const QCommandLineOption &option
         return true;
     *value = integerValue(parser.value(option), 1, qint32(maxPictureSide));
     if (!*value)
-        *error = QStringLiteral("--%1 takes a whole number of dots from 1 to %2, not \"%3\".")
+        *error = QCoreApplication::translate("quorvane",
+                                             "--%1 takes a whole number of dots from 1 to %2, not \"%3\".")
                      .arg(option.names().constFirst(), QString::number(maxPictureSide), parser.value(option));
     return value->has_value();
 }
@@ -118,7 +131,8 @@ bool readEncoding(const QCommandLineParser &parser, const QCommandLineOption &op
         return true;
     const Encoding *encoding = findEncodingIgnoringCase(parser.value(option));
     if (!encoding) {
-        *error = QStringLiteral("Unknown encoding \"%1\": use GB2312, GBK, BIG5, SJIS or UNICODE.")
+        *error = QCoreApplication::translate("quorvane",
+                                             "Unknown encoding \"%1\": use GB2312, GBK, BIG5, SJIS or UNICODE.")
                      .arg(parser.value(option));
         return false;
     }
@@ -140,23 +154,27 @@ const Encoding &codePointEncoding()
 bool readCode(const QString &text, StartControls *controls, QString *error)
 {
     const bool unicode = text.startsWith(QLatin1String("U+"), Qt::CaseInsensitive);
-    const std::optional<int> code = unicode ? hexadecimalDigits(QStringView(text).mid(2), 4, 6)
-                                            : hexadecimalDigits(text, 1, 4);
+    const std::optional<int> code
+        = unicode ? hexadecimalDigits(QStringView(text).mid(2), 4, 6) : hexadecimalDigits(text, 1, 4);
     if (!code) {
-        *error = QStringLiteral("--code takes four hexadecimal digits, lead byte first (B0A1), or a "
-                                "Unicode character as U+4E00, not \"%1\".")
+        *error = QCoreApplication::translate("quorvane",
+                                             "--code takes four hexadecimal digits, lead byte first (B0A1), or a "
+                                             "Unicode character as U+4E00, not \"%1\".")
                      .arg(text);
         return false;
     }
     if (unicode && *code > 0xFFFF) {
-        *error = QStringLiteral("--code %1: a UNICODE font's codes end at U+FFFF.").arg(text);
+        *error = QCoreApplication::translate("quorvane", "--code %1: a UNICODE font's codes end at U+FFFF.")
+                     .arg(text);
         return false;
     }
     const QLatin1StringView unicodeName = codePointEncoding().displayName();
     if (unicode && !controls->encoding.isEmpty() && controls->encoding != unicodeName) {
-        *error = QStringLiteral("--code %1 is a Unicode character: give it with --encoding UNICODE, or "
-                                "give the code's bytes in %2.")
-                     .arg(text, controls->encoding);
+        *error
+            = QCoreApplication::translate("quorvane",
+                                          "--code %1 is a Unicode character: give it with --encoding UNICODE, or "
+                                          "give the code's bytes in %2.")
+                  .arg(text, controls->encoding);
         return false;
     }
     if (unicode)
@@ -177,7 +195,7 @@ StartControls readControls(const QCommandLineParser &parser, QString *error)
         return controls;
 
     if (parser.isSet(options.code) && parser.isSet(options.record)) {
-        *error = QStringLiteral("Give --code or --record, not both.");
+        *error = QCoreApplication::translate("quorvane", "Give --code or --record, not both.");
         return controls;
     }
     if (parser.isSet(options.code) && !readCode(parser.value(options.code), &controls, error))
@@ -185,7 +203,8 @@ StartControls readControls(const QCommandLineParser &parser, QString *error)
     if (parser.isSet(options.record)) {
         controls.record = integerValue(parser.value(options.record), 0, 65535);
         if (!controls.record)
-            *error = QStringLiteral("--record takes a glyph number from 0 to 65535, not \"%1\".")
+            *error = QCoreApplication::translate("quorvane",
+                                                 "--record takes a glyph number from 0 to 65535, not \"%1\".")
                          .arg(parser.value(options.record));
     }
     return controls;
@@ -231,7 +250,7 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
         commandLine.unknownOptions = parser.unknownOptionNames();
     } else if (parser.positionalArguments().size() > 1) {
         commandLine.answer = CommandLine::Answer::UsageError;
-        commandLine.error = QStringLiteral("Only one font file can be opened at a time.");
+        commandLine.error = QCoreApplication::translate("quorvane", "Only one font file can be opened at a time.");
     } else {
         commandLine.controls = readControls(parser, &commandLine.error);
         if (!commandLine.error.isEmpty())
@@ -251,13 +270,15 @@ int answerOnTerminal(const CommandLine &commandLine)
         print(stdout, parser.helpText());
         return 0;
     case CommandLine::Answer::Version:
-        print(stdout, QCoreApplication::applicationName() + QLatin1Char(' ')
-                          + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
+        print(stdout,
+              QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+                  + QLatin1Char('\n'));
         return 0;
     case CommandLine::Answer::UsageError:
         // One line: the usage would push the reason out of sight.
-        print(stderr, QStringLiteral("%1: %2 See %1 --help.\n")
-                          .arg(QCoreApplication::applicationName(), commandLine.error));
+        print(stderr,
+              QCoreApplication::translate("quorvane", "%1: %2 See %1 --help.\n")
+                  .arg(QCoreApplication::applicationName(), commandLine.error));
         return 2;
     case CommandLine::Answer::OpenWindow:
         break;

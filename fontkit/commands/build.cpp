@@ -4,15 +4,13 @@
 #include "encodings.h"
 #include "sources/glyphrenderer.h"
 #include "sources/hexfont.h"
-#include "formats/manifest.h"
-#include "formats/subsetindex.h"
 #include "commands/outputsummary.h"
-#include "commands/safeoutput.h"
 #include "model/toolerror.h"
+#include "filename.h"
+#include "filereader.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 
@@ -45,16 +43,37 @@ Source readHexSource(const BuildOptions &options)
     return source;
 }
 
+// The SHA-256 of a font file, in hex, for the manifest; empty when it
+// cannot be read.
+QByteArray sha256Of(const QString &path)
+{
+    FileReader file;
+    QString reason;
+    if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (qint64 at = 0;;) {
+        int error = 0;
+        const qint64 got = file.readAt(at, chunk.data(), chunk.size(), &error);
+        if (error)
+            return {};
+        if (got == 0)
+            break;
+        hash.addData(QByteArrayView(chunk.constData(), got));
+        at += got;
+    }
+    return hash.result().toHex();
+}
+
 Source openFontSource(const BuildOptions &options)
 {
     std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(options.fontPath, options.layout.width,
                                                                   options.layout.height, options.faceIndex);
     Source source;
     // Only a manifest needs the hash; it costs a tenth of a whole build.
-    QFile file(options.fontPath);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (options.manifest && file.open(QIODevice::ReadOnly) && hash.addData(&file))
-        source.sha256 = hash.result().toHex();
+    if (options.manifest)
+        source.sha256 = sha256Of(options.fontPath);
     if (!options.native && !renderer->hasUnicodeTable())
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 has no Unicode code table and none of a character set "
                                       "iconv knows; build it with --native")
@@ -156,22 +175,13 @@ BuildReport runBuild(const BuildOptions &options)
         throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
                             .arg(QString::fromLatin1(charset)));
     const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
-    // Both outputs are started before any work, so that a refused one
-    // costs nothing, and replaced together at the end.
-    OutputFile output(options.outputPath, {sourcePath});
-    OutputFile manifest(manifestPath(options.outputPath), {sourcePath, options.outputPath});
-    OutputFile index(indexPath(options.outputPath), {sourcePath, options.outputPath});
-    const bool indexBeside = options.subset.isSet() && options.format == &binaryFormat();
+    const bool isSubset = options.subset.isSet();
+    FontOutput output({options.outputPath, QStringList{sourcePath} + options.subset.inputFiles(), options.format,
+                       isSubset, options.manifest});
     output.open();
-    if (options.manifest) {
-        output.hashWrites();
-        manifest.open();
-    }
-    if (indexBeside)
-        index.open();
     const QString encodingName = options.encoding->displayName();
     QList<quint16> codes = CodeOrder::ofEncoding(*options.encoding).codes();
-    if (options.subset.isSet()) {
+    if (isSubset) {
         const SubsetChoice choice = chooseSubset(options.subset, converter, encodingName);
         report.missingCharacters = choice.missing;
         codes = choice.subset.codes;
@@ -181,38 +191,23 @@ BuildReport runBuild(const BuildOptions &options)
     report.skippedLines = source.skippedLines;
     report.sourceName = source.name;
     const CodeOrder order = CodeOrder::ofEncoding(*options.encoding);
-    const bool isSubset = options.subset.isSet();
     const FontDescription description{options.layout, order, converter,
         QStringLiteral("%1, %2 %3, %4").arg(report.sourceName, encodingName, orderWord(isSubset),
                                             layoutDescription(options.layout)),
-        options.arrayName.isEmpty() ? cIdentifier(options.outputPath) : options.arrayName,
+        options.outputPath,
         qint32(codes.size()), isSubset ? &codes : nullptr, report.sourceName,
-        source.baseline, options.bdfNative, {}};
-    const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
-    output.write(writer->begin());
-    const RenderedFont font = renderFont(codes, options.layout, converter, *source.glyphs,
-                                         [&](qint32 record, QByteArrayView bytes) {
-                                             output.write(writer->record(record, bytes));
-                                         });
-    output.write(writer->end());
-    report.notes = writer->notes();
-    report.written = writtenDescription(*writer, description, indexBeside ? index.path() : QString(), encodingName,
-                                        isSubset);
+        source.baseline, options.formatValues, {}};
+    RenderedFont font;
+    const WrittenFont written = output.write(description, encodingName, [&](const RecordSink &sink) {
+        font = renderFont(codes, options.layout, converter, *source.glyphs, sink);
+    });
+    report.notes = written.notes;
+    report.written = written.written;
     report.records = font.records;
     report.characters = font.characters;
     report.drawn = font.glyphs.drawn;
     report.clipped = font.glyphs.clipped;
     report.missing = font.glyphs.missing;
-
-    QList<OutputFile *> outputs{&output};
-    if (indexBeside) {
-        index.write(indexBytes(codes));
-        outputs << &index;
-    }
-    if (options.manifest) {
-        manifest.write(manifestText(buildManifest(options, report, source, charset, output)));
-        outputs << &manifest;
-    }
-    commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
+    output.commit(codes, options.manifest ? buildManifest(options, report, source, charset, output.font()) : QJsonObject());
     return report;
 }

@@ -5,6 +5,7 @@
 #include "model/glyphbitmap.h"
 #include "formats/outputformat.h"
 #include "model/recordlayout.h"
+#include "commands/fontoutput.h"
 #include "commands/subsetchoice.h"
 #include "sources/recordmaker.h"
 
@@ -30,8 +31,7 @@ struct BuildOptions
     bool native = false; // find glyphs by the font's own code table
     RecordLayout layout;
     const OutputFormat *format = &binaryFormat();
-    QByteArray arrayName;   // the C array's name; empty: from the output's name
-    bool bdfNative = false;  // BDF glyphs under the encoding's own codes
+    FormatValues formatValues;  // the format's own options as given
     SubsetOptions subset;    // only these characters, in code order, with an index
     QString outputPath;
     bool manifest = false;  // also write <output>.json
@@ -63,7 +63,6 @@ struct BuildReport
 // comes from `source`, given the code and its character through
 // `converter` (none when the code stands for no character); nothing from
 // it leaves the record blank.
-using RecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
 
 struct RenderedFont
 {

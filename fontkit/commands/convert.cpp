@@ -3,11 +3,9 @@
 #include "model/charset.h"
 #include "encodings.h"
 #include "commands/outputsummary.h"
-#include "commands/safeoutput.h"
 #include "sources/recordmaker.h"
 #include "model/toolerror.h"
 #include "formats/exportfont.h"
-#include "formats/subsetindex.h"
 
 #include <QFileInfo>
 
@@ -207,13 +205,10 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
 
 ConvertedFont runConvert(const ConvertOptions &options)
 {
-    OutputFile output(options.outputPath, {options.inputPath});
-    OutputFile index(indexPath(options.outputPath), {options.inputPath, options.outputPath});
     const bool isSubset = options.subset.isSet();
-    const bool indexBeside = isSubset && options.format == &binaryFormat();
+    FontOutput output({options.outputPath, QStringList{options.inputPath} + options.subset.inputFiles(),
+                       options.format, isSubset, false});
     output.open();
-    if (indexBeside)
-        index.open();
     const RawFont input = RawFont::read(options.inputPath, options.from, options.first, options.skipBytes);
     const QByteArray charset = options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
                                                           : QByteArray();
@@ -231,23 +226,16 @@ ConvertedFont runConvert(const ConvertOptions &options)
     const FontDescription description{
         options.to, options.toOrder, converter,
         QStringLiteral("%1, %2 %3").arg(layoutDescription(options.to), options.toOrder.name(), orderWord(isSubset)),
-        options.arrayName.isEmpty() ? cIdentifier(options.outputPath) : options.arrayName, conversion.records(),
+        options.outputPath, conversion.records(),
         isSubset ? &codes : nullptr, QFileInfo(options.inputPath).completeBaseName(),
-        defaultAscent(options.to.height), options.bdfNative, charset.isEmpty() ? options.toCharset : QByteArray()};
-    const std::unique_ptr<RecordWriter> writer = options.format->writer(description);
-    output.write(writer->begin());
-    ConvertedFont font = conversion.run([&](qint32 record, QByteArrayView bytes) { output.write(writer->record(record, bytes)); });
-    output.write(writer->end());
+        defaultAscent(options.to.height), options.formatValues, charset.isEmpty() ? options.toCharset : QByteArray()};
+    ConvertedFont font;
+    const WrittenFont written = output.write(description, options.toOrder.name(),
+                                             [&](const RecordSink &sink) { font = conversion.run(sink); });
     font.missingCharacters = missingCharacters;
-    font.notes = writer->notes();
-    font.written = writtenDescription(*writer, description, indexBeside ? index.path() : QString(),
-                                      options.toOrder.name(), isSubset);
-    QList<OutputFile *> outputs{&output};
-    if (indexBeside) {
-        index.write(indexBytes(codes));
-        outputs << &index;
-    }
-    commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
+    font.notes = written.notes;
+    font.written = written.written;
+    output.commit(codes);
     return font;
 }
 

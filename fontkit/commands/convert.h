@@ -5,6 +5,7 @@
 #include "formats/outputformat.h"
 #include "sources/rawfont.h"
 #include "model/recordlayout.h"
+#include "commands/fontoutput.h"
 #include "commands/subsetchoice.h"
 
 #include <QByteArray>
@@ -45,8 +46,7 @@ struct ConvertOptions
     qint32 first = 0;                  // first input record converted
     std::optional<qint32> count;       // how many; all to the end when not given
     const OutputFormat *format = &binaryFormat();
-    QByteArray arrayName;              // the C array's name; empty: from the output's name
-    bool bdfNative = false;            // BDF glyphs under the encoding's own codes
+    FormatValues formatValues;  // the format's own options as given
     SubsetOptions subset;              // only these characters' glyphs, in the output order's codes
 };
 
@@ -65,7 +65,7 @@ struct ConvertedFont
 // The conversion itself, on a font already open: where each output record
 // comes from is worked out first (so that a writer knows the count before
 // the records), then each output record in turn goes to a sink.
-using ConvertedRecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
+using ConvertedRecordSink = RecordSink;
 class Conversion
 {
 public:

@@ -9,11 +9,13 @@
 
 namespace {
 
+constexpr char kNativeOption[] = "bdf-native";  // glyphs under the encoding's own codes
+
 class BdfWriter : public RecordWriter
 {
 public:
     explicit BdfWriter(const FontDescription &font)
-        : m_layout(font.layout), m_native(font.bdfNative), m_info(exportInfo(font)), m_text(m_info, m_native)
+        : m_layout(font.layout), m_native(font.formatValues.contains(QLatin1StringView(kNativeOption))), m_info(exportInfo(font)), m_text(m_info, m_native)
     {
     }
 
@@ -52,8 +54,15 @@ private:
     BdfText m_text;
 };
 
+const FormatOption kOptions[] = {
+    {kNativeOption, nullptr,
+     QT_TRANSLATE_NOOP("quorvane-font", "each glyph under the encoding's own code, as X11 fonts of it store it "
+                                        "(GB2312.1980, GBK, BIG5, JISX0208.1983), not its code point.")},
+};
+
 } // namespace
 
 extern const OutputFormat kBdfFormat{
-    "bdf", "BDF 2.1 (X11, FontForge, u8g2), each character under its code point, or its own code with --bdf-native",
+    "bdf", "bdf", QT_TRANSLATE_NOOP("quorvane-font", "BDF 2.1 (X11, FontForge, u8g2), each character under its code point, or its own code with --bdf-native"),
+    false, {}, SubsetCodes::Inside, kOptions,
     [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<BdfWriter>(font); }};

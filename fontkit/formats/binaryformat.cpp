@@ -15,5 +15,6 @@ public:
 } // namespace
 
 extern const OutputFormat kBinaryFormat{
-    "binary", QT_TRANSLATE_NOOP("quorvane-font", "the records' bytes as they are (the default), a subset's codes beside them in OUTPUT.index"),
+    "binary", "bin", QT_TRANSLATE_NOOP("quorvane-font", "the records' bytes as they are (the default), a subset's codes beside them in OUTPUT.index"),
+    true, {}, SubsetCodes::IndexFile, {},
     [](const FontDescription &) -> std::unique_ptr<RecordWriter> { return std::make_unique<BinaryWriter>(); }};

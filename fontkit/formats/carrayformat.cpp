@@ -2,12 +2,15 @@
 
 #include "formats/outputformat.h"
 
+#include "formats/cidentifier.h"
 #include "formats/subsetindex.h"
 #include "model/charset.h"
 
 #include <QtGlobal>
 
 namespace {
+
+constexpr char kNameOption[] = "name";  // the array's name, when not the output's
 
 // What a comment may show of a character: printable, and never one that
 // could end the comment or the line early.
@@ -38,13 +41,19 @@ QByteArray recordComment(qint32 record, std::optional<quint16> code, CodeConvert
 class CArrayWriter : public RecordWriter
 {
 public:
-    explicit CArrayWriter(const FontDescription &font) : m_font(font) {}
+    explicit CArrayWriter(const FontDescription &font)
+        : m_font(font),
+          m_name(font.formatValues.contains(QLatin1StringView(kNameOption))
+                     ? font.formatValues.value(QLatin1StringView(kNameOption)).toLatin1()
+                     : cIdentifier(font.outputPath))
+    {
+    }
 
     QByteArray begin() override
     {
         return "/* " + m_font.about.toUtf8().replace("*/", "* /") + " */\n"
-               + (m_font.subsetCodes ? cCodesArray(m_font.name, *m_font.subsetCodes) : QByteArray())
-               + "const unsigned char " + m_font.name + "[" + QByteArray::number(m_font.records) + "]["
+               + (m_font.subsetCodes ? cCodesArray(m_name, *m_font.subsetCodes) : QByteArray())
+               + "const unsigned char " + m_name + "[" + QByteArray::number(m_font.records) + "]["
                + QByteArray::number(m_font.layout.recordSize()) + "] = {\n";
     }
 
@@ -64,13 +73,21 @@ public:
     }
 
     QByteArray end() override { return "};\n"; }
+    QString codesInside() const override { return QString::fromLatin1(m_name) + QStringLiteral("_codes[]"); }
 
 private:
     const FontDescription &m_font;
+    QByteArray m_name;
+};
+
+const FormatOption kOptions[] = {
+    {kNameOption, "identifier", QT_TRANSLATE_NOOP("quorvane-font", "name of the C array (default: from the output file's name)."),
+     cIdentifierRefusal},
 };
 
 } // namespace
 
 extern const OutputFormat kCArrayFormat{
-    "c", QT_TRANSLATE_NOOP("quorvane-font", "a C array, one commented line per record, a subset's codes before it in NAME_codes[]"),
+    "c", "c", QT_TRANSLATE_NOOP("quorvane-font", "a C array, one commented line per record, a subset's codes before it in NAME_codes[]"),
+    true, {}, SubsetCodes::Inside, kOptions,
     [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<CArrayWriter>(font); }};

@@ -3,6 +3,9 @@
 #include "formats/outputformat.h"
 #include "model/charset.h"
 #include "model/toolerror.h"
+#include "model/toolmessages.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -78,7 +81,7 @@ QStringList exportLayoutNotes(const RecordLayout &layout, const QString &formatN
 {
     if (layout == exportLayout(layout.width, layout.height))
         return {};
-    return {QStringLiteral("%1 stores rows, msb first, ink 1: the %2 records are converted")
+    return {QCoreApplication::translate("quorvane-font", "%1 stores rows, msb first, ink 1: the %2 records are converted")
         .arg(formatName, layoutDescription(layout))};
 }
 
@@ -86,8 +89,10 @@ QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &con
 {
     const QList<std::optional<char32_t>> characters = converter.toCodePoints(codes);
     QList<ExportGlyph> glyphs(codes.size());
-    for (qsizetype i = 0; i < codes.size(); ++i)
-        glyphs[i] = {codes.at(i), characters.at(i)};
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const std::optional<char32_t> &character = characters.at(i);
+        glyphs[i] = {codes.at(i), character && !isControl(*character) ? character : std::nullopt};
+    }
     return glyphs;
 }
 
@@ -95,7 +100,7 @@ QList<ExportGlyph> glyphsOfBytes(qint32 records, const QByteArray &charset)
 {
     CodeConverter converter(charset);
     if (!converter.isValid())
-        throw ToolError(QStringLiteral("iconv does not know the character set \"%1\"").arg(QString::fromLatin1(charset)));
+        throw ToolError(toolMessage(ToolMessage::UnknownCharset).arg(QString::fromLatin1(charset)));
     QList<ExportGlyph> glyphs(qMax(records, 0));
     for (qint32 record = 0; record < qMin(records, 256); ++record) {
         std::optional<char32_t> character;

@@ -67,7 +67,10 @@ QByteArray inExportLayout(const QByteArray &data, const RecordLayout &layout);
 QStringList exportLayoutNotes(const RecordLayout &layout, const QString &formatName);
 
 // What records stand for when record i holds codes[i]: the code and its
-// character through `converter`.
+// character through `converter`. A control character (C0, DEL, C1) stands
+// for nothing: a glyph in its place (a UNICODE font's first records) is no
+// picture of a character, and a console or terminal must not draw it for
+// a control.
 QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &converter);
 
 // What records numbered from 0 stand for in a single-byte font: record n is

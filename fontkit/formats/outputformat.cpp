@@ -1,9 +1,9 @@
 #include "formats/outputformat.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "model/toolmessages.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+
 #include <array>
 
 // The formats, one row each: a new one is a file of its own that defines
@@ -22,28 +22,50 @@ const std::array kFormats{
     &kPsfFormat,
 };
 
-// C's keywords up to C23, and the extensions GCC reserves without an
-// underscore: an array named by one of them does not compile.
-constexpr const char *kCKeywords[] = {
-    "alignas", "alignof", "asm", "auto", "bool", "break", "case", "char", "const", "constexpr",
-    "continue", "default", "do", "double", "else", "enum", "extern", "false", "float", "for",
-    "goto", "if", "inline", "int", "long", "nullptr", "register", "restrict", "return", "short",
-    "signed", "sizeof", "static", "static_assert", "struct", "switch", "thread_local", "true",
-    "typedef", "typeof", "typeof_unqual", "union", "unsigned", "void", "volatile", "while",
-};
-
-bool isAsciiAlnum(char32_t c)
+// A message marked with QT_TRANSLATE_NOOP in a row, in the user's language.
+QString translated(const char *text)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return QCoreApplication::translate("quorvane-font", text);
 }
 
-bool isKeyword(QByteArrayView name)
+// What the row says of the cells a format takes: ", cells 8, 9, 12 or 16
+// dots wide", or nothing when it takes any.
+QString widthsText(const OutputFormat &format)
 {
-    return std::any_of(std::begin(kCKeywords), std::end(kCKeywords),
-                       [&](const char *keyword) { return name == QByteArrayView(keyword); });
+    if (format.widths.empty())
+        return {};
+    QStringList widths;
+    for (int width : format.widths)
+        widths << QString::number(width);
+    return QCoreApplication::translate("quorvane-font", ", cells %1 dots wide").arg(orList(widths));
+}
+
+// `text` in lines of at most `width` columns, the first after `lead`, the
+// others under it: a --help that stays readable in an 80-column terminal.
+QString hangingLines(const QString &lead, const QString &text, qsizetype width = 79)
+{
+    QString lines = lead;
+    qsizetype column = lead.size();
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (column > lead.size() && column + 1 + word.size() > width) {
+            lines += QLatin1Char('\n') + QString(lead.size(), QLatin1Char(' '));
+            column = lead.size();
+        } else if (column > lead.size()) {
+            lines += QLatin1Char(' ');
+            ++column;
+        }
+        lines += word;
+        column += word.size();
+    }
+    return lines + QLatin1Char('\n');
 }
 
 } // namespace
+
+std::span<const OutputFormat *const> outputFormats()
+{
+    return kFormats;
+}
 
 const OutputFormat &binaryFormat()
 {
@@ -63,9 +85,22 @@ QString outputFormatHelp()
 {
     QStringList rows;
     for (const OutputFormat *format : kFormats)
-        rows << QCoreApplication::translate("quorvane-font", "%1: %2")
-                    .arg(QLatin1StringView(format->name), QCoreApplication::translate("quorvane-font", format->help));
+        rows << QCoreApplication::translate("quorvane-font", "%1: %2").arg(QLatin1StringView(format->name), translated(format->help) + widthsText(*format));
     return rows.join(QCoreApplication::translate("quorvane-font", "; ")) + QCoreApplication::translate("quorvane-font", ".");
+}
+
+QString outputFormatOverview()
+{
+    QString text;
+    for (const OutputFormat *format : kFormats) {
+        const QString stored = format->keepsLayout ? QString() : QCoreApplication::translate("quorvane-font", "; stored as rows, msb first, ink 1");
+        // One column of text after the name, as help2man takes it for the
+        // man page.
+        const QString lead = QStringLiteral("  %1  ").arg(QString::fromLatin1(format->name).leftJustified(8));
+        text += hangingLines(lead, QStringLiteral("(.%1) ").arg(QLatin1StringView(format->extension))
+                                       + translated(format->help) + widthsText(*format) + stored);
+    }
+    return text;
 }
 
 QString outputFormatNames()
@@ -73,37 +108,10 @@ QString outputFormatNames()
     QStringList names;
     for (const OutputFormat *format : kFormats)
         names << QLatin1StringView(format->name);
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last
-                           : names.join(QCoreApplication::translate("quorvane-font", ", "))
-                                 + QCoreApplication::translate("quorvane-font", " or ") + last;
+    return orList(names);
 }
 
-QByteArray cIdentifier(const QString &fileName)
+QString formatOptionHelp(const OutputFormat &format, const FormatOption &option)
 {
-    QByteArray name;
-    bool kept = false;  // any letter or digit of the file's name
-    for (char32_t c : QFileInfo(fileName).completeBaseName().toUcs4()) {
-        kept = kept || isAsciiAlnum(c);
-        name += isAsciiAlnum(c) ? char(c) : '_';
-    }
-    if (!kept)
-        return "font";
-    // A leading digit is no identifier; a leading underscore, or a keyword,
-    // is one the compiler keeps for itself.
-    if (!std::isalpha(static_cast<unsigned char>(name.at(0))) || isKeyword(name))
-        name.prepend("font_");
-    return name;
-}
-
-bool isCIdentifier(QStringView name)
-{
-    if (name.isEmpty() || name.front().isDigit() || name.startsWith(QLatin1String("__"))
-        || (name.size() > 1 && name.at(0) == QLatin1Char('_') && name.at(1).isUpper()))
-        return false;
-    for (QChar c : name) {
-        if (!isAsciiAlnum(c.unicode()) && c != QLatin1Char('_'))
-            return false;
-    }
-    return !isKeyword(name.toLatin1());
+    return QCoreApplication::translate("quorvane-font", "With --format %1: %2").arg(QLatin1StringView(format.name), translated(option.help));
 }

@@ -6,19 +6,26 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
+#include <span>
 #include <optional>
 
 class CodeConverter;
 
-// How a raw font is written: its bytes as they are, or a C array of them
-// for a firmware's source tree. A format is one file (formats/*format.cpp)
-// that defines its row (name, help text, writer), and one line of the
-// table in outputformat.cpp.
+// How a raw font is written. Each format is one file (formats/*format.cpp)
+// that defines its row: its name, what it can carry, its own options and
+// its writer; the table in outputformat.cpp lists the rows, and everything
+// that names the formats (--help, the completion, the man page) is made
+// from that table.
+
+// What the user gave the chosen format's own options, by the option's
+// long name; a switch that is given has an empty value.
+using FormatValues = QMap<QString, QString>;
 
 // What a writer knows of the font it writes.
 struct FontDescription
@@ -27,12 +34,12 @@ struct FontDescription
     const CodeOrder &order;
     CodeConverter &converter;  // the codes' characters, for comments
     QString about;             // "unifont.hex, SJIS order, 16x16 rows msb ink-1"
-    QByteArray name;           // a C identifier for the font
+    QString outputPath;        // the file written, for names made from it
     qint32 records = 0;        // how many records will be written
     const QList<quint16> *subsetCodes = nullptr;  // a subset's codes, one per record; else the order's
     QString family;            // the source's name, for a font's own name (BDF)
     int ascent = 0;            // rows above the baseline
-    bool bdfNative = false;    // BDF glyphs under the encoding's own codes
+    FormatValues formatValues;  // the format's own options as given
     QByteArray byteCharset;    // records by number: record n is byte n of this one-byte set (PSF)
 
     // The code of a record: the subset's, or the order's.
@@ -57,31 +64,61 @@ public:
     // After end(): what was written, when not records of the layout's size
     // ("BDF, 7445 glyphs under Unicode code points").
     virtual QString amount() const { return {}; }
+    // Where a subset's codes went inside the output, when they did
+    // ("gb_codes[]"); empty when they are not in it.
+    virtual QString codesInside() const { return {}; }
+};
+
+// An option that only one format takes ("--name" of a C array): every
+// command that writes fonts offers it, and refuses it with another format.
+struct FormatOption
+{
+    const char *name;       // its long name, without the dashes
+    const char *valueName;  // nullptr: a switch
+    const char *help;       // marked QT_TRANSLATE_NOOP("quorvane-font", ...)
+    // Why a value is refused, one line; empty when it is taken. nullptr:
+    // any value is.
+    QString (*refusal)(const QString &value) = nullptr;
+};
+
+// Where a subset's codes go, for the firmware to find a character's record.
+enum class SubsetCodes {
+    IndexFile,  // beside the output, in OUTPUT.index
+    Inside,     // in the output itself (a C array of them, a glyph's name)
 };
 
 struct OutputFormat
 {
-    const char *name;  // on the command line and in a manifest: "binary", "c"
-    const char *help;  // what it writes, for --help (translated there)
+    const char *name;       // on the command line and in a manifest
+    const char *extension;  // what its files are called: "bin", "bdf"
+    const char *help;       // what it writes, marked QT_TRANSLATE_NOOP("quorvane-font", ...)
+    // Whether records keep the layout asked for (scan, bit order, ink);
+    // otherwise they are stored as rows, msb first, ink 1, and converted.
+    bool keepsLayout;
+    std::span<const int> widths;  // the only cell widths it takes; empty: any
+    SubsetCodes subsetCodes;
+    std::span<const FormatOption> options;
     // A ToolError when the font cannot be written in the format at all (a
     // cell it does not take, nothing it can name).
     std::unique_ptr<RecordWriter> (*writer)(const FontDescription &font);
 };
 
+// The formats in the order --help lists them, the default first.
+std::span<const OutputFormat *const> outputFormats();
 const OutputFormat &binaryFormat();
 // The format of a name, ignoring case; nullptr for none.
 const OutputFormat *findOutputFormat(QStringView name);
-// "binary (the default) or c: ...": the --format option's help.
+// "binary: ...; c: ...": the --format option's help, each format's line
+// with what the row says of the cells it takes.
 QString outputFormatHelp();
-// "binary or c", for a message about an unknown one.
+// One line a format for `quorvane-font --help`: name, extension, help and
+// what it stores.
+QString outputFormatOverview();
+// The names of the formats, "binary, c or psf", for a message about an
+// unknown one.
 QString outputFormatNames();
-
-// A C identifier made from a file name: "gb2312-16x16.c" gives
-// "gb2312_16x16"; a name that is a C keyword, or has nothing to keep, gets
-// a "font" of its own ("int.c" gives "font_int", "汉字.c" "font").
-QByteArray cIdentifier(const QString &fileName);
-// Whether `name` may name the array: a C identifier that is no keyword
-// (and none reserved to the compiler).
-bool isCIdentifier(QStringView name);
+// "With --format c: name of the C array ...": an option's help, naming the
+// format that takes it.
+QString formatOptionHelp(const OutputFormat &format, const FormatOption &option);
 
 #endif

@@ -1,6 +1,7 @@
 #include "formats/psf.h"
 
 #include "model/toolerror.h"
+#include "model/toolmessages.h"
 
 #include <QCoreApplication>
 
@@ -10,12 +11,15 @@
 
 namespace {
 
-constexpr std::array<int, 4> kWidths = {8, 9, 12, 16};
 constexpr quint32 kMagic = 0x864AB572;
 constexpr quint32 kHeaderSize = 32;
 constexpr quint32 kHasUnicodeTable = 0x01;
 constexpr char kEndOfGlyph = char(0xFF);  // closes each glyph's entries in the table
 constexpr int kConsoleGlyphs = 512;       // the most the Linux console loads
+// The biggest font file kbd's tools (setfont, psfgettable) read, header and
+// Unicode table included: a bigger one is "Font is too big", whatever its
+// glyph count.
+constexpr qint64 kConsoleFontBytes = 64 * 1024;
 
 void appendWord(QByteArray &bytes, quint32 value)
 {
@@ -27,17 +31,28 @@ void appendWord(QByteArray &bytes, quint32 value)
 QString widthList()
 {
     QStringList widths;
-    for (int width : kWidths)
+    for (int width : kPsfWidths)
         widths << QString::number(width);
-    const QString last = widths.takeLast();
-    return QCoreApplication::translate("quorvane-font", "%1 or %2").arg(widths.join(QStringLiteral(", ")), last);
+    return orList(widths);
+}
+
+// What the font's file will hold: the header, the glyphs, and in the
+// Unicode table each character's UTF-8 and an end mark a glyph.
+qint64 fileSize(const ExportFont &font)
+{
+    qint64 bytes = kHeaderSize + qint64(font.glyphs.size()) * (font.glyphSize() + 1);
+    for (const ExportGlyph &glyph : font.glyphs) {
+        if (glyph.character)
+            bytes += *glyph.character < 0x80 ? 1 : *glyph.character < 0x800 ? 2 : *glyph.character < 0x10000 ? 3 : 4;
+    }
+    return bytes;
 }
 
 } // namespace
 
 bool psfTakesWidth(int width)
 {
-    return std::find(kWidths.begin(), kWidths.end(), width) != kWidths.end();
+    return std::find(kPsfWidths.begin(), kPsfWidths.end(), width) != kPsfWidths.end();
 }
 
 PsfText::PsfText(const ExportFont &font)
@@ -50,8 +65,13 @@ PsfText::PsfText(const ExportFont &font)
     if (glyphs == 0)
         throw ToolError(QCoreApplication::translate("quorvane-font", "PSF: the font has no record to write"));
     if (glyphs > kConsoleGlyphs)
-        m_warning = QCoreApplication::translate("quorvane-font", "warning: %1 glyphs; the Linux console loads at most %2")
-                        .arg(glyphs).arg(kConsoleGlyphs);
+        m_warnings << QCoreApplication::translate("quorvane-font", "warning: %1 glyphs; the Linux console loads at most %2")
+                          .arg(glyphs).arg(kConsoleGlyphs);
+    const qint64 bytes = fileSize(font);
+    if (bytes > kConsoleFontBytes)
+        m_warnings << QCoreApplication::translate("quorvane-font", "warning: the font is %1 bytes; the Linux console's "
+                                                                   "setfont reads at most %2 (64 KiB)")
+                          .arg(bytes).arg(kConsoleFontBytes);
 }
 
 QByteArray PsfText::header() const
@@ -81,7 +101,7 @@ PsfFont writePsf(const ExportFont &font)
 {
     PsfFont psf;
     PsfText text(font);
-    psf.warning = text.warning();
+    psf.warnings = text.warnings();
     psf.bytes = text.header() + font.rows.left(font.glyphs.size() * font.glyphSize()) + text.end();
     psf.mapped = text.mapped();
     return psf;

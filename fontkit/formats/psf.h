@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 // A font as PSF version 2 (the Linux console's font format: setfont loads
 // it), with a Unicode table: every record a glyph, in record order, and for
@@ -12,12 +15,13 @@
 
 struct PsfFont
 {
-    QString warning;  // one line, or empty
+    QStringList warnings;  // one line each
     QByteArray bytes;
     int mapped = 0;   // glyphs with an entry in the Unicode table
 };
 
 // The cell widths the console draws, in dots.
+inline constexpr std::array<int, 4> kPsfWidths{8, 9, 12, 16};
 bool psfTakesWidth(int width);
 
 // The same a piece at a time, for a font written as its records are made:
@@ -27,14 +31,15 @@ class PsfText
 {
 public:
     explicit PsfText(const ExportFont &font);
-    QString warning() const { return m_warning; }
+    // What the Linux console will not load, one line each.
+    QStringList warnings() const { return m_warnings; }
     QByteArray header() const;
     QByteArray end();  // the Unicode table
     int mapped() const { return m_mapped; }
 
 private:
     ExportFont m_font;
-    QString m_warning;
+    QStringList m_warnings;
     int m_mapped = 0;
 };
 

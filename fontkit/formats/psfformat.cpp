@@ -27,8 +27,7 @@ public:
     QStringList notes() const override
     {
         QStringList notes = exportLayoutNotes(m_layout, QStringLiteral("PSF"));
-        if (!m_text.warning().isEmpty())
-            notes << m_text.warning();
+        notes << m_text.warnings();
         return notes;
     }
 
@@ -46,5 +45,6 @@ private:
 } // namespace
 
 extern const OutputFormat kPsfFormat{
-    "psf", "PSF 2 with a Unicode table for the Linux console, cells 8, 9, 12 or 16 dots wide",
+    "psf", "psf", QT_TRANSLATE_NOOP("quorvane-font", "PSF 2 with a Unicode table for the Linux console"),
+    false, kPsfWidths, SubsetCodes::Inside, {},
     [](const FontDescription &font) -> std::unique_ptr<RecordWriter> { return std::make_unique<PsfWriter>(font); }};

@@ -1,0 +1,53 @@
+#include "commands/fontoutput.h"
+
+#include "commands/outputsummary.h"
+#include "formats/manifest.h"
+#include "formats/subsetindex.h"
+
+#include <memory>
+
+FontOutput::FontOutput(const FontOutputOptions &options)
+    : m_options(options),
+      m_indexBeside(options.subset && options.format->subsetCodes == SubsetCodes::IndexFile),
+      m_font(options.path, options.inputs),
+      m_index(indexPath(options.path), options.inputs + QStringList{options.path}),
+      m_manifest(manifestPath(options.path), options.inputs + QStringList{options.path})
+{
+}
+
+void FontOutput::open()
+{
+    m_font.open();
+    if (m_options.manifest) {
+        m_font.hashWrites();
+        m_manifest.open();
+    }
+    if (m_indexBeside)
+        m_index.open();
+}
+
+WrittenFont FontOutput::write(const FontDescription &description, const QString &orderName,
+                              const std::function<void(const RecordSink &)> &makeRecords)
+{
+    const std::unique_ptr<RecordWriter> writer = m_options.format->writer(description);
+    m_font.write(writer->begin());
+    makeRecords([&](qint32 record, QByteArrayView bytes) { m_font.write(writer->record(record, bytes)); });
+    m_font.write(writer->end());
+    return WrittenFont{writer->notes(),
+                       writtenDescription(*m_options.format, *writer, description, m_indexBeside ? m_index.path() : QString(), orderName,
+                                          m_options.subset)};
+}
+
+void FontOutput::commit(const QList<quint16> &codes, const QJsonObject &manifest)
+{
+    QList<OutputFile *> outputs{&m_font};
+    if (m_indexBeside) {
+        m_index.write(indexBytes(codes));
+        outputs << &m_index;
+    }
+    if (m_options.manifest) {
+        m_manifest.write(manifestText(manifest));
+        outputs << &m_manifest;
+    }
+    commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
+}

@@ -1,0 +1,66 @@
+#ifndef QUORVANE_FONTOUTPUT_H
+#define QUORVANE_FONTOUTPUT_H
+
+#include "commands/safeoutput.h"
+#include "formats/outputformat.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The one way out of every command that writes a font (build, convert):
+// the font in its format, a subset's index beside a binary font, and the
+// manifest when asked. All are started before any work, so that a refused
+// output costs nothing; none may be a file the command reads, nor the
+// font another of them; they replace their old files together at the end.
+
+// Each record of a font, handed on as it is made.
+using RecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
+
+struct FontOutputOptions
+{
+    QString path;
+    QStringList inputs;  // every file the command reads
+    const OutputFormat *format = nullptr;
+    bool subset = false;    // a subset: its codes go to the index (binary) or the format's own table
+    bool manifest = false;  // also <path>.json
+};
+
+// What writing the records said, for the summary and the warnings.
+struct WrittenFont
+{
+    QStringList notes;  // what the format could not carry as asked
+    QString written;    // "8178 records of 32 bytes (16x16 rows msb ink-1, GB2312 order)"
+};
+
+class FontOutput
+{
+public:
+    explicit FontOutput(const FontOutputOptions &options);
+
+    // Checks and starts every output; a ToolError, saying why, when one
+    // is refused or cannot be started.
+    void open();
+    // Streams the font: `makeRecords` hands each record, in order, to the
+    // sink it is given, which writes it through the format's writer.
+    WrittenFont write(const FontDescription &description, const QString &orderName,
+                      const std::function<void(const RecordSink &)> &makeRecords);
+    // The font as written so far, for the manifest (its size and hash).
+    const OutputFile &font() const { return m_font; }
+    // Writes the index of `codes` and the manifest, then replaces the old
+    // files together.
+    void commit(const QList<quint16> &codes, const QJsonObject &manifest = {});
+
+private:
+    FontOutputOptions m_options;
+    bool m_indexBeside;
+    OutputFile m_font;
+    OutputFile m_index;
+    OutputFile m_manifest;
+};
+
+#endif
