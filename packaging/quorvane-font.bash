@@ -6,12 +6,12 @@
 _quorvane_font_choices()
 {
     case "$1" in
-    --encoding | -e | --to-encoding) echo "GB2312 GBK BIG5 SJIS UNICODE record" ;;
-    --scan | --to-scan) echo "rows columns column-bands row-bands" ;;
-    --bit-order | --to-bit-order) echo "msb lsb" ;;
-    --ink | --to-ink) echo "1 0" ;;
+    --encoding | -e | --to-encoding | --b-encoding) echo "GB2312 GBK BIG5 SJIS UNICODE record" ;;
+    --scan | --to-scan | --b-scan) echo "rows columns column-bands row-bands" ;;
+    --bit-order | --to-bit-order | --b-bit-order) echo "msb lsb" ;;
+    --ink | --to-ink | --b-ink) echo "1 0" ;;
     --format) echo "binary c" ;;
-    --charset | --to-charset) iconv --list 2>/dev/null | tr -d ',' | tr ' ' '\n' | sed -e 's|//$||' -e '/^$/d' ;;
+    --charset | --to-charset | --b-charset) iconv --list 2>/dev/null | tr -d ',' | tr ' ' '\n' | sed -e 's|//$||' -e '/^$/d' ;;
     esac
 }
 

@@ -1,0 +1,68 @@
+// `quorvane-font diff`'s report: a line per code whose glyphs differ or
+// that one font holds alone, then the summary.
+
+#include "commands/diff.h"
+
+#include "model/charset.h"
+
+#include "encodings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+// "B0A1 啊" in a code order (the character through A's encoding), "record
+// 12" by record number.
+class KeyNames
+{
+public:
+    KeyNames(const CodeOrder &order, const QByteArray &charset)
+        : m_order(order), m_converter(order.encoding() ? charsetFor(*order.encoding(), charset) : QByteArray())
+    {
+    }
+
+    QString operator()(qint32 key)
+    {
+        if (!m_order.hasCodes())
+            return QCoreApplication::translate("quorvane-font", "record %1").arg(key);
+        QString text = codeText(quint16(key));
+        if (const std::optional<char32_t> character = m_converter.toCodePoint(key >> 8, key & 0xFF)) {
+            const QString shown = QString::fromUcs4(&*character, 1);
+            if (!shown.isEmpty() && shown.at(0).isPrint())
+                text += QLatin1Char(' ') + shown;
+        }
+        return text;
+    }
+
+private:
+    const CodeOrder &m_order;
+    CodeConverter m_converter;
+};
+
+} // namespace
+
+QString diffText(const DiffOptions &options, const DiffResult &result)
+{
+    KeyNames name(options.a.order, options.charset);
+    const QString a = QFileInfo(options.a.path).fileName();
+    const QString b = QFileInfo(options.b.path).fileName();
+    QString text;
+    for (const GlyphDifference &difference : result.differing) {
+        text += (difference.dots == 1 ? QCoreApplication::translate("quorvane-font", "%1: 1 dot differs").arg(name(difference.key))
+                                      : QCoreApplication::translate("quorvane-font", "%1: %2 dots differ").arg(name(difference.key)).arg(difference.dots))
+                + QLatin1Char('\n');
+    }
+    for (qint32 key : result.onlyInA)
+        text += QCoreApplication::translate("quorvane-font", "%1: only in %2").arg(name(key), a) + QLatin1Char('\n');
+    for (qint32 key : result.onlyInB)
+        text += QCoreApplication::translate("quorvane-font", "%1: only in %2").arg(name(key), b) + QLatin1Char('\n');
+    const qint64 same = result.compared - result.differing.size();
+    text += QCoreApplication::translate("quorvane-font", "%1 against %2: %3 %4 compared, %5 the same, %6 differ (%7 dots), %8 only in %1, %9 only in %2")
+                .arg(a, b)
+                .arg(result.compared)
+                .arg(options.a.order.hasCodes() ? QCoreApplication::translate("quorvane-font", "codes") : QCoreApplication::translate("quorvane-font", "records"))
+                .arg(same).arg(result.differing.size()).arg(result.differingDots)
+                .arg(result.onlyInA.size()).arg(result.onlyInB.size());
+    return text + QLatin1Char('\n');
+}
