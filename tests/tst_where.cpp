@@ -246,11 +246,17 @@ void TestWhere::shows_data()
         << ah + "  short.bin: record 1410, byte 5640: past the end of the file (4000 bytes)\n";
     QTest::newRow("no code in the font's encoding")
         << QStringList{QString::fromUtf8("€"), "-e", "GB2312"}
-        << QString::fromUtf8("€ U+20AC\n  GB2312   none\n  GBK      none\n  BIG5     A3E1\n  SJIS     none (SHIFT_JIS), 8740 (CP932)\n"
-                             "  UNICODE  20AC\n  GB2312 font, 16x16 rows msb ink-1: no GB2312 code, so no record\n");
+        << QString::fromUtf8("€ U+20AC\n  GB2312   none\n  GBK      none (GBK), A2E3 (GB18030)\n  BIG5     A3E1 (BIG5), none (BIG5-HKSCS)\n"
+                             "  SJIS     none\n  UNICODE  20AC\n  GB2312 font, 16x16 rows msb ink-1: no GB2312 code, so no record\n");
     QTest::newRow("a code the SJIS tables read as two characters")
         << QStringList{"--code", "8160", "-e", "SJIS"}
-        << QString::fromUtf8("8160 SJIS (SHIFT_JIS): 〜 U+301C\n") << "";
+        << QString::fromUtf8("8160 SJIS (SHIFT_JIS): 〜 U+301C\n"
+                             "  GB2312   none\n  GBK      none\n  BIG5     none\n  SJIS     8160  zone 01 position 33\n  UNICODE  301C\n"
+                             "  SJIS font, 16x16 rows msb ink-1: record 32, byte 1024\n"
+                             "8160 SJIS (CP932): ～ U+FF5E\n"
+                             "  GB2312   A1AB  zone 01 position 11\n  GBK      A1AB\n  BIG5     A1E3 (BIG5), none (BIG5-HKSCS)\n"
+                             "  SJIS     none (SHIFT_JIS), 8160 (CP932)  zone 01 position 33\n  UNICODE  FF5E\n"
+                             "  SJIS font, 16x16 rows msb ink-1: record 32, byte 1024\n");
     QTest::newRow("record to code")
         << QStringList{"-f", "@/gb.bin", "-e", "GB2312", "--width", "8", "--height", "4", "--record", "1410"}
         << "record 1410, byte 5640: in the file\n" + QString::fromUtf8("B0A1 GB2312: ") + ah
