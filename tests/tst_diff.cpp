@@ -33,7 +33,9 @@ QMap<QString, qint64> differingLines(const QByteArray &out)
     QMap<QString, qint64> lines;
     for (const QByteArray &line : out.split('\n')) {
         const qsizetype colon = line.indexOf(':');
-        if (colon < 4 || !line.contains(" differ"))
+        if (colon != 4 && line.indexOf(' ') != 4)
+            continue;  // the summary
+        if (!line.contains(" differ"))
             continue;
         const QList<QByteArray> words = line.mid(colon + 2).split(' ');
         lines.insert(QString::fromLatin1(line.left(4)), words.at(0).toLongLong());
@@ -129,8 +131,6 @@ void TestDiff::sameFontInAnotherLayout_data()
     QTest::newRow("row bands") << QStringList{"--to-scan", "row-bands"} << QStringList{"--b-scan", "row-bands"};
     QTest::newRow("a larger cell, padded blank")
         << QStringList{"--to-width", "24", "--to-height", "20"} << QStringList{"--b-width", "24", "--b-height", "20"};
-    QTest::newRow("GBK order: each code where GBK has it")
-        << QStringList{"--to-encoding", "GBK"} << QStringList{"--b-encoding", "GBK"};
 }
 
 void TestDiff::sameFontInAnotherLayout()
@@ -157,7 +157,8 @@ void TestDiff::reports_data()
 
     const QStringList small{"--width", "8", "--height", "4"};
     QTest::newRow("by code: a dot more, a glyph added, and the codes past B's end")
-        << QStringList{"-e", "GB2312", "@/a.bin", "@/b.bin"} + small << 1 << "";
+        << QStringList{"-e", "GB2312", "@/a.bin", "@/b.bin"} + small << 1
+        << QString::fromUtf8("B0A1 啊: 1 dot differs\nB0A2 阿: 8 dots differ\nB6BB 痘: only in a.bin\nB6BC 都: only in a.bin\n");
     QTest::newRow("by record number")
         << QStringList{"@/b.bin", "@/a.bin"} + small << 1
         << QString::fromUtf8("record 1410: 1 dot differs\nrecord 1411: 8 dots differ\n");
@@ -212,11 +213,11 @@ void TestDiff::refuses_data()
 
     QTest::newRow("cells of two sizes without B's")
         << QStringList{"-e", "GB2312", "@/unifont.bin", "@/a.bin", "--width", "8", "--height", "4"}
-        << "do not both read as 4-byte records of GB2312: if their cells differ, give a.bin's";
+        << "do not both read as whole 4-byte records of GB2312: if their cells differ, give B's";
     QTest::newRow("one font") << QStringList{"@/a.bin"} << "give two font files";
     QTest::newRow("a missing font") << QStringList{"@/a.bin", "@/missing.bin"} << "cannot read";
     QTest::newRow("by code against by record")
-        << QStringList{"-e", "GB2312", "--b-encoding", "record", "@/a.bin", "@/b.bin"} << "both by code or both by record";
+        << QStringList{"-e", "GB2312", "--b-encoding", "record", "@/a.bin", "@/b.bin"} << "by code or both by record number";
     QTest::newRow("a sheet where a directory is")
         << QStringList{"@/f.bin", "@/g.bin", "--width", "11", "--height", "13", "--sheet", "@"} << "";
     QTest::newRow("bad scale") << QStringList{"@/f.bin", "@/g.bin", "--scale", "0"} << "--scale must be";

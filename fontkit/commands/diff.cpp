@@ -135,8 +135,8 @@ void checkSameCells(const DiffOptions &options, const MappedFont &a, const Mappe
         return font.size() % recordSize == 0 && (!codes || font.recordCount() <= *codes);
     };
     if (!fits(a) || !fits(b))
-        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 (%2 bytes) and %3 (%4 bytes) do not both read as %5 records of %6: "
-                                                    "if their cells differ, give %3's with --b-width and --b-height")
+        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 (%2 bytes) and %3 (%4 bytes) do not both read as whole %5-byte records of %6: "
+                                                    "if their cells differ, give B's with --b-width and --b-height")
                             .arg(options.a.path).arg(a.size()).arg(options.b.path).arg(b.size())
                             .arg(recordSize).arg(options.a.order.name()));
 }
