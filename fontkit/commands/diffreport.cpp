@@ -58,11 +58,11 @@ QString diffText(const DiffOptions &options, const DiffResult &result)
     for (qint32 key : result.onlyInB)
         text += QCoreApplication::translate("quorvane-font", "%1: only in %2").arg(name(key), b) + QLatin1Char('\n');
     const qint64 same = result.compared - result.differing.size();
-    text += QCoreApplication::translate("quorvane-font", "%1 against %2: %3 %4 compared, %5 the same, %6 differ (%7 dots), %8 only in %1, %9 only in %2")
-                .arg(a, b)
-                .arg(result.compared)
-                .arg(options.a.order.hasCodes() ? QCoreApplication::translate("quorvane-font", "codes") : QCoreApplication::translate("quorvane-font", "records"))
-                .arg(same).arg(result.differing.size()).arg(result.differingDots)
+    const QString summary = options.a.order.hasCodes()
+        ? QCoreApplication::translate("quorvane-font", "%1 against %2: %3 codes compared, %4 the same, %5 differ (%6 dots), %7 only in %1, %8 only in %2")
+        : QCoreApplication::translate("quorvane-font", "%1 against %2: %3 records compared, %4 the same, %5 differ (%6 dots), %7 only in %1, %8 only in %2");
+    text += summary.arg(a, b)
+                .arg(result.compared).arg(same).arg(result.differing.size()).arg(result.differingDots)
                 .arg(result.onlyInA.size()).arg(result.onlyInB.size());
     return text + QLatin1Char('\n');
 }
