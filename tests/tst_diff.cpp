@@ -66,7 +66,8 @@ private:
     QString m_unifont;
 };
 
-// unifont.bin: GB2312 at 16 x 16 from Unifont. Small fonts: a.bin, GB2312
+// unifont.bin: GB2312 at 16 x 16 from Unifont; userrows.bin and
+// userrows2.bin: GB2312 at 8 x 4 with the user rows past its codes. Small fonts: a.bin, GB2312
 // at 8 x 4 with an arrow at B0A1; b.bin the same with one dot more there
 // and a bar at B0A2, and only its first 2000 records; f.bin and g.bin: 3
 // records of 11 x 13, an F and the F less its corner dot at record 1.
@@ -83,6 +84,9 @@ void TestDiff::initTestCase()
     arrowAndDot.setDot(7, 3, true);
     QVERIFY(writeFile(path("a.bin"), makeFont(small, 87 * 94, {{1410, arrow}})));
     QVERIFY(writeFile(path("b.bin"), makeFont(small, 2000, {{1410, arrowAndDot}, {1411, glyphFromText(u"########")}})));
+    // GB2312 with its user rows F8-FE, the second with a bar at 8200.
+    QVERIFY(writeFile(path("userrows.bin"), makeFont(small, 94 * 94, {{1410, arrow}})));
+    QVERIFY(writeFile(path("userrows2.bin"), makeFont(small, 94 * 94, {{1410, arrow}, {8200, glyphFromText(u"########")}})));
     QVERIFY(writeFile(path("aheader.bin"), "HEAD" + makeFont(small, 87 * 94, {{1410, arrow}})));
     GlyphBitmap cornerless = letterF();
     cornerless.setDot(10, 12, false);
@@ -165,6 +169,10 @@ void TestDiff::reports_data()
     QTest::newRow("a font and itself after a header")
         << QStringList{"-e", "GB2312", "@/a.bin", "@/aheader.bin", "--b-header", "4"} + small << 0
         << "a.bin against aheader.bin: 8178 codes compared, 8178 the same, 0 differ (0 dots), 0 only in a.bin, 0 only in aheader.bin\n";
+    QTest::newRow("user rows past the last code, by record number")
+        << QStringList{"-e", "GB2312", "@/userrows.bin", "@/userrows2.bin"} + small << 1
+        << "record 8200: 8 dots differ\n"
+           "userrows.bin against userrows2.bin: 8836 codes compared, 8835 the same, 1 differ (8 dots), 0 only in userrows.bin, 0 only in userrows2.bin\n";
     QTest::newRow("11 x 13, one dot")
         << QStringList{"@/f.bin", "@/g.bin", "--width", "11", "--height", "13"} << 1
         << "record 1: 1 dot differs\nf.bin against g.bin: 3 records compared, 2 the same, 1 differ (1 dots), 0 only in f.bin, 0 only in g.bin\n";

@@ -45,8 +45,8 @@ public:
     // font holds none.
     qint32 recordOf(qint32 key) const
     {
-        if (!m_side.order.hasCodes())
-            return key < m_records ? key : -1;
+        if (key >= kPastCodes)
+            return key - kPastCodes < m_records ? key - kPastCodes : -1;
         const std::optional<qint32> record = m_side.order.recordOf(quint16(key));
         return record && *record < m_records ? *record : -1;
     }
@@ -69,18 +69,12 @@ private:
     qint32 m_records = 0;
 };
 
-// The codes of either order in ascending order, or record numbers up to
-// the longer font's end.
+// The codes of either order in ascending order, then, in one order, the
+// records past its last code up to the longer font's end (all of them by
+// record number): records no code names differ too.
 QList<qint32> keysOf(const DiffOptions &options, const MappedFont &a, const MappedFont &b)
 {
     QList<qint32> keys;
-    if (!options.a.order.hasCodes()) {
-        const qint32 count = qMax(a.recordCount(), b.recordCount());
-        keys.reserve(count);
-        for (qint32 record = 0; record < count; ++record)
-            keys.append(record);
-        return keys;
-    }
     for (quint16 code : options.a.order.codes())
         keys.append(code);
     if (options.b.order.encoding() != options.a.order.encoding()) {
@@ -88,7 +82,11 @@ QList<qint32> keysOf(const DiffOptions &options, const MappedFont &a, const Mapp
             keys.append(code);
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return keys;
     }
+    const qint32 end = qMax(a.recordCount(), b.recordCount());
+    for (qint32 record = options.a.order.recordCount().value_or(0); record < end; ++record)
+        keys.append(kPastCodes + record);
     return keys;
 }
 
@@ -122,17 +120,28 @@ qint64 compareRecords(const DiffOptions &options, const MappedFont &a, qint32 re
     return differingDots(a.glyph(recordA), b.glyph(recordB));
 }
 
+// The most records a font of the order holds: its codes, and the user
+// rows some files carry past them; nothing by record number.
+std::optional<qint32> mostRecords(const CodeOrder &order)
+{
+    const Encoding *encoding = order.encoding();
+    if (!encoding)
+        return std::nullopt;
+    const int lastLead = encoding->lead.bands().back().last;
+    return encoding->recordCount() + qMax(encoding->lastExtraLead - lastLead, 0) * encoding->recordsPerLead();
+}
+
 // Fonts read with one set of options must be of one cell size: a file
-// that is no whole number of records, or holds more than the order has
-// codes, while the other does, was made with another.
+// that is no whole number of records, or holds more than a font of the
+// order can, while the other does, was made with another.
 void checkSameCells(const DiffOptions &options, const MappedFont &a, const MappedFont &b)
 {
     if (options.bDescribed || a.size() == b.size())
         return;
     const qint64 recordSize = options.a.layout.recordSize();
+    const std::optional<qint32> most = mostRecords(options.a.order);
     const auto fits = [&](const MappedFont &font) {
-        const std::optional<qint32> codes = options.a.order.recordCount();
-        return font.size() % recordSize == 0 && (!codes || font.recordCount() <= *codes);
+        return font.size() % recordSize == 0 && (!most || font.recordCount() <= *most);
     };
     if (!fits(a) || !fits(b))
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 (%2 bytes) and %3 (%4 bytes) do not both read as whole %5-byte records of %6: "
@@ -151,7 +160,7 @@ void writeSheet(const DiffOptions &options, const DiffResult &result, const Mapp
                             .arg(pairs.size()).arg(options.scale).arg(sheet.width()).arg(sheet.height()));
     const QImage picture = drawDiffSheet(sheet, [&](qsizetype i) {
         const GlyphDifference &pair = pairs.at(i);
-        return DiffPair{options.a.order.hasCodes() ? codeText(quint16(pair.key)) : QString::number(pair.key),
+        return DiffPair{pair.key < kPastCodes ? codeText(quint16(pair.key)) : QString::number(pair.key - kPastCodes),
                         a.glyph(pair.recordA), b.glyph(pair.recordB)};
     });
     QByteArray png;

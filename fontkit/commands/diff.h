@@ -38,10 +38,16 @@ struct DiffOptions
 // otherwise.
 void checkDiffOptions(const DiffOptions &options);
 
+// What is compared is named by a key: a code (up to FFFF) in a code
+// order; a record number past the order's last code (user rows some
+// files carry) is kPastCodes + the record number, and so is every record
+// number in record order.
+constexpr qint32 kPastCodes = 0x10000;
+
 // A code (or record number) whose glyphs differ, and by how many dots.
 struct GlyphDifference
 {
-    qint32 key;       // the code, or the record number
+    qint32 key;
     qint32 recordA;
     qint32 recordB;
     qint64 dots;

@@ -12,8 +12,8 @@
 
 namespace {
 
-// "B0A1 啊" in a code order (the character through A's encoding), "record
-// 12" by record number.
+// "B0A1 啊" for a code (the character through A's encoding), "record 12"
+// for a record number.
 class KeyNames
 {
 public:
@@ -24,8 +24,8 @@ public:
 
     QString operator()(qint32 key)
     {
-        if (!m_order.hasCodes())
-            return QCoreApplication::translate("quorvane-font", "record %1").arg(key);
+        if (key >= kPastCodes)
+            return QCoreApplication::translate("quorvane-font", "record %1").arg(key - kPastCodes);
         QString text = codeText(quint16(key));
         if (const std::optional<char32_t> character = m_converter.toCodePoint(key >> 8, key & 0xFF)) {
             const QString shown = QString::fromUcs4(&*character, 1);
