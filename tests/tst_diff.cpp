@@ -84,6 +84,8 @@ void TestDiff::initTestCase()
     arrowAndDot.setDot(7, 3, true);
     QVERIFY(writeFile(path("a.bin"), makeFont(small, 87 * 94, {{1410, arrow}})));
     QVERIFY(writeFile(path("b.bin"), makeFont(small, 2000, {{1410, arrowAndDot}, {1411, glyphFromText(u"########")}})));
+    // GBK at 8 x 4: the arrow at B0A1 (record 9026), a bar at B0A2.
+    QVERIFY(writeFile(path("gbk.bin"), makeFont(small, 126 * 190, {{9026, arrow}, {9027, glyphFromText(u"########")}})));
     // GB2312 with its user rows F8-FE, the second with a bar at 8200.
     QVERIFY(writeFile(path("userrows.bin"), makeFont(small, 94 * 94, {{1410, arrow}})));
     QVERIFY(writeFile(path("userrows2.bin"), makeFont(small, 94 * 94, {{1410, arrow}, {8200, glyphFromText(u"########")}})));
@@ -173,6 +175,9 @@ void TestDiff::reports_data()
         << QStringList{"-e", "GB2312", "@/userrows.bin", "@/userrows2.bin"} + small << 1
         << "record 8200: 8 dots differ\n"
            "userrows.bin against userrows2.bin: 8836 codes compared, 8835 the same, 1 differ (8 dots), 0 only in userrows.bin, 0 only in userrows2.bin\n";
+    QTest::newRow("GB2312 against GBK, by code")
+        << QStringList{"-e", "GB2312", "@/a.bin", "@/gbk.bin", "--b-encoding", "GBK"} + small << 1
+        << QString::fromUtf8("B0A2 阿: 8 dots differ\n8140 丂: only in gbk.bin\n");
     QTest::newRow("11 x 13, one dot")
         << QStringList{"@/f.bin", "@/g.bin", "--width", "11", "--height", "13"} << 1
         << "record 1: 1 dot differs\nf.bin against g.bin: 3 records compared, 2 the same, 1 differ (1 dots), 0 only in f.bin, 0 only in g.bin\n";

@@ -139,11 +139,11 @@ void checkSameCells(const DiffOptions &options, const MappedFont &a, const Mappe
     if (options.bDescribed || a.size() == b.size())
         return;
     const qint64 recordSize = options.a.layout.recordSize();
-    const std::optional<qint32> most = mostRecords(options.a.order);
-    const auto fits = [&](const MappedFont &font) {
+    const auto fits = [&](const MappedFont &font, const CodeOrder &order) {
+        const std::optional<qint32> most = mostRecords(order);
         return font.size() % recordSize == 0 && (!most || font.recordCount() <= *most);
     };
-    if (!fits(a) || !fits(b))
+    if (!fits(a, options.a.order) || !fits(b, options.b.order))
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 (%2 bytes) and %3 (%4 bytes) do not both read as whole %5-byte records of %6: "
                                                     "if their cells differ, give B's with --b-width and --b-height")
                             .arg(options.a.path).arg(a.size()).arg(options.b.path).arg(b.size())

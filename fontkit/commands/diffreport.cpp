@@ -12,13 +12,13 @@
 
 namespace {
 
-// "B0A1 啊" for a code (the character through A's encoding), "record 12"
-// for a record number.
+// "B0A1 啊" for a code (its character through A's encoding, or B's when
+// A's has none there), "record 12" for a record number.
 class KeyNames
 {
 public:
-    KeyNames(const CodeOrder &order, const QByteArray &charset)
-        : m_order(order), m_converter(order.encoding() ? charsetFor(*order.encoding(), charset) : QByteArray())
+    explicit KeyNames(const DiffOptions &options)
+        : m_a(charsetOf(options.a.order, options.charset)), m_b(charsetOf(options.b.order, QByteArray()))
     {
     }
 
@@ -27,7 +27,10 @@ public:
         if (key >= kPastCodes)
             return QCoreApplication::translate("quorvane-font", "record %1").arg(key - kPastCodes);
         QString text = codeText(quint16(key));
-        if (const std::optional<char32_t> character = m_converter.toCodePoint(key >> 8, key & 0xFF)) {
+        std::optional<char32_t> character = m_a.toCodePoint(key >> 8, key & 0xFF);
+        if (!character)
+            character = m_b.toCodePoint(key >> 8, key & 0xFF);
+        if (character) {
             const QString shown = QString::fromUcs4(&*character, 1);
             if (!shown.isEmpty() && shown.at(0).isPrint())
                 text += QLatin1Char(' ') + shown;
@@ -36,15 +39,20 @@ public:
     }
 
 private:
-    const CodeOrder &m_order;
-    CodeConverter m_converter;
+    static QByteArray charsetOf(const CodeOrder &order, const QByteArray &charset)
+    {
+        return order.encoding() ? charsetFor(*order.encoding(), charset) : QByteArray();
+    }
+
+    CodeConverter m_a;
+    CodeConverter m_b;
 };
 
 } // namespace
 
 QString diffText(const DiffOptions &options, const DiffResult &result)
 {
-    KeyNames name(options.a.order, options.charset);
+    KeyNames name(options);
     const QString a = QFileInfo(options.a.path).fileName();
     const QString b = QFileInfo(options.b.path).fileName();
     QString text;
