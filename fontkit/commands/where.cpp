@@ -76,12 +76,14 @@ QList<WhereEntry> entriesOfCode(const WhereOptions &options, quint16 code, CodeT
             characters.append({table, CodeConverter(table).toCodePoint(code >> 8, code & 0xFF)});
     }
     QList<WhereEntry> entries;
-    for (const AnswerGroup<char32_t> &group : groupAnswers(characters)) {
+    const QList<AnswerGroup<char32_t>> groups = groupAnswers(characters);
+    for (const AnswerGroup<char32_t> &group : groups) {
         if (!group.answer)
             continue;
         WhereEntry entry = entryOf(options, *group.answer, tables);
         entry.askedCode = code;
         entry.askedTables = group.tables;
+        entry.askedTablesDisagree = groups.size() > 1;
         entry.places = {placeOf(options, code, group.tables)};
         entries.append(entry);
     }

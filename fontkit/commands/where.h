@@ -67,6 +67,7 @@ struct WhereEntry
     std::optional<char32_t> character;
     std::optional<quint16> askedCode;  // when asked by code
     QList<QByteArray> askedTables;     // the tables that read the asked code as this character
+    bool askedTablesDisagree = false;  // others read it otherwise
     QList<EncodingCodes> codes;        // every encoding, in the encodings table's order
     QList<FontPlace> places;           // in the font, when its order has codes
 };

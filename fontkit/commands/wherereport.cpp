@@ -72,7 +72,7 @@ QString entryHeader(const WhereOptions &options, const WhereEntry &entry)
     if (!entry.askedCode)
         return text;
     QString asked = codeText(*entry.askedCode) + QLatin1Char(' ') + options.order.name();
-    if (!entry.askedTables.isEmpty() && entry.askedTables.size() < qsizetype(tablesOf(*options.order.encoding()).size()))
+    if (entry.askedTablesDisagree)
         asked += QStringLiteral(" (%1)").arg(tableNames(entry.askedTables));
     return asked + QStringLiteral(": ") + text;
 }
