@@ -31,6 +31,8 @@ DiffOptions diffOptions(const QStringList &arguments, bool *help)
     const LayoutOptions layout;
     const LayoutOptions bLayout(QStringLiteral("b-"), QCoreApplication::translate("quorvane-font", " of B"));
     line.addGroups({&order, &layout, &bOrder, &bLayout});
+    line.parser().addPositionalArgument(QStringLiteral("A"), QCoreApplication::translate("quorvane-font", "The first raw font file."));
+    line.parser().addPositionalArgument(QStringLiteral("B"), QCoreApplication::translate("quorvane-font", "The second raw font file."));
     QStringList files;
     *help = !line.parse(arguments, &files);
     DiffOptions options;

@@ -26,6 +26,8 @@ int runWhereCommand(const QStringList &arguments)
     const OrderOptions order;
     const LayoutOptions layout;
     line.addGroups({&order, &layout});
+    line.parser().addPositionalArgument(QStringLiteral("CHARACTERS"), QCoreApplication::translate("quorvane-font", "Characters to look up, as they are (UTF-8)."),
+                                        QStringLiteral("[CHARACTERS]"));
     QStringList characters;
     if (!line.parse(arguments, &characters))
         return kExitOk;

@@ -1032,5 +1032,17 @@ byte of the font holds.</source>
         <source>%1 against %2: %3 records compared, %4 the same, %5 differ (%6 dots), %7 only in %1, %8 only in %2</source>
         <translation>%1 对比 %2：比较了 %3 条记录，%4 条相同，%5 条不同（%6 个点），%7 条只在 %1 中，%8 条只在 %2 中</translation>
     </message>
+    <message>
+        <source>The first raw font file.</source>
+        <translation>第一个点阵字库文件。</translation>
+    </message>
+    <message>
+        <source>The second raw font file.</source>
+        <translation>第二个点阵字库文件。</translation>
+    </message>
+    <message>
+        <source>Characters to look up, as they are (UTF-8).</source>
+        <translation>要查的字符，直接给出（UTF-8）。</translation>
+    </message>
 </context>
 </TS>
