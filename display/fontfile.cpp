@@ -1,20 +1,10 @@
 #include "fontfile.h"
 
-#include "readablefile.h"
 #include "usererror.h"
 
 #include <QFile>
 
 #include <algorithm>
-
-#include <cerrno>
-
-#include <unistd.h>
-
-FontFile::~FontFile()
-{
-    close();
-}
 
 bool FontFile::open(const QString &path)
 {
@@ -32,22 +22,17 @@ bool FontFile::open(const QByteArray &nativePath, const QString &path)
     m_errorString.clear();
 
     QString reason;
-    const int fd = openReadable(nativePath, Devices::AreFiles, &reason);
-    if (fd < 0) {
+    if (!m_file.open(nativePath, Devices::AreFiles, &reason)) {
         m_errorString = UserError::cannotOpenFontFile(path, reason).message();
         return false;
     }
-
-    m_fd = fd;
     m_path = path;
     return true;
 }
 
 void FontFile::close()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    m_file.close();
     m_path.clear();
 }
 
@@ -55,20 +40,11 @@ QByteArray FontFile::readAt(qint64 offset, qint64 count) const
 {
     count = std::max<qint64>(count, 0);
     QByteArray bytes(count, '\0');
-    if (m_fd < 0 || offset < 0)
+    if (!isOpen() || offset < 0)
         return bytes;
-
     // Read straight from the file at the offset, every time: another
-    // program may have rewritten it since the last display.
-    qint64 done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(count - done), off_t(offset + done));
-        if (got > 0)
-            done += got;
-        else if (got < 0 && errno == EINTR)
-            continue;
-        else
-            break;  // end of file, or nothing to be had now: the rest stays 0
-    }
+    // program may have rewritten it since the last display. What the file
+    // does not deliver now (its end, an error) stays 0.
+    m_file.readAt(offset, bytes.data(), count);
     return bytes;
 }

@@ -1,6 +1,8 @@
 #ifndef QUORVANE_FONTFILE_H
 #define QUORVANE_FONTFILE_H
 
+#include "filereader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -15,7 +17,6 @@ class FontFile
 {
 public:
     FontFile() = default;
-    ~FontFile();
     FontFile(const FontFile &) = delete;
     FontFile &operator=(const FontFile &) = delete;
 
@@ -26,7 +27,7 @@ public:
     // the command line that is not valid UTF-8 and so has no QString form.
     bool openNative(const QByteArray &nativePath);
     void close();
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file.isOpen(); }
     QString path() const { return m_path; }
     QString errorString() const { return m_errorString; }
 
@@ -38,7 +39,7 @@ public:
 private:
     bool open(const QByteArray &nativePath, const QString &shownPath);
 
-    int m_fd = -1;
+    FileReader m_file;
     QString m_path;
     QString m_errorString;
 };

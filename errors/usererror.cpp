@@ -15,6 +15,12 @@ UserError UserError::unableToWrite(const QString &path)
     return UserError(QStringLiteral("Unable to write to ") + path);
 }
 
+UserError UserError::nowhereToSaveSettings(const QString &path)
+{
+    return UserError(QStringLiteral("Unable to write to %1, and the settings have no other place: neither "
+                                    "XDG_CONFIG_HOME nor HOME names an absolute folder").arg(path));
+}
+
 UserError UserError::cannotOpenFontFile(const QString &path, const QString &reason)
 {
     return UserError(QStringLiteral("Cannot open font file \"%1\": %2").arg(path, reason));

@@ -19,6 +19,9 @@ public:
     static UserError outOfResources();
     // The settings file cannot be written.
     static UserError unableToWrite(const QString &path);
+    // The settings cannot be saved beside the executable (`path`), and the
+    // system names no folder of the user's: HOME is not set.
+    static UserError nowhereToSaveSettings(const QString &path);
     // A font file cannot be opened; `reason` says why.
     static UserError cannotOpenFontFile(const QString &path, const QString &reason);
     // A font file chosen by a name that was not valid UTF-8: Qt shows its

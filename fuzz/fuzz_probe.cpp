@@ -9,7 +9,12 @@
 // process's caches changes nothing); and both reports give the same
 // verdict.
 //
-// The first byte: bit 0 compares with the stand-in, bit 1 probes twice.
+// The first byte: bit 0 compares with the stand-in, bit 1 probes twice,
+// bit 2 puts the bytes at the start of a file of 2 GiB to 2 TiB, the rest
+// a hole of zeros (a sparse file: the fuzzer caps its inputs far below
+// the sizes where record counts and offsets pass 2^31), its bits 3 to 5
+// choosing the size.
+
 // The seeds named bars-* are fonts of the stand-in's own glyphs, so that
 // the fuzzer starts from files the probe reads as fonts.
 
@@ -18,6 +23,8 @@
 #include "probe/probe.h"
 
 #include <QJsonObject>
+
+#include <memory>
 
 namespace {
 
@@ -39,6 +46,35 @@ std::optional<GlyphBitmap> drawBars(char32_t character, int width, int height)
 }
 
 constexpr qsizetype kMaxInput = 1024;
+
+// The fuzzed bytes, then zeros up to `size`: what a sparse file reads as.
+class SparseInput : public ProbeInput
+{
+public:
+    SparseInput(const QByteArray &start, qint64 size) : m_start(start), m_size(size) {}
+    qint64 size() const override { return m_size; }
+    QByteArray read(qint64 offset, qint64 length) const override
+    {
+        if (offset < 0 || offset >= m_size || length <= 0)
+            return {};
+        QByteArray bytes(qsizetype(qMin(length, m_size - offset)), '\0');
+        for (qint64 i = offset; i < qMin<qint64>(offset + bytes.size(), m_start.size()); ++i)
+            bytes[qsizetype(i - offset)] = m_start[qsizetype(i)];
+        return bytes;
+    }
+
+private:
+    QByteArray m_start;
+    qint64 m_size;
+};
+
+// 2 GiB and a little to 2 TiB and a little: past 2^31 records of a few
+// bytes, and of every record size at the top.
+qint64 sparseSize(quint8 selector, qsizetype start)
+{
+    const int bits = (selector >> 3) & 7;
+    return qMax<qint64>(start, (qint64(1) << (31 + bits + bits / 2)) + selector);
+}
 
 bool sameGuesses(const ProbeResult &a, const ProbeResult &b)
 {
@@ -62,29 +98,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const quint8 selector = input.byte();
     const bool withReference = selector & 1;
     const bool twice = selector & 2;
+    const bool sparse = selector & 4;
     const QByteArray file = input.rest().left(kMaxInput);
     static ReferenceGlyphs reference(ReferenceFont{QStringLiteral("bars"), drawBars});
     ReferenceGlyphs *used = withReference ? &reference : nullptr;
 
-    const ProbeResult result = probeFont(file, used);
-    FUZZ_CHECK(result.fileSize == file.size());
+    const std::unique_ptr<ProbeInput> probed = sparse ? std::make_unique<SparseInput>(file, sparseSize(selector, file.size()))
+                                                      : memoryInput(file);
+    const qint64 fileSize = probed->size();
+    const ProbeResult result = probeFont(*probed, used);
+    FUZZ_CHECK(result.fileSize == fileSize);
     FUZZ_CHECK(result.guesses.size() <= size_t(kMaxGuesses));
     FUZZ_CHECK(!result.confident || result.guesses.front().confidence >= kConfidentAt);
     for (const ProbeGuess &guess : result.guesses) {
         const qsizetype size = guess.recordSize();
         FUZZ_CHECK(guess.headerBytes >= 0 && guess.trailerBytes >= 0 && guess.trailerBytes < size);
-        FUZZ_CHECK(guess.headerBytes + qint64(guess.records) * size + guess.trailerBytes == file.size());
+        FUZZ_CHECK(guess.records >= 0 && guess.firstOrdinal >= 0);
+        FUZZ_CHECK(guess.headerBytes + guess.records * size + guess.trailerBytes == fileSize);
         FUZZ_CHECK(guess.confidence >= 0 && guess.confidence <= 1);
         FUZZ_CHECK(guess.recognised >= 0 && guess.recognised <= guess.compared);
         FUZZ_CHECK(guess.byReference == false || withReference);
-        qint32 covered = 0;
+        qint64 covered = 0;
         for (const ProbeSegment &segment : guess.segments) {
             FUZZ_CHECK(segment.fileRecord == covered && segment.records > 0);
             covered += segment.records;
         }
         FUZZ_CHECK(guess.segments.empty() || covered == guess.records);
     }
-    FUZZ_CHECK(!twice || sameGuesses(result, probeFont(file, used)));
+    FUZZ_CHECK(!twice || sameGuesses(result, probeFont(*probed, used)));
 
     const QString path = QStringLiteral("fuzzed.bin");
     const QJsonObject json = probeReportJson(result, path);

@@ -37,8 +37,11 @@ if [[ "${QUORVANE_SETUP_DONE:-}" != 1 ]]; then
 fi
 
 build="$repo/build-fuzz"
+# shellcheck source=buildconfig.sh
+source "$repo/scripts/buildconfig.sh"
+mapfile -t launcher < <(quorvane_launcher_args)
 cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVANE_FUZZ=ON
+    -DQUORVANE_FUZZ=ON "${launcher[@]}"
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 # The files that the targets write go to memory where there is such a place:

@@ -4,7 +4,8 @@
 # desktop entry validate; the package's name, both programs' --version and
 # the metainfo's release give the project's version; and unpacked into a
 # scratch folder (dpkg-deb -x), its programs run from there: quorvane
-# --version, quorvane-font build then show, in English and in Chinese.
+# --version, quorvane-font build then show, in English and in Chinese, and
+# both programs' --help in Chinese.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -31,9 +32,14 @@ root="$scratch/root"
 
 echo "packagecheck: appstreamcli validate, desktop-file-validate"
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
-appstreamcli validate --no-net "${metainfo[@]}"
+# --strict: an info fails as an error would; only pedantic remarks pass.
+appstreamcli validate --no-net --strict "${metainfo[@]}"
 grep -q "<release version=\"$version\"" "${metainfo[@]}" || fail "the metainfo's release is not $version"
-desktop-file-validate "$root/usr/share/applications/quorvane.desktop"
+grep -q "<project_license>MIT</project_license>" "${metainfo[@]}" || fail "the metainfo's licence is not MIT"
+# desktop-file-validate exits 0 after hints: any line it prints fails.
+desktop_remarks="$(desktop-file-validate "$root/usr/share/applications/quorvane.desktop" 2>&1)" ||
+    fail "desktop-file-validate: $desktop_remarks"
+[[ -z "$desktop_remarks" ]] || fail "desktop-file-validate: $desktop_remarks"
 
 echo "packagecheck: the unpacked programs"
 export QT_QPA_PLATFORM=offscreen
@@ -46,6 +52,8 @@ font="$scratch/gb2312.bin"
 grep -q "^B0A1 啊 U+554A" "$scratch/shown" || fail "quorvane-font show did not show 啊: $(cat "$scratch/shown")"
 LC_ALL= LANGUAGE= LANG=zh_CN.UTF-8 "$root/usr/bin/quorvane-font" --help | grep -q "^命令：$" ||
     fail "quorvane-font --help is not in Chinese under LANG=zh_CN.UTF-8"
+LC_ALL= LANGUAGE= LANG=zh_CN.UTF-8 "$root/usr/bin/quorvane" --help | grep -q "显示此帮助。" ||
+    fail "quorvane --help is not in Chinese under LANG=zh_CN.UTF-8"
 for page in quorvane quorvane-font; do
     MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" >/dev/null || fail "man cannot show $page.1"
 done

@@ -21,6 +21,8 @@ purpose="${1:-run}"
 
 run_packages=(
     cmake g++ make pkg-config   # compiler and build system
+    dpkg-dev                    # dpkg-buildflags (Debian's hardening flags, which build/ is compiled
+                                # with: the package is made from it) and dpkg-shlibdeps (its dependencies)
     qt6-base-dev                # Qt 6 Core, Gui, Widgets, Test
     qt6-tools-dev qt6-l10n-tools   # CMake's Qt6LinguistTools, lupdate and lrelease: the translations
     libfreetype-dev             # FreeType, for the font toolkit
@@ -29,10 +31,10 @@ run_packages=(
 )
 package_packages=(
     help2man                    # the man pages, from --help
-    dpkg-dev                    # dpkg-shlibdeps: the package's dependencies on libraries
 )
 test_packages=(
     "${package_packages[@]}"
+    ccache                                # the test command's second run recompiles only what changed
     lintian appstream desktop-file-utils  # the package's checks (scripts/packagecheck.sh)
     bash-completion man-db                # the completion's and the man page's tests
     qt6-translations-l10n                 # Qt's own words in Chinese, which a test reads
@@ -85,5 +87,8 @@ fi
 if [[ "${QUORVANE_SETUP_BUILD:-1}" == 0 ]]; then
     exit 0
 fi
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE="${QUORVANE_BUILD_TYPE:-RelWithDebInfo}"
+# shellcheck source=buildconfig.sh
+source "$repo/scripts/buildconfig.sh"
+mapfile -t configuration < <(quorvane_launcher_args; quorvane_debian_flag_args)
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE="${QUORVANE_BUILD_TYPE:-RelWithDebInfo}" "${configuration[@]}"
 cmake --build "$build" -j"$(nproc)"

@@ -5,7 +5,10 @@
 #   2. the whole suite again, built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-sanitize/): any report fails;
 #   3. each fuzz target for a short while (scripts/fuzz.sh, build-fuzz/);
-#   4. the Debian package, made and checked (scripts/packagecheck.sh).
+#   4. the Debian package, made from build/ without compiling again, and
+#      checked (scripts/packagecheck.sh).
+# Each build compiles through ccache when it is installed (setup.sh test
+# installs it), so a second run compiles only what changed.
 # Exits non-zero as soon as a pass fails.
 set -euo pipefail
 
@@ -23,7 +26,10 @@ ctest --test-dir "$repo/build" --output-on-failure --no-tests=error -j"$jobs"
 
 echo "test: the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize="$repo/build-sanitize"
-cmake -S "$repo" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON
+# shellcheck source=buildconfig.sh
+source "$repo/scripts/buildconfig.sh"
+mapfile -t launcher < <(quorvane_launcher_args)
+cmake -S "$repo" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON "${launcher[@]}"
 cmake --build "$sanitize" -j"$jobs"
 # Stop at the first report of either sanitizer, with its stack, and fail
 # the test: abort_on_error turns every report into a crash. Leaks are

@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -82,26 +82,88 @@ bool folderAcceptsFiles(const QString &folder)
     return true;
 }
 
-QString userSettingsFolder()
+namespace {
+
+// Makes `folder` and the folders above it that are missing, 0700 each.
+void makeFolders(const QByteArray &folder)
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return config.isEmpty() ? QString() : config + QStringLiteral("/quorvane");
+    for (qsizetype slash = folder.indexOf('/', 1); slash >= 0; slash = folder.indexOf('/', slash + 1))
+        ::mkdir(folder.left(slash).constData(), 0700);
+    ::mkdir(folder.constData(), 0700);
+}
+
+// `folder` (an absolute path) as a folder Qt can reach: by its name when
+// that is text, else through a descriptor of the folder, made first if
+// need be. A QString cannot hold the bytes of a name that is not UTF-8:
+// decoding turns them into U+FFFD, a different folder.
+UserFolder reachableFolder(const QByteArray &folder)
+{
+    UserFolder reached;
+    reached.shownPath = QFile::decodeName(folder);
+    if (hasTextName(folder)) {
+        reached.path = reached.shownPath;
+        return reached;
+    }
+    makeFolders(folder);
+    const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        reached.path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    return reached;
+}
+
+UserFolder withSubfolder(UserFolder folder, const QString &name)
+{
+    if (!folder.path.isEmpty())
+        folder.path += QLatin1Char('/') + name;
+    folder.shownPath += QLatin1Char('/') + name;
+    return folder;
+}
+
+} // namespace
+
+UserFolder userSettingsFolder(const QByteArray &xdgConfigHome, const QByteArray &home)
+{
+    const QString subfolder = QStringLiteral("quorvane");
+    if (xdgConfigHome.startsWith('/'))
+        return withSubfolder(reachableFolder(xdgConfigHome), subfolder);
+    if (home.startsWith('/')) {
+        const QByteArray config = home.endsWith('/') ? home + ".config" : home + "/.config";
+        return withSubfolder(reachableFolder(config), subfolder);
+    }
+    return UserFolder();
+}
+
+UserFolder userSettingsFolder()
+{
+    return userSettingsFolder(qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME"));
 }
 
 SettingsLocation settingsLocationFor(const QByteArray &executable,
                                      const std::function<bool(const QString &folder)> &acceptsFiles,
-                                     const QString &userFolder)
+                                     const std::function<UserFolder()> &userFolder)
 {
     const SettingsLocation beside = settingsLocationBeside(executable);
     if (!beside.path.isEmpty() && acceptsFiles(QFileInfo(beside.path).path()))
         return beside;
-    if (userFolder.isEmpty())
-        return beside;  // nowhere else to go: saves report as they always have
-    const QString path = inFolder(userFolder);
-    return {path, path, beside.path, true};
+    const UserFolder user = userFolder();
+    if (user.shownPath.isEmpty()) {
+        // Read what the administrator left beside the executable; save nowhere.
+        SettingsLocation nowhere{QString(), beside.shownPath, beside.path, true};
+        nowhere.nowhereToSave = true;
+        return nowhere;
+    }
+    const QString shownPath = inFolder(user.shownPath);
+    return {user.path.isEmpty() ? QString() : inFolder(user.path), shownPath, beside.path, true};
+}
+
+SettingsLocation settingsLocationFor(const QByteArray &executable,
+                                     const std::function<bool(const QString &folder)> &acceptsFiles,
+                                     const UserFolder &userFolder)
+{
+    return settingsLocationFor(executable, acceptsFiles, [&] { return userFolder; });
 }
 
 SettingsLocation settingsLocation()
 {
-    return settingsLocationFor(executablePath(), folderAcceptsFiles, userSettingsFolder());
+    return settingsLocationFor(executablePath(), folderAcceptsFiles, [] { return userSettingsFolder(); });
 }

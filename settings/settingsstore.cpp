@@ -7,12 +7,16 @@
 
 Settings loadSettings(const SettingsLocation &location)
 {
-    // A folder that cannot be named has no settings file to read.
-    return location.path.isEmpty() ? Settings() : readSettings(location.path, location.startingPath);
+    // With no file of its own to read, the one it would start from counts.
+    if (location.path.isEmpty())
+        return location.startingPath.isEmpty() ? Settings() : readSettings(location.startingPath);
+    return readSettings(location.path, location.startingPath);
 }
 
 void storeSettings(const SettingsLocation &location, const Settings &values)
 {
+    if (location.nowhereToSave)
+        throw UserError::nowhereToSaveSettings(location.shownPath);
     if (location.path.isEmpty())
         throw UserError::unableToWrite(location.shownPath);
     // A user's ~/.config/quorvane may not be there yet. If it cannot be

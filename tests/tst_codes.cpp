@@ -24,6 +24,8 @@ private slots:
     void recordOrder();
     void everyCodeRoundTrips();
     void codeText();
+    void codeOfTextInAnOrder_data();
+    void codeOfTextInAnOrder();
 };
 
 void TestCodes::convertCode_data()
@@ -221,6 +223,40 @@ void TestCodes::codeText()
     QCOMPARE(codeFromText(u"B0G1"), std::nullopt);
     QCOMPARE(codeFromText(u""), std::nullopt);
     QCOMPARE(codeFromText(u"0x"), std::nullopt);
+}
+
+void TestCodes::codeOfTextInAnOrder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoding");  // empty: record numbers
+    QTest::addColumn<int>("code");          // -1: refused
+    QTest::newRow("U+ in UNICODE") << "U+4E00" << "UNICODE" << 0x4E00;
+    QTest::newRow("u+ in lower case") << "u+4e00" << "UNICODE" << 0x4E00;
+    QTest::newRow("U+ of fewer digits") << "U+41" << "UNICODE" << 0x41;
+    QTest::newRow("plain hex in UNICODE") << "4E00" << "UNICODE" << 0x4E00;
+    QTest::newRow("0x in UNICODE") << "0x4E00" << "UNICODE" << 0x4E00;
+    QTest::newRow("plain hex in GB2312") << "B0A1" << "GB2312" << 0xB0A1;
+    // A code point where codes are byte pairs would name another glyph.
+    QTest::newRow("U+ in GB2312") << "U+B0A1" << "GB2312" << -1;
+    QTest::newRow("U+ in SJIS") << "U+889F" << "SJIS" << -1;
+    QTest::newRow("U+ with no order") << "U+4E00" << "" << -1;
+    // Past the table's 65,536 codes.
+    QTest::newRow("U+ past FFFF") << "U+20000" << "UNICODE" << -1;
+    QTest::newRow("U+ alone") << "U+" << "UNICODE" << -1;
+    QTest::newRow("two prefixes") << "U+0x4E00" << "UNICODE" << -1;
+    QTest::newRow("a plus alone") << "+4E00" << "UNICODE" << -1;
+}
+
+void TestCodes::codeOfTextInAnOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, encoding);
+    QFETCH(int, code);
+    const CodeOrder order = encoding.isEmpty() ? CodeOrder::byRecordNumber() : CodeOrder::ofEncoding(*findEncoding(encoding));
+    const std::optional<quint16> read = codeFromText(text, order);
+    QCOMPARE(read.has_value(), code >= 0);
+    if (read)
+        QCOMPARE(int(*read), code);
 }
 
 QTEST_GUILESS_MAIN(TestCodes)

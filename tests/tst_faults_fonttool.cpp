@@ -14,7 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -49,6 +53,51 @@ bool makeSparse(const QString &path, qint64 size)
     return file.open(QIODevice::WriteOnly) && file.resize(size);
 }
 
+// Runs quorvane-font in `directory` with arguments of any bytes: QProcess
+// would pass its text arguments as UTF-8, so the shell's printf makes
+// each one from octal escapes.
+ToolRun runWithByteArguments(const QList<QByteArray> &arguments, const QString &directory)
+{
+    QByteArray script = "exec \"$0\"";
+    for (const QByteArray &argument : arguments) {
+        script += " \"$(printf '";
+        for (char byte : argument)
+            script += '\\' + QByteArray::number(quint8(byte), 8).rightJustified(3, '0');
+        script += "')\"";
+    }
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                         QStringLiteral(QUORVANE_FONT_TOOL)});
+    ToolRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The names in `directory` as the system's bytes, sorted.
+QList<QByteArray> nativeNames(const QString &directory)
+{
+    QList<QByteArray> names;
+    DIR *listing = ::opendir(QFile::encodeName(directory).constData());
+    for (const dirent *entry; listing && (entry = ::readdir(listing));) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    }
+    if (listing)
+        ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Two GBK names that read as the same text when their bytes are taken for
+// UTF-8 (each byte a replacement character): 字 and 鬃.
+const QByteArray kGbkFont = "\xD7\xD6.bin";
+const QByteArray kGbkOther = "\xD7\xD7.bin";
+
 } // namespace
 
 class TestFaultsFontTool : public QObject
@@ -59,7 +108,11 @@ private slots:
     void initTestCase();
     void refusesOutput_data();
     void refusesOutput();
+    void outputsNeverReplaceInputs_data();
+    void outputsNeverReplaceInputs();
     void devicesAreNeverOutputs();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
     void failedWriteKeepsOldOutput_data();
     void failedWriteKeepsOldOutput();
     void failedManifestReplacesNothing();
@@ -140,6 +193,147 @@ void TestFaultsFontTool::refusesOutput()
     QVERIFY(QFileInfo(path("directory")).isDir());
     QCOMPARE(readFile(path("in.json")), kGlyph);
     QVERIFY(!QFile::exists(path("in")));  // nothing written when the manifest is refused
+}
+
+void TestFaultsFontTool::outputsNeverReplaceInputs_data()
+{
+    // @: a directory of the row's own, holding in.hex, gb.bin (a GB2312
+    // 16 x 16 font), the character list ui.txt, and ui.bin.index and
+    // ui.bin.json, two more character lists named as outputs would be.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("linkKind");  // "symbolic", "hard" or none
+    QTest::addColumn<QString>("linkName");  // made a link to `input`
+    QTest::addColumn<QString>("output");    // the output refused
+    QTest::addColumn<QString>("input");     // the input it is
+
+    const QStringList build{"build", "-e", "GB2312", "-u", "@/in.hex"};
+    const QStringList convert{"convert", "-i", "@/gb.bin", "-e", "GB2312"};
+    for (const auto &[command, arguments] : {std::pair{"build", build}, std::pair{"convert", convert}}) {
+        const auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(command, what))); };
+        row("the font over the character list") << arguments + QStringList{"--chars-from", "@/ui.txt", "-o", "@/ui.txt"}
+                                                << "" << "" << "@/ui.txt" << "@/ui.txt";
+        row("the font over a symbolic link to the character list")
+            << arguments + QStringList{"--chars-from", "@/ui.txt", "-o", "@/link"} << "symbolic" << "@/link" << "@/link"
+            << "@/ui.txt";
+        row("the font over a hard link to the character list")
+            << arguments + QStringList{"--chars-from", "@/ui.txt", "-o", "@/link"} << "hard" << "@/link" << "@/link"
+            << "@/ui.txt";
+        row("the index over the character list")
+            << arguments + QStringList{"--chars-from", "@/ui.bin.index", "-o", "@/ui.bin"} << "" << ""
+            << "@/ui.bin.index" << "@/ui.bin.index";
+        row("the index over a symbolic link to the character list")
+            << arguments + QStringList{"--chars-from", "@/ui.txt", "-o", "@/out"} << "symbolic" << "@/out.index"
+            << "@/out.index" << "@/ui.txt";
+    }
+    QTest::newRow("build, the manifest over the character list")
+        << build + QStringList{"--chars-from", "@/ui.bin.json", "--manifest", "-o", "@/ui.bin"} << "" << ""
+        << "@/ui.bin.json" << "@/ui.bin.json";
+    QTest::newRow("build, the manifest over a hard link to the font")
+        << build + QStringList{"--manifest", "-o", "@/out"} << "hard" << "@/out.json" << "@/out.json" << "@/in.hex";
+    QTest::newRow("convert, the index over a hard link to the font")
+        << convert + QStringList{"--chars", "啊", "-o", "@/out"} << "hard" << "@/out.index" << "@/out.index" << "@/gb.bin";
+    QTest::newRow("convert, the font over a symbolic link to the font")
+        << convert + QStringList{"-o", "@/link"} << "symbolic" << "@/link" << "@/link" << "@/gb.bin";
+}
+
+// Every file a command reads is an input and every file it writes an
+// output, compared by what they are, not by their names: an output that
+// is an input is refused with one line, and nothing is touched.
+void TestFaultsFontTool::outputsNeverReplaceInputs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, linkKind);
+    QFETCH(QString, linkName);
+    QFETCH(QString, output);
+    QFETCH(QString, input);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto at = [&](const QString &name) { return inDirectory({name}, dir.path()).constFirst(); };
+    QVERIFY(writeFile(at("@/in.hex"), kGlyph));
+    QVERIFY(writeFile(at("@/gb.bin"), QByteArray(87 * 94 * 32, '\x5A')));
+    for (const char *list : {"@/ui.txt", "@/ui.bin.index", "@/ui.bin.json"})
+        QVERIFY(writeFile(at(QLatin1String(list)), "啊\n"));
+    if (linkKind == QLatin1String("symbolic"))
+        QVERIFY(QFile::link(at(input), at(linkName)));
+    else if (linkKind == QLatin1String("hard"))
+        QCOMPARE(::link(QFile::encodeName(at(input)).constData(), QFile::encodeName(at(linkName)).constData()), 0);
+    QMap<QString, QByteArray> before;
+    for (const QFileInfo &file : QDir(dir.path()).entryInfoList(QDir::Files | QDir::System))
+        before.insert(file.fileName(), readFile(file.filePath()));
+
+    const ToolRun run = runFontTool(inDirectory(arguments, dir.path()));
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("quorvane-font: cannot write %1: it is the same file as the input %2\n")
+                                             .arg(at(output), at(input)));
+    QCOMPARE(run.exitCode, 1);
+    QMap<QString, QByteArray> after;
+    for (const QFileInfo &file : QDir(dir.path()).entryInfoList(QDir::Files | QDir::System))
+        after.insert(file.fileName(), readFile(file.filePath()));
+    QCOMPARE(after, before);
+}
+
+void TestFaultsFontTool::namesThatAreNotUtf8_data()
+{
+    // Run in a directory holding the font kGbkFont (GB2312, 16 x 16) and
+    // the .hex font "\xD7\xD6.hex".
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QList<QByteArray>>("written");  // files the run must make, under these very bytes
+    QTest::addColumn<QByteArray>("error");           // stderr exactly; empty: exit 0
+
+    const QByteArray gbkHex = "\xD7\xD6.hex";
+    QTest::newRow("show") << QList<QByteArray>{"show", "-f", kGbkFont, "-e", "GB2312", "--code", "B0A1"}
+                          << QList<QByteArray>{} << QByteArray();
+    QTest::newRow("convert") << QList<QByteArray>{"convert", "-i", kGbkFont, "-e", "GB2312", "-o", kGbkOther}
+                             << QList<QByteArray>{kGbkOther} << QByteArray();
+    QTest::newRow("sheet") << QList<QByteArray>{"sheet", "-f", kGbkFont, "-e", "GB2312", "--lead", "B0", "-o", "\xB1\xED.png"}
+                           << QList<QByteArray>{"\xB1\xED.png"} << QByteArray();
+    QTest::newRow("probe") << QList<QByteArray>{"probe", kGbkFont} << QList<QByteArray>{} << QByteArray();
+    QTest::newRow("build with an index and a manifest")
+        << QList<QByteArray>{"build", "-u", gbkHex, "-e", "GB2312", "--chars", "啊", "--manifest", "-o", kGbkOther}
+        << QList<QByteArray>{kGbkOther, kGbkOther + ".index", kGbkOther + ".json"} << QByteArray();
+    // The name in the message is the one given, byte for byte.
+    QTest::newRow("a missing file") << QList<QByteArray>{"show", "-f", "\xD7\xD8.bin", "--record", "0"}
+                                    << QList<QByteArray>{}
+                                    << QByteArray("quorvane-font: cannot read \xD7\xD8.bin: No such file or directory\n");
+    QTest::newRow("an output over its input")
+        << QList<QByteArray>{"convert", "-i", kGbkFont, "-o", kGbkFont} << QList<QByteArray>{}
+        << "quorvane-font: cannot write " + kGbkFont + ": it is the same file as the input " + kGbkFont + "\n";
+}
+
+// File names are the file system's bytes, whatever the locale (the tests
+// run under C.UTF-8): a GBK name is found and written as it is, not as
+// another name its bytes read as in UTF-8.
+void TestFaultsFontTool::namesThatAreNotUtf8()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QList<QByteArray>, written);
+    QFETCH(QByteArray, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray native = QFile::encodeName(dir.path()) + '/';
+    QByteArray font(87 * 94 * 32, '\0');
+    font.replace(1410 * 32, 32, QByteArray(32, '\x3C'));  // 啊, B0A1
+    QFile file;
+    const int fd = ::open((native + kGbkFont).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(file.write(font), font.size());
+    file.close();
+    const int hex = ::open((native + "\xD7\xD6.hex").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(hex >= 0 && file.open(hex, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(file.write(kGlyph), kGlyph.size());
+    file.close();
+
+    const ToolRun run = runWithByteArguments(arguments, dir.path());
+    QCOMPARE(run.err, error);
+    QCOMPARE(run.exitCode, error.isEmpty() ? 0 : 1);
+    // Exactly the files asked for, under their own bytes: none under a
+    // name the bytes would read as in UTF-8, no temporary file left.
+    QList<QByteArray> expected = QList<QByteArray>{kGbkFont, "\xD7\xD6.hex"} + written;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(nativeNames(dir.path()), expected);
+    QFile input;
+    const int in = ::open((native + kGbkFont).constData(), O_RDONLY);
+    QVERIFY(in >= 0 && input.open(in, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(input.readAll(), font);
 }
 
 // Devices are refused before anything is opened for writing (checked

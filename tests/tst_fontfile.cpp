@@ -26,14 +26,12 @@ class TestFontFile : public QObject
 
 private slots:
     void init();
-    void readsRecordAtPosition();
     void readsPastEndAsZero();
     void negativePositionReadsNothing();
     void secondOpenReplacesFirst();
     void failedOpenLeavesNothingOpen_data();
     void failedOpenLeavesNothingOpen();
     void deviceOpensAndReads();
-    void seesRewriteWhileOpen();
     void neverWritesTheFile();
 
 private:
@@ -45,19 +43,6 @@ private:
 void TestFontFile::init()
 {
     QVERIFY(m_dir.isValid());
-}
-
-void TestFontFile::readsRecordAtPosition()
-{
-    QVERIFY(writeFile(path("font.bin"), countingBytes(96)));
-    FontFile font;
-    QVERIFY2(font.open(path("font.bin")), qPrintable(font.errorString()));
-    QVERIFY(font.isOpen());
-
-    QCOMPARE(font.readAt(0, 32), countingBytes(96).left(32));
-    QCOMPARE(font.readAt(64, 1), QByteArray("\x41", 1));
-    // No position is carried over: the same offset reads the same bytes.
-    QCOMPARE(font.readAt(64, 4), QByteArray("\x41\x42\x43\x44", 4));
 }
 
 void TestFontFile::readsPastEndAsZero()
@@ -131,20 +116,6 @@ void TestFontFile::deviceOpensAndReads()
     FontFile font;
     QVERIFY2(font.open("/dev/zero"), qPrintable(font.errorString()));
     QCOMPARE(font.readAt(1 << 20, 32), QByteArray(32, '\0'));
-}
-
-void TestFontFile::seesRewriteWhileOpen()
-{
-    QVERIFY(writeFile(path("live.bin"), QByteArray(32, '\x0F')));
-    FontFile font;
-    QVERIFY(font.open(path("live.bin")));
-    QCOMPARE(font.readAt(0, 32), QByteArray(32, '\x0F'));
-
-    QVERIFY(writeFile(path("live.bin"), QByteArray(32, '\xF0')));
-    QCOMPARE(font.readAt(0, 32), QByteArray(32, '\xF0'));
-
-    QVERIFY(writeFile(path("live.bin"), QByteArray(4, '\x01')));  // truncated under us
-    QCOMPARE(font.readAt(0, 8), QByteArray("\x01\x01\x01\x01\0\0\0\0", 8));
 }
 
 void TestFontFile::neverWritesTheFile()

@@ -94,6 +94,10 @@ private slots:
     void noConfidentGuessOnWhatIsNoFont();
     void smoothnessAloneFindsTheCell();
     void aFileIsReadBySampling();
+    void filesOfAnySizeAreProbed_data();
+    void filesOfAnySizeAreProbed();
+    void codesAreWrittenAsTheOrderHasThem_data();
+    void codesAreWrittenAsTheOrderHasThem();
 };
 
 void TestProbe::initTestCase()
@@ -178,6 +182,14 @@ void TestProbe::firstGuessIsWhatTheFileIs_data()
     addCase("GB2312 14x14 columns", M, "GB2312", 0xA1A1, cell(14, 14, Scan::Columns));
     addCase("GBK 15x15 with a stray byte", M, "GBK", 0x8140, cell(15, 15), {0, 0, 1});
     addCase("UNICODE 48x48 cut after 9FFF", M, "UNICODE", 0x0000, cell(48, 48), {0xA000});
+    // Plain Unicode fonts that start past U+0000: the CJK block alone, a
+    // run of it and what follows, kana and symbols onwards.
+    addCase("UNICODE CJK block alone from U+4E00", U, "UNICODE", 0x4E00, cell(16, 16), {20902});
+    addCase("UNICODE 30000 records from U+4E00", U, "UNICODE", 0x4E00, cell(16, 16), {30000});
+    addCase("UNICODE 10000 records from U+3000", U, "UNICODE", 0x3000, cell(16, 16), {10000});
+    addCase("UNICODE CJK block 24x24 columns lsb", M, "UNICODE", 0x4E00, cell(24, 24, Scan::Columns, lsb), {20902});
+    addCase("UNICODE CJK block 16x16 ink-0 after a 16-byte header", U, "UNICODE", 0x4E00,
+            cell(16, 16, Scan::Rows, msb, false), {20902, 16});
     addCase("SJIS 48x48 column-bands", M, "SJIS", 0x8140, cell(48, 48, Scan::ColumnBands));
 
     // Single-byte fonts of every usual length, 8 dots wide.
@@ -213,6 +225,14 @@ void TestProbe::firstGuessIsWhatTheFileIs()
     const QString said = describeGuess(best);
     QVERIFY2(readsAsMade(best, font), qPrintable(said));
     QVERIFY2(result.confident, qPrintable(said));
+    // No reading is listed twice.
+    for (size_t i = 0; i < result.guesses.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            const QString first = describeGuess(result.guesses[j]).section(QStringLiteral(", confidence"), 0, 0);
+            QVERIFY2(describeGuess(result.guesses[i]).section(QStringLiteral(", confidence"), 0, 0) != first,
+                     qPrintable(first));
+        }
+    }
 }
 
 void TestProbe::noConfidentGuessOnWhatIsNoFont_data()
@@ -283,6 +303,97 @@ void TestProbe::aFileIsReadBySampling()
     const ProbeResult result = probeFont(input, &reference());
     QCOMPARE(result.fileSize, qint64(4) << 30);
     QVERIFY2(input.m_read < qint64(64) << 20, qPrintable(QString::number(input.m_read)));
+}
+
+namespace {
+
+// A font at the start of a file of any size whose rest is a hole of zeros,
+// as a sparse file reads.
+class SparseInput : public ProbeInput
+{
+public:
+    SparseInput(QByteArray start, qint64 size) : m_start(std::move(start)), m_size(size) {}
+    qint64 size() const override { return m_size; }
+    QByteArray read(qint64 offset, qint64 length) const override
+    {
+        if (offset < 0 || offset >= m_size || length <= 0)
+            return {};
+        QByteArray bytes(qsizetype(qMin(length, m_size - offset)), '\0');
+        for (qint64 i = offset; i < qMin<qint64>(offset + bytes.size(), m_start.size()); ++i)
+            bytes[qsizetype(i - offset)] = m_start[qsizetype(i)];
+        return bytes;
+    }
+
+private:
+    QByteArray m_start;
+    qint64 m_size;
+};
+
+} // namespace
+
+// Record counts and offsets past 2^31 (a file of more than 64 GiB of
+// 32-byte records): every byte is still accounted for, in bounded work.
+void TestProbe::filesOfAnySizeAreProbed_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("4 GiB") << (qint64(4) << 30);
+    QTest::newRow("2^31 records of 32 bytes and 5 bytes") << (qint64(1) << 36) + 5;
+    QTest::newRow("140 GiB") << (qint64(140) << 30);
+    QTest::newRow("2^32 records of 32 bytes") << (qint64(1) << 37);
+    QTest::newRow("1 TiB and 1 byte") << (qint64(1) << 40) + 1;
+}
+
+void TestProbe::filesOfAnySizeAreProbed()
+{
+    QFETCH(qint64, size);
+    const QByteArray font = makeFont(CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xA1A1, 0, cell(16, 16)});
+    const SparseInput input(font, size);
+    for (ReferenceGlyphs *glyphs : {&reference(), static_cast<ReferenceGlyphs *>(nullptr)}) {
+        const ProbeResult result = probeFont(input, glyphs);
+        QCOMPARE(result.fileSize, size);
+        QVERIFY(!result.guesses.empty());
+        for (const ProbeGuess &guess : result.guesses) {
+            const QString said = describeGuess(guess);
+            QVERIFY2(guess.records >= 0 && guess.firstOrdinal >= 0, qPrintable(said));
+            QCOMPARE(guess.headerBytes + guess.records * guess.recordSize() + guess.trailerBytes, size);
+            QVERIFY2(guess.trailerBytes < guess.recordSize(), qPrintable(said));
+            QVERIFY2(!codeOfOrdinal(guess.encoding, guess.lastOrdinal()).contains(QLatin1Char('?')), qPrintable(said));
+        }
+        // The font is a sliver of the file, which samples may miss: no
+        // guess need be sure, but a sure one must be the font.
+        const ProbeGuess &best = result.guesses.front();
+        QVERIFY2(!result.confident
+                     || (best.layout == cell(16, 16) && best.encoding == findEncoding(u"GB2312")
+                         && best.firstOrdinal == 0 && best.headerBytes == 0 && best.records == size / 32),
+                 qPrintable(describeGuess(best)));
+    }
+}
+
+void TestProbe::codesAreWrittenAsTheOrderHasThem_data()
+{
+    QTest::addColumn<QString>("encoding");  // empty: a single-byte font
+    QTest::addColumn<qint64>("ordinal");
+    QTest::addColumn<QString>("code");
+    const qint64 gb2312PastFFFE = qint64(0xFF - 0xA1 + 1) * 94;
+    QTest::newRow("GB2312's first") << "GB2312" << qint64(0) << "A1A1";
+    QTest::newRow("GB2312's user rows past F7FE") << "GB2312" << qint64(8178) << "F8A1";
+    QTest::newRow("GB2312's last code") << "GB2312" << gb2312PastFFFE - 1 << "FFFE";
+    QTest::newRow("past GB2312's last code") << "GB2312" << gb2312PastFFFE << "FFFE+1";
+    QTest::newRow("far past GB2312's codes") << "GB2312" << (qint64(1) << 32) << QStringLiteral("FFFE+%1").arg((qint64(1) << 32) - gb2312PastFFFE + 1);
+    QTest::newRow("UNICODE") << "UNICODE" << qint64(0x4E00) << "U+4E00";
+    QTest::newRow("UNICODE past FFFF") << "UNICODE" << qint64(0x10000) << "U+10000";
+    QTest::newRow("the last code point") << "UNICODE" << qint64(0x10FFFF) << "U+10FFFF";
+    QTest::newRow("past the last code point") << "UNICODE" << qint64(0x25ED1A) << "U+10FFFF+1371419";
+    QTest::newRow("single-byte") << "" << qint64(0x41) << "U+0041";
+    QTest::newRow("no record") << "GB2312" << qint64(-1) << "?";
+}
+
+void TestProbe::codesAreWrittenAsTheOrderHasThem()
+{
+    QFETCH(QString, encoding);
+    QFETCH(qint64, ordinal);
+    QFETCH(QString, code);
+    QCOMPARE(codeOfOrdinal(encoding.isEmpty() ? nullptr : findEncoding(encoding), ordinal), code);
 }
 
 QTEST_MAIN(TestProbe)

@@ -31,6 +31,8 @@ private slots:
     void followingTheAdviceGivesTheViewersLayout_data();
     void followingTheAdviceGivesTheViewersLayout();
     void readsOnlyWhatItNeeds();
+    void filesPastTwoToTheThirtyOneRecords_data();
+    void filesPastTwoToTheThirtyOneRecords();
     void refuses_data();
     void refuses();
 
@@ -203,6 +205,59 @@ void TestProbeCommand::readsOnlyWhatItNeeds()
     QCOMPARE(probe.exitCode, 0);
     const QJsonObject json = QJsonDocument::fromJson(probe.out).object();
     QCOMPARE(json.value(QStringLiteral("size")).toInteger(), qint64(4) << 30);
+}
+
+void TestProbeCommand::filesPastTwoToTheThirtyOneRecords_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("2^31 records of 32 bytes and a stray byte") << (qint64(1) << 36) + 1;
+    QTest::newRow("140 GiB") << (qint64(140) << 30);
+}
+
+// A sparse file of more records than 32 bits count, the hanzi font at its
+// start: the probe ends, in bounded memory, and counts every record; show
+// and convert name the file's true count, and convert refuses to copy
+// more records than it numbers rather than cut the file short.
+void TestProbeCommand::filesPastTwoToTheThirtyOneRecords()
+{
+    QFETCH(qint64, size);
+    const QString sparse = path("huge.bin");
+    {
+        QFile file(sparse);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(m_hanzi) == m_hanzi.size());
+        QVERIFY(file.resize(size));
+    }
+    const ToolRun probe = runFontToolBounded({QStringLiteral("probe"), QStringLiteral("--json"), sparse}, 512);
+    const ToolRun show = runFontTool({QStringLiteral("show"), QStringLiteral("-f"), sparse, QStringLiteral("--width"),
+                                      QStringLiteral("16"), QStringLiteral("--height"), QStringLiteral("16"),
+                                      QStringLiteral("--record"), QStringLiteral("2147483647")});
+    const ToolRun convert = runFontTool({QStringLiteral("convert"), QStringLiteral("-i"), sparse,
+                                         QStringLiteral("--width"), QStringLiteral("16"), QStringLiteral("--height"),
+                                         QStringLiteral("16"), QStringLiteral("--to-scan"), QStringLiteral("columns"),
+                                         QStringLiteral("-o"), path("huge-columns.bin")});
+    QFile::remove(sparse);
+    const qint64 records = size / 32;
+
+    QCOMPARE(probe.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(probe.out).object();
+    QCOMPARE(json.value(QStringLiteral("size")).toInteger(), size);
+    for (const QJsonValue &value : json.value(QStringLiteral("guesses")).toArray()) {
+        const QJsonObject guess = value.toObject();
+        const qint64 recordSize = guess.value(QStringLiteral("recordSize")).toInteger();
+        QCOMPARE(guess.value(QStringLiteral("headerBytes")).toInteger()
+                     + guess.value(QStringLiteral("records")).toInteger() * recordSize
+                     + guess.value(QStringLiteral("trailerBytes")).toInteger(),
+                 size);
+        QVERIFY2(!guess.value(QStringLiteral("lastCode")).toString().contains(QLatin1Char('?')), probe.out.constData());
+    }
+
+    QCOMPARE(show.exitCode, 1);
+    QVERIFY2(show.err.contains(QByteArray::number(records + (size % 32 ? 1 : 0)) + " records of 32 bytes"),
+             show.err.constData());
+    QCOMPARE(convert.exitCode, 1);
+    QVERIFY2(convert.err.contains("more than a conversion numbers"), convert.err.constData());
+    QVERIFY(!QFileInfo::exists(path("huge-columns.bin")));
 }
 
 void TestProbeCommand::refuses_data()

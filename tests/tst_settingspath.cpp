@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
+#include <dirent.h>
+#include <ftw.h>
 #include <sys/stat.h>
 
 namespace {
@@ -16,6 +20,32 @@ bool isRegularFile(const QByteArray &nativePath)
 {
     struct stat status = {};
     return ::stat(nativePath.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Removes a folder and all in it, whatever bytes name them: QTemporaryDir
+// leaves behind what has a name that is not valid UTF-8.
+void removeTree(const QByteArray &folder)
+{
+    ::nftw(
+        folder.constData(), [](const char *path, const struct stat *, int, FTW *) { return ::remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+// The names in a folder as the file system holds them: QDir skips names
+// that are not valid UTF-8.
+QList<QByteArray> namesIn(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 Settings withZoom(qint32 rad)
@@ -51,6 +81,10 @@ private slots:
     void installedWhereNotEvenRootMayWrite();
     void failedSaveStillReports_data();
     void failedSaveStillReports();
+    void userFolderByTheXdgRules_data();
+    void userFolderByTheXdgRules();
+    void savedWhereTheEnvironmentSays_data();
+    void savedWhereTheEnvironmentSays();
 };
 
 void TestSettingsPath::besideTheExecutable_data()
@@ -239,6 +273,118 @@ void TestSettingsPath::failedSaveStillReports()
         message = error.message();
     }
     QCOMPARE(message, UserError::unableToWrite(blocked).message());
+}
+
+void TestSettingsPath::userFolderByTheXdgRules_data()
+{
+    QTest::addColumn<QByteArray>("xdgConfigHome");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QString>("folder");  // empty: none
+
+    QTest::newRow("XDG_CONFIG_HOME") << QByteArray("/etc/xdg-user") << QByteArray("/home/u")
+                                     << "/etc/xdg-user/quorvane";
+    QTest::newRow("XDG_CONFIG_HOME unset") << QByteArray() << QByteArray("/home/u") << "/home/u/.config/quorvane";
+    QTest::newRow("HOME with a final slash") << QByteArray() << QByteArray("/home/u/")
+                                             << "/home/u/.config/quorvane";
+    // The rules: a relative path is invalid and ignored. Taken, it would
+    // put the settings in whatever folder the viewer was started from.
+    QTest::newRow("relative XDG_CONFIG_HOME") << QByteArray("cfg") << QByteArray("/home/u")
+                                              << "/home/u/.config/quorvane";
+    QTest::newRow("XDG_CONFIG_HOME of ./") << QByteArray("./.config") << QByteArray("/home/u")
+                                           << "/home/u/.config/quorvane";
+    // No home, no folder: not "/" as Qt would take it.
+    QTest::newRow("HOME unset") << QByteArray() << QByteArray() << "";
+    QTest::newRow("HOME relative") << QByteArray("cfg") << QByteArray("home/u") << "";
+    QTest::newRow("XDG_CONFIG_HOME without HOME") << QByteArray("/etc/xdg-user") << QByteArray()
+                                                  << "/etc/xdg-user/quorvane";
+}
+
+void TestSettingsPath::userFolderByTheXdgRules()
+{
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, folder);
+
+    const UserFolder user = userSettingsFolder(xdgConfigHome, home);
+    QCOMPARE(user.shownPath, folder);
+    QCOMPARE(user.path, folder);
+}
+
+void TestSettingsPath::savedWhereTheEnvironmentSays_data()
+{
+    // "@" is a scratch folder, the current one; "-" an unset variable.
+    QTest::addColumn<QByteArray>("xdgConfigHome");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QByteArray>("savedAt");  // under the scratch folder; empty: nothing saved
+
+    QTest::newRow("absolute XDG_CONFIG_HOME") << QByteArray("@/cfg") << QByteArray("@/home")
+                                              << QByteArray("cfg/quorvane/DSET.ini");
+    QTest::newRow("relative XDG_CONFIG_HOME") << QByteArray("cfg") << QByteArray("@/home")
+                                              << QByteArray("home/.config/quorvane/DSET.ini");
+    // 汉字 in GBK: its own bytes, not a folder named with U+FFFD.
+    QTest::newRow("XDG_CONFIG_HOME not UTF-8") << QByteArray("@/\xBA\xBA\xD7\xD6") << QByteArray("@/home")
+                                               << QByteArray("\xBA\xBA\xD7\xD6/quorvane/DSET.ini");
+    QTest::newRow("HOME not UTF-8") << QByteArray("-") << QByteArray("@/\xBA\xBA")
+                                    << QByteArray("\xBA\xBA/.config/quorvane/DSET.ini");
+    QTest::newRow("HOME unset") << QByteArray("-") << QByteArray("-") << QByteArray();
+    QTest::newRow("HOME empty, XDG_CONFIG_HOME relative") << QByteArray("cfg") << QByteArray("") << QByteArray();
+}
+
+// An installed viewer (its folder takes no files) saves in the user's
+// folder the environment names, and nowhere else: not in the current
+// folder, not at the root; with no folder named, the save says why.
+void TestSettingsPath::savedWhereTheEnvironmentSays()
+{
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, savedAt);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray scratch = QFile::encodeName(dir.path());
+    const std::unique_ptr<const QByteArray, void (*)(const QByteArray *)> removal(&scratch, [](const QByteArray *f) {
+        removeTree(*f);
+    });
+    const QString previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
+    const bool xdgWasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const bool homeWasSet = qEnvironmentVariableIsSet("HOME");
+    const auto set = [&](const char *name, const QByteArray &value) {
+        if (value == "-")
+            qunsetenv(name);
+        else
+            qputenv(name, QByteArray(value).replace('@', scratch));
+    };
+    set("XDG_CONFIG_HOME", xdgConfigHome);
+    set("HOME", home);
+    const bool rootHadConfig = QFile::exists(QStringLiteral("/.config/quorvane"));
+
+    const SettingsLocation location =
+        settingsLocationFor("/proc/quorvane", ::folderAcceptsFiles, [] { return userSettingsFolder(); });
+    QString message;
+    try {
+        storeSettings(location, withZoom(11));
+    } catch (const UserError &error) {
+        message = error.message();
+    }
+
+    xdgWasSet ? qputenv("XDG_CONFIG_HOME", savedXdg) : qunsetenv("XDG_CONFIG_HOME");
+    homeWasSet ? qputenv("HOME", savedHome) : qunsetenv("HOME");
+    QVERIFY(QDir::setCurrent(previousFolder));
+
+    QCOMPARE(QFile::exists(QStringLiteral("/.config/quorvane")), rootHadConfig);
+    if (savedAt.isEmpty()) {
+        QCOMPARE(message, UserError::nowhereToSaveSettings(QStringLiteral("/proc/DSET.ini")).message());
+        QCOMPARE(namesIn(scratch), QList<QByteArray>());
+        return;
+    }
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(isRegularFile(scratch + '/' + savedAt));
+    QCOMPARE(loadSettings(location).rad, 11);
+    // Nothing else was made: no relative folder in the current one.
+    QCOMPARE(namesIn(scratch), QList<QByteArray>{savedAt.left(savedAt.indexOf('/'))});
 }
 
 QTEST_MAIN(TestSettingsPath)

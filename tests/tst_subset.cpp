@@ -56,6 +56,16 @@ void TestSubset::readsCharacters_data()
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false << QString() << QStringLiteral("not UTF-8 at byte 0 (0xc0)");
     QTest::newRow("overlong three bytes") << QByteArray("x\xE0\x80\xAF") << false << QString() << QStringLiteral("not UTF-8 at byte 1 (0xe0)");
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false << QString() << QStringLiteral("not UTF-8 at byte 0 (0xed)");
+    // UTF-16 without a byte order mark decodes as other characters
+    // (啊 U+554A as "JU"): its line ends and Latin letters give it away.
+    QTest::newRow("UTF-16LE") << QByteArray("J\x55\n\0O\0K\0", 8) << false << QString()
+                              << QStringLiteral("UTF-16LE text, not UTF-8 (convert it first: iconv -f UTF-16LE -t UTF-8)");
+    QTest::newRow("UTF-16BE") << QByteArray("\x55J\0\n", 4) << false << QString()
+                              << QStringLiteral("UTF-16BE text, not UTF-8 (convert it first: iconv -f UTF-16BE -t UTF-8)");
+    QTest::newRow("UTF-16 byte order mark") << QByteArray("\xFF\xFEJ\x55", 4) << false << QString()
+                                            << QStringLiteral("UTF-16LE text, not UTF-8 (convert it first: iconv -f UTF-16LE -t UTF-8)");
+    // Zero bytes at both kinds of place are no UTF-16: controls, left out.
+    QTest::newRow("stray zero bytes") << QByteArray("a\0\0b", 4) << false << QStringLiteral("ab") << QString();
     QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false << QString() << QStringLiteral("not UTF-8 at byte 0 (0xf4)");
 }
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A 16 x 16 glyph of Unifont's .hex digits whose rows all differ, made
@@ -85,6 +87,10 @@ void TestSubsetCommand::initTestCase()
     QVERIFY(writeFile(path("empty.txt"), QByteArray()));
     QVERIFY(writeFile(path("gbk.txt"), "OK \xB0\xA1\n"));
     QVERIFY(writeFile(path("ui.txt"), "中\n啊 中\r\n"));
+    QVERIFY(writeFile(path("utf16.txt"), QByteArray("\x2D\x4E\n\0", 4)));  // 中 and a line end
+    QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    QFile large(path("large.txt"));  // a hole: no megabytes written
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(4 * 1024 * 1024 + 1));
 }
 
 // A C subset compiled with the README's lookup draws the glyphs of its
@@ -237,6 +243,16 @@ void TestSubsetCommand::refusesBadInput_data()
                                   << "cannot read @/none.txt: No such file or directory";
     QTest::newRow("not UTF-8") << convert + QStringList{"--chars-from", "@/gbk.txt"} << 1
                                << "@/gbk.txt: not UTF-8 at byte 3 (0xb0)";
+    QTest::newRow("UTF-16") << convert + QStringList{"--chars-from", "@/utf16.txt"} << 1
+                            << "@/utf16.txt: UTF-16LE text, not UTF-8 (convert it first: iconv -f UTF-16LE -t UTF-8)";
+    // Refused at once: a pipe without a writer would wait forever, and
+    // /dev/zero never ends.
+    QTest::newRow("a named pipe") << convert + QStringList{"--chars-from", "@/pipe.txt"} << 1
+                                  << "cannot read @/pipe.txt: it is a named pipe, not a file";
+    QTest::newRow("a device") << convert + QStringList{"--chars-from", "/dev/zero"} << 1
+                              << "cannot read /dev/zero: it is a device, not a file";
+    QTest::newRow("too large") << convert + QStringList{"--chars-from", "@/large.txt"} << 1
+                               << "@/large.txt is 4194305 bytes, too large for a list of characters (at most 4194304)";
     QTest::newRow("no character has a code") << convert + QStringList{"--chars", "☃A"} << 1
                                              << "none of the characters of --chars has a GB2312 code";
     QTest::newRow("strict") << convert + QStringList{"--chars", "啊☃", "--strict"} << 1

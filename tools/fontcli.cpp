@@ -3,6 +3,7 @@
 #include "model/charset.h"
 #include "codelists.h"
 #include "encodings.h"
+#include "filename.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -20,13 +21,14 @@ QString option(const QString &prefix, const char *name)
 
 int fail(int code, const QString &message)
 {
-    std::fputs(qPrintable(QStringLiteral("quorvane-font: %1\n").arg(message)), stderr);
+    // File names in the message go out as the bytes they came as.
+    std::fputs(nativeFileName(QStringLiteral("quorvane-font: %1\n").arg(message)).constData(), stderr);
     return code;
 }
 
 void printOut(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = nativeFileName(text);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }

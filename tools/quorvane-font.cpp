@@ -3,6 +3,7 @@
 
 #include "fontcli.h"
 #include "fontcommands.h"
+#include "filename.h"
 #include "model/toolerror.h"
 #include "translator.h"
 
@@ -63,7 +64,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     installTranslations(QStringLiteral("quorvane-font"));
 
-    const QStringList arguments = app.arguments();
+    // The arguments as the system's bytes, not app.arguments(): a file name
+    // that is not UTF-8 must reach the file system as it came.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << fileNameFromNative(QByteArray(argv[i]));
     const QString first = arguments.value(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         printOut(overview());

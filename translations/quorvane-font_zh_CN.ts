@@ -1044,5 +1044,13 @@ byte of the font holds.</source>
         <source>Characters to look up, as they are (UTF-8).</source>
         <translation>要查的字符，直接给出（UTF-8）。</translation>
     </message>
+    <message>
+        <source>%1 is %2 bytes, too large for a list of characters (at most %3)</source>
+        <translation>%1 有 %2 字节，作为字符列表太大了（最多 %3 字节）</translation>
+    </message>
+    <message>
+        <source>%1 text, not UTF-8 (convert it first: iconv -f %1 -t UTF-8)</source>
+        <translation>这是 %1 文字，不是 UTF-8（请先转换：iconv -f %1 -t UTF-8）</translation>
+    </message>
 </context>
 </TS>

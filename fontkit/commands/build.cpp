@@ -9,10 +9,11 @@
 #include "commands/outputsummary.h"
 #include "commands/safeoutput.h"
 #include "model/toolerror.h"
+#include "filename.h"
+#include "filereader.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 
@@ -45,16 +46,37 @@ Source readHexSource(const BuildOptions &options)
     return source;
 }
 
+// The SHA-256 of a font file, in hex, for the manifest; empty when it
+// cannot be read.
+QByteArray sha256Of(const QString &path)
+{
+    FileReader file;
+    QString reason;
+    if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (qint64 at = 0;;) {
+        int error = 0;
+        const qint64 got = file.readAt(at, chunk.data(), chunk.size(), &error);
+        if (error)
+            return {};
+        if (got == 0)
+            break;
+        hash.addData(QByteArrayView(chunk.constData(), got));
+        at += got;
+    }
+    return hash.result().toHex();
+}
+
 Source openFontSource(const BuildOptions &options)
 {
     std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(options.fontPath, options.layout.width,
                                                                   options.layout.height, options.faceIndex);
     Source source;
     // Only a manifest needs the hash; it costs a tenth of a whole build.
-    QFile file(options.fontPath);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (options.manifest && file.open(QIODevice::ReadOnly) && hash.addData(&file))
-        source.sha256 = hash.result().toHex();
+    if (options.manifest)
+        source.sha256 = sha256Of(options.fontPath);
     if (!options.native && !renderer->hasUnicodeTable())
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 has no Unicode code table and none of a character set "
                                       "iconv knows; build it with --native")
@@ -156,11 +178,13 @@ BuildReport runBuild(const BuildOptions &options)
         throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
                             .arg(QString::fromLatin1(charset)));
     const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
-    // Both outputs are started before any work, so that a refused one
-    // costs nothing, and replaced together at the end.
-    OutputFile output(options.outputPath, {sourcePath});
-    OutputFile manifest(manifestPath(options.outputPath), {sourcePath, options.outputPath});
-    OutputFile index(indexPath(options.outputPath), {sourcePath, options.outputPath});
+    // The outputs are started before any work, so that a refused one
+    // costs nothing, and replaced together at the end. None may be a file
+    // the build reads, nor the font another of them.
+    const QStringList inputs = QStringList{sourcePath} + options.subset.inputFiles();
+    OutputFile output(options.outputPath, inputs);
+    OutputFile manifest(manifestPath(options.outputPath), inputs + QStringList{options.outputPath});
+    OutputFile index(indexPath(options.outputPath), inputs + QStringList{options.outputPath});
     const bool indexBeside = options.subset.isSet() && options.format == &binaryFormat();
     output.open();
     if (options.manifest) {

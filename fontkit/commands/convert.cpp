@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 #include <QCoreApplication>
 
@@ -116,6 +117,22 @@ private:
     qint32 m_offset = 0;
 };
 
+// Records are numbered in 32 bits: a conversion that copies records as
+// they come and would need one past 2^31 - 1 (a file of tens of GiB) is
+// refused, rather than cut there with a count that looks whole.
+void refuseRecordsPastAddressable(const RawFont &input, const ConvertOptions &options, bool bounded)
+{
+    const qint64 first = qMax(options.first, 0);
+    const qint64 end = options.count ? qMin(first + *options.count, input.fileRecords()) : input.fileRecords();
+    if (bounded || options.toOrder.hasCodes() || end <= std::numeric_limits<qint32>::max())
+        return;
+    throw ToolError(QCoreApplication::translate("quorvane-font", "%1 holds %2 records, more than a conversion numbers (%3): "
+                                                "take part of it with --from and --count")
+                        .arg(options.inputPath)
+                        .arg(input.fileRecords())
+                        .arg(std::numeric_limits<qint32>::max()));
+}
+
 } // namespace
 
 Conversion::Conversion(const RawFont &input, const ConvertOptions &options, const QList<quint16> *subsetCodes)
@@ -124,6 +141,7 @@ Conversion::Conversion(const RawFont &input, const ConvertOptions &options, cons
     Placement placement(options);
     placement.check();
     m_first = qMax(options.first, 0);
+    refuseRecordsPastAddressable(input, options, subsetCodes || placement.byCharacter());
     m_end = qint32(qMin<qint64>(qint64(m_first) + options.count.value_or(INT_MAX), input.recordCount()));
     m_offset = placement.offset();
     m_subset = subsetCodes != nullptr;
@@ -189,8 +207,9 @@ ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
 
 ConvertedFont runConvert(const ConvertOptions &options)
 {
-    OutputFile output(options.outputPath, {options.inputPath});
-    OutputFile index(indexPath(options.outputPath), {options.inputPath, options.outputPath});
+    const QStringList inputs = QStringList{options.inputPath} + options.subset.inputFiles();
+    OutputFile output(options.outputPath, inputs);
+    OutputFile index(indexPath(options.outputPath), inputs + QStringList{options.outputPath});
     const bool isSubset = options.subset.isSet();
     const bool indexBeside = isSubset && options.format == &binaryFormat();
     output.open();
@@ -235,7 +254,7 @@ ConvertedFont runConvert(const ConvertOptions &options)
 
 void setFirstCode(ConvertOptions &options, const QString &text)
 {
-    const std::optional<quint16> code = codeFromText(text);
+    const std::optional<quint16> code = codeFromText(text, options.fromOrder);
     if (!code || !options.fromOrder.hasCodes())
         throw ToolError::usage(QCoreApplication::translate("quorvane-font", "convert: --first-code needs an --encoding and a code such as B0A1"));
     options.firstCode = code;

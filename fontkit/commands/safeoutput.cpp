@@ -1,10 +1,10 @@
 #include "commands/safeoutput.h"
 
 #include "model/toolerror.h"
+#include "filename.h"
 #include "readablefile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -22,7 +22,7 @@ constexpr qsizetype kHeldBytes = 1 << 16;
 
 bool statPath(const QString &path, struct stat *info, bool followLinks)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = nativeFileName(path);
     return (followLinks ? ::stat(name.constData(), info) : ::lstat(name.constData(), info)) == 0;
 }
 
@@ -62,12 +62,10 @@ OutputFile::~OutputFile()
 void OutputFile::open()
 {
     checkOutputPath(m_path, m_inputs);
-    // Unbuffered, so that a failed write fails here, with errno still the
-    // system's reason, not later inside commit() where Qt has lost it.
-    auto file = std::make_unique<QSaveFile>(m_path);
-    errno = 0;
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        cannotWrite(m_path, errno ? systemReason(errno) : file->errorString());
+    auto file = std::make_unique<ReplacingFile>();
+    QString reason;
+    if (!file->open(nativeFileName(m_path), &reason))
+        cannotWrite(m_path, reason);
     m_file = std::move(file);
 }
 
@@ -85,16 +83,10 @@ void OutputFile::write(QByteArrayView bytes)
 
 void OutputFile::flushHeld()
 {
-    qsizetype written = 0;
-    while (written < m_held.size()) {
-        errno = 0;
-        const qint64 step = m_file->write(m_held.constData() + written, m_held.size() - written);
-        if (step <= 0) {
-            const QString reason = errno ? systemReason(errno) : m_file->errorString();
-            cancel();
-            cannotWrite(m_path, reason);
-        }
-        written += step;
+    QString reason;
+    if (!m_file->write(m_held.constData(), m_held.size(), &reason)) {
+        cancel();
+        cannotWrite(m_path, reason);
     }
     m_held.resize(0);  // keeps its room for the next bytes, where clear() would free it
 }
@@ -109,9 +101,8 @@ void OutputFile::finish()
 void OutputFile::commit()
 {
     finish();
-    errno = 0;
-    const bool committed = m_file->commit();
-    const QString reason = committed ? QString() : errno ? systemReason(errno) : m_file->errorString();
+    QString reason;
+    const bool committed = m_file->commit(&reason);
     m_file.reset();
     if (!committed)
         cannotWrite(m_path, reason);
@@ -121,8 +112,7 @@ void OutputFile::cancel()
 {
     if (!m_file)
         return;
-    m_file->cancelWriting();
-    m_file->commit();  // removes the temporary file, keeps the old output
+    m_file->cancel();  // removes the temporary file, keeps the old output
     m_file.reset();
 }
 

@@ -1,9 +1,10 @@
 #ifndef QUORVANE_SAFEOUTPUT_H
 #define QUORVANE_SAFEOUTPUT_H
 
+#include "replacingfile.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,7 @@
 // device such as /dev/null, a directory) or a symbolic link to one, and an
 // output that is the same file as one of the inputs. Each file is written
 // beside itself as it is made and renamed into place at the end
-// (QSaveFile), so a failed write leaves the old file as it was and no
+// (ReplacingFile), so a failed write leaves the old file as it was and no
 // temporary file behind. Each failure is a ToolError, its message with
 // the system's reason ("No space left on device").
 
@@ -60,7 +61,7 @@ private:
 
     QString m_path;
     QStringList m_inputs;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<ReplacingFile> m_file;
     QByteArray m_held;
     qint64 m_size = 0;
     std::unique_ptr<QCryptographicHash> m_hash;

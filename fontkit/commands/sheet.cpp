@@ -35,7 +35,7 @@ void pickLead(SheetOptions &options, const QString &text)
 
 void pickFromCode(SheetOptions &options, const QString &text)
 {
-    const std::optional<quint16> code = codeFromText(text);
+    const std::optional<quint16> code = codeFromText(text, options.order);
     const std::optional<qint32> record = code ? options.order.recordOf(*code) : std::nullopt;
     if (!record)
         throw ToolError::usage(QCoreApplication::translate("quorvane-font", "sheet: --from \"%1\" is not a %2 code").arg(text, options.order.name()));
@@ -49,7 +49,10 @@ SheetResult runSheet(const SheetOptions &options)
     const qint32 count = options.count.value_or(font.recordCount() - options.first);
     const SheetSize size = sheetSize(options.layout, font.recordCount(), options.order, options.first, count,
                                      options.scale);
-    const qint32 glyphs = qMin(count, font.recordCount() - options.first);
+    // Counted in 64 bits for the message: a file can hold more records
+    // than a record number reaches.
+    const qint64 glyphs = qMin<qint64>(options.count ? *options.count : font.fileRecords() - options.first,
+                                       font.fileRecords() - options.first);
     if (!size.fits())
         throw ToolError(QCoreApplication::translate("quorvane-font", "a sheet of %1 glyphs at %2 pixels a dot would be %3 x %4 pixels, more than "
                                       "a sheet can be (%5 pixels, %6 high); draw fewer (--lead, or --from and "
@@ -67,5 +70,5 @@ SheetResult runSheet(const SheetOptions &options)
     if (!sheet.save(&buffer, "PNG"))
         throw ToolError(QCoreApplication::translate("quorvane-font", "cannot make a PNG of the sheet"));
     writeOutputFile(options.outputPath, png, {options.fontPath});
-    return SheetResult{glyphs, sheet.size()};
+    return SheetResult{qint32(glyphs), sheet.size()};
 }

@@ -62,12 +62,12 @@ QList<Pick> resolvePicks(const ShowOptions &options, CodeConverter &converter)
 
 } // namespace
 
-QList<quint16> codesOfText(const QStringList &values)
+QList<quint16> codesOfText(const QStringList &values, const CodeOrder &order)
 {
     QList<quint16> codes;
     for (const QString &value : values) {
         for (const QString &text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const std::optional<quint16> code = codeFromText(text.trimmed());
+            const std::optional<quint16> code = codeFromText(text.trimmed(), order);
             if (!code)
                 throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a code of up to four hex digits").arg(text));
             codes.append(*code);

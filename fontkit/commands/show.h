@@ -22,9 +22,10 @@ struct ShowOptions
     bool ascii = false;    // '#' and '.' in place of '█' and '·'
 };
 
-// Picks from the command line: "B0A1,B0A2" as codes, "3,4" as record
-// numbers. A usage ToolError names the first that is neither.
-QList<quint16> codesOfText(const QStringList &values);
+// Picks from the command line: "B0A1,B0A2" as codes ("U+4E00" too when
+// the order's codes are code points), "3,4" as record numbers. A usage
+// ToolError names the first that is neither.
+QList<quint16> codesOfText(const QStringList &values, const CodeOrder &order);
 QList<qint32> recordsOfText(const QStringList &values);
 
 // What the picks need: at least one, and an encoding for codes and

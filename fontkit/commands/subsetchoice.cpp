@@ -3,20 +3,44 @@
 #include "model/textcharacters.h"
 #include "model/toolerror.h"
 
+#include "filereader.h"
+#include "filename.h"
+
 #include <QCoreApplication>
-#include <QFile>
 
 namespace {
+
+// The largest character list read: the interface texts of a firmware are
+// kilobytes, and every character of the largest encoding once is 200 KB of
+// UTF-8. A file of more is some other file named by mistake, and reading
+// it whole would only fill the memory.
+constexpr qint64 kLargestCharacterList = 4 * 1024 * 1024;
+
+// A --chars-from file read whole, through the same checks as a font: a
+// device, a named pipe, a directory are refused at once (a pipe without a
+// writer would wait forever, /dev/zero never ends).
+QByteArray readCharacterList(const QString &path)
+{
+    FileReader file;
+    QString reason;
+    if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
+    if (file.size() > kLargestCharacterList)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is %2 bytes, too large for a list of characters (at most %3)")
+                            .arg(path).arg(file.size()).arg(kLargestCharacterList));
+    int error = 0;
+    const QByteArray text = file.readAt(0, file.size(), &error);
+    if (error)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(error)));
+    return text;
+}
 
 // The text asked for as UTF-8 and where it came from.
 std::pair<QByteArray, QString> requestedText(const SubsetOptions &options)
 {
     if (options.chars)
         return std::pair{options.chars->toUtf8(), QStringLiteral("--chars")};
-    QFile file(*options.charsFrom);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(*options.charsFrom, file.errorString()));
-    const QByteArray text = file.readAll();
+    const QByteArray text = readCharacterList(*options.charsFrom);
     if (text.isEmpty())
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is empty: no characters to put in the font").arg(*options.charsFrom));
     return std::pair{text, *options.charsFrom};

@@ -4,6 +4,7 @@
 #include "model/subset.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,8 @@ struct SubsetOptions
     bool strict = false;               // a character without a code is an error
 
     bool isSet() const { return chars || charsFrom; }
+    // The files these options read: inputs no output may replace.
+    QStringList inputFiles() const { return charsFrom ? QStringList{*charsFrom} : QStringList(); }
 };
 
 struct SubsetChoice

@@ -94,3 +94,15 @@ std::optional<quint16> codeFromText(QStringView text)
     }
     return value;
 }
+
+std::optional<quint16> codeFromText(QStringView text, const CodeOrder &order)
+{
+    const bool codePoints = order.encoding() && !order.encoding()->charset;
+    if (codePoints && text.startsWith(QLatin1StringView("U+"), Qt::CaseInsensitive)) {
+        text = text.mid(2);
+        // Not a second prefix after the first ("U+0x4E00").
+        if (text.startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive))
+            return std::nullopt;
+    }
+    return codeFromText(text);
+}

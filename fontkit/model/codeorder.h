@@ -50,4 +50,8 @@ QString codeText(quint16 code);
 // "B0A1" (case ignored, an optional 0x in front) as a code.
 std::optional<quint16> codeFromText(QStringView text);
 
+// The same for a code of `order`; where its codes are code points
+// (UNICODE), "U+4E00" too, as the probe and Unicode's charts write them.
+std::optional<quint16> codeFromText(QStringView text, const CodeOrder &order);
+
 #endif

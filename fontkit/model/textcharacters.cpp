@@ -58,10 +58,34 @@ bool isSpace(char32_t character)
     return character <= 0xFFFF && QChar(char16_t(character)).isSpace();
 }
 
+// The form of UTF-16 a text has, when it has the usual shape of one: a
+// byte order mark, or zero bytes all at odd positions (little-endian:
+// the high bytes of Latin letters, digits and line ends) or all at even
+// ones (big-endian). UTF-8 text has no zero bytes, and the characters read
+// from UTF-16 as if it were UTF-8 would be others.
+const char *utf16Form(QByteArrayView text)
+{
+    if (text.startsWith("\xFF\xFE"))
+        return "UTF-16LE";
+    if (text.startsWith("\xFE\xFF"))
+        return "UTF-16BE";
+    bool zeroAtEven = false;
+    bool zeroAtOdd = false;
+    for (qsizetype at = text.indexOf('\0'); at >= 0; at = text.indexOf('\0', at + 1))
+        (at % 2 ? zeroAtOdd : zeroAtEven) = true;
+    if (zeroAtEven == zeroAtOdd)
+        return nullptr;
+    return zeroAtOdd ? "UTF-16LE" : "UTF-16BE";
+}
+
 } // namespace
 
 QList<char32_t> charactersOfText(QByteArrayView utf8, bool keepSpace, const QString &textName)
 {
+    if (const char *form = utf16Form(utf8)) {
+        throw ToolError(QStringLiteral("%1: %2").arg(textName, QCoreApplication::translate("quorvane-font", "%1 text, not UTF-8 (convert it first: iconv -f %1 -t UTF-8)")
+                                                                   .arg(QLatin1StringView(form))));
+    }
     QList<char32_t> characters;
     QSet<char32_t> seen;
     qsizetype at = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;

@@ -14,7 +14,9 @@
 //
 // Text that is not UTF-8 (an overlong form, a surrogate, a lone or missing
 // continuation byte, past U+10FFFF) throws a ToolError that names the text
-// by `textName` and says at which byte: "ui.txt: not UTF-8 at byte 12 (0xb0)".
+// by `textName` and says at which byte: "ui.txt: not UTF-8 at byte 12 (0xb0)";
+// text of the usual shape of UTF-16 (a UTF-16 byte order mark, or every
+// other byte zero) throws one that says so and how to convert it.
 QList<char32_t> charactersOfText(QByteArrayView utf8, bool keepSpace, const QString &textName);
 
 #endif

@@ -22,16 +22,19 @@ class ToolError : public std::runtime_error
 {
 public:
     explicit ToolError(const QString &message, int exitCode = kExitFailure)
-        : std::runtime_error(message.toStdString()), m_exitCode(exitCode)
+        : std::runtime_error(message.toStdString()), m_message(message), m_exitCode(exitCode)
     {
     }
     // A command line that is wrong: exit code kExitUsage.
     static ToolError usage(const QString &message) { return ToolError(message, kExitUsage); }
 
-    QString message() const { return QString::fromStdString(what()); }
+    // The message as it was made: a file name in it that is not UTF-8
+    // keeps its bytes, which what()'s UTF-8 cannot hold.
+    QString message() const { return m_message; }
     int exitCode() const { return m_exitCode; }
 
 private:
+    QString m_message;
     int m_exitCode;
 };
 

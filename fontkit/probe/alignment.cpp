@@ -18,14 +18,14 @@
 #include <unordered_map>
 
 // Where single-byte fonts usually start: at code 0, or at the space.
-constexpr qint32 kNumberedStarts[] = {0x00, 0x20};
+constexpr qint64 kNumberedStarts[] = {0x00, 0x20};
 
 namespace {
 
 // Records scanned for matches: a longer file is scanned at a stride, as
 // a few matches are enough to propose an offset, which is then checked at
 // every reference.
-constexpr qint32 kScanBudget = 8192;
+constexpr qint64 kScanBudget = 8192;
 // Ink counts grouped into at most this many numbers per record.
 constexpr int kFeatureGroups = 16;
 // Records whose ink counts look most like a reference's, per reference.
@@ -47,29 +47,30 @@ constexpr int kMinZoneMatches = 2;
 // Longest header: files with one keep it small.
 constexpr qint64 kMaxHeaderBytes = 1024;
 // Codes of a single-byte font.
-constexpr qint32 kSingleByteCodes = 0x100;
+constexpr qint64 kSingleByteCodes = 0x100;
 
 // Whether a file could be read so: a header no longer than headers are,
 // and no more codes than a single-byte font has.
-bool admissible(const Alignment &alignment, qint32 records)
+bool admissible(const Alignment &alignment, qint64 records)
 {
-    const qint32 headerRecords = qMax<qint32>(0, -alignment.offset);
-    if (alignment.packing.phase + qint64(headerRecords) * alignment.packing.layout.recordSize() > kMaxHeaderBytes)
+    const qint64 headerRecords = qMax<qint64>(0, -alignment.offset);
+    if (alignment.packing.phase + headerRecords * alignment.packing.layout.recordSize() > kMaxHeaderBytes)
         return false;
-    return alignment.order != kNumbered || qint64(alignment.offset) + records <= kSingleByteCodes;
+    return alignment.order != kNumbered || alignment.offset + records <= kSingleByteCodes;
 }
 
 
-qint32 recordsAfter(const RecordReader &reader, const Packing &packing)
+// Whole records from the packing's phase on: counted in 64 bits, as a
+// file of tens of GiB holds more than 2^31 of them.
+qint64 recordsAfter(const RecordReader &reader, const Packing &packing)
 {
-    const qint64 records = (reader.fileSize() - packing.phase) / packing.layout.recordSize();
-    return qint32(qBound<qint64>(0, records, qint64(INT_MAX)));
+    return qMax<qint64>(0, (reader.fileSize() - packing.phase) / packing.layout.recordSize());
 }
 
-QByteArrayView recordBytes(const RecordReader &reader, const Packing &packing, qint32 record)
+QByteArrayView recordBytes(const RecordReader &reader, const Packing &packing, qint64 record)
 {
     const qsizetype size = packing.layout.recordSize();
-    return reader.bytes(packing.phase + qint64(record) * size, size);
+    return reader.bytes(packing.phase + record * size, size);
 }
 
 int groupsOf(qsizetype recordSize)
@@ -147,14 +148,14 @@ bool referenceFeatures(const DotRows &dots, const RecordLayout &layout, int grou
 class PairValues
 {
 public:
-    PairValues(qint32 records, int references) : m_references(references)
+    PairValues(qint64 records, int references) : m_references(references)
     {
-        if (qint64(records) * references <= kDensePairs)
+        if (records * references <= kDensePairs)
             m_dense.assign(size_t(records) * size_t(references), kUnknown);
     }
 
     template<typename Work>
-    double get(qint32 record, int index, Work work)
+    double get(qint64 record, int index, Work work)
     {
         if (!m_dense.empty()) {
             double &value = m_dense[size_t(record) * size_t(m_references) + size_t(index)];
@@ -203,7 +204,7 @@ public:
 
     // The record's dots; the last one asked for is kept, as callers ask
     // about one record many times in a row.
-    const ComparableGlyph &record(qint32 record)
+    const ComparableGlyph &record(qint64 record)
     {
         if (record != m_lastRecord) {
             m_lastGlyph = ComparableGlyph(m_map.unpack(recordBytes(m_reader, m_packing, record)));
@@ -213,7 +214,7 @@ public:
     }
 
     // NaN when nothing can be said (a blank record or reference).
-    double margin(qint32 record, int index)
+    double margin(qint64 record, int index)
     {
         return m_margins.get(record, index, [&] { return workOut(record, index); });
     }
@@ -222,7 +223,7 @@ public:
     // order's references: what a match must be to tell zones apart. The
     // same record is asked about for many characters, as each offset tried
     // puts another there: each similarity is worked out once.
-    bool recognisedStrictly(qint32 at, int index, int order)
+    bool recognisedStrictly(qint64 at, int index, int order)
     {
         const double own = similarity(at, index);
         for (int other : charactersOfOrder(order)) {
@@ -233,12 +234,12 @@ public:
     }
 
 private:
-    double similarity(qint32 at, int index)
+    double similarity(qint64 at, int index)
     {
         return m_similarities.get(at, index, [&] { return glyphSimilarity(record(at), glyphOf(index)); });
     }
 
-    double workOut(qint32 at, int index)
+    double workOut(qint64 at, int index)
     {
         if (glyphOf(index).isBlankOrFull() || record(at).isBlankOrFull())
             return std::nan("");
@@ -251,7 +252,7 @@ private:
     Packing m_packing;
     ReferenceGlyphs &m_reference;
     const DotMap &m_map;
-    qint32 m_lastRecord = -1;
+    qint64 m_lastRecord = -1;
     ComparableGlyph m_lastGlyph;
     PairValues m_margins;
     PairValues m_similarities;
@@ -259,9 +260,9 @@ private:
 
 // The record a reference's ordinal falls on, or -1 when the file does not
 // hold it (out of the file, or in the zone left out).
-qint32 recordOfOrdinal(const Alignment &alignment, qint32 ordinal, qint32 records)
+qint64 recordOfOrdinal(const Alignment &alignment, qint64 ordinal, qint64 records)
 {
-    qint32 record = ordinal - alignment.offset;
+    qint64 record = ordinal - alignment.offset;
     if (alignment.split >= 0 && record >= alignment.split) {
         record = ordinal - alignment.laterOffset;
         if (record < alignment.split)
@@ -272,7 +273,7 @@ qint32 recordOfOrdinal(const Alignment &alignment, qint32 ordinal, qint32 record
 
 // Checks every reference of the order at the record the alignment puts
 // it; `matchedRecords`, when given, gets the records clearly recognised.
-void verify(Alignment &alignment, PackingJudge &judge, qint32 records, std::vector<qint32> *matchedRecords = nullptr,
+void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vector<qint64> *matchedRecords = nullptr,
             double matchMargin = kMatchMargin)
 {
     const std::vector<int> &list = charactersOfOrder(alignment.order);
@@ -281,8 +282,8 @@ void verify(Alignment &alignment, PackingJudge &judge, qint32 records, std::vect
     alignment.matched = 0;
     alignment.clear = 0;
     for (int index : list) {
-        const qint32 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
-        const qint32 record = recordOfOrdinal(alignment, ordinal, records);
+        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
+        const qint64 record = recordOfOrdinal(alignment, ordinal, records);
         if (record < 0)
             continue;
         const double margin = judge.margin(record, index);
@@ -308,7 +309,7 @@ bool sameInkCounts(const RecordLayout &a, const RecordLayout &b)
     return a.width == b.width && a.height == b.height && a.scan == b.scan && a.inkIsOne == b.inkIsOne;
 }
 
-using Votes = std::map<std::pair<int, qint32>, std::set<int>>;  // (order, offset) -> references
+using Votes = std::map<std::pair<int, qint64>, std::set<int>>;  // (order, offset) -> references
 
 } // namespace
 
@@ -350,18 +351,22 @@ namespace {
 
 // The records nearest each reference by ink counts, for packings of one
 // layout up to bit order, all at one phase.
-std::vector<std::vector<std::pair<float, qint32>>> nearestRecords(const RecordReader &reader, const Packing &packing,
+using Nearest = std::vector<std::vector<std::pair<float, qint64>>>;
+
+Nearest nearestRecords(const RecordReader &reader, const Packing &packing,
                                                                   const std::vector<float> &referenceTable,
                                                                   const std::vector<bool> &usable)
 {
     const RecordLayout &layout = packing.layout;
     const int groups = groupsOf(layout.recordSize());
     const std::vector<ReferenceCharacter> &characters = referenceCharacters();
-    std::vector<std::vector<std::pair<float, qint32>>> nearest(characters.size());
-    const qint32 records = recordsAfter(reader, packing);
-    const qint32 stride = (records + kScanBudget - 1) / kScanBudget;
+    Nearest nearest(characters.size());
+    // At most the budget's records, evenly spread: the stride is worked
+    // out in 64 bits so that no file size makes it overflow.
+    const qint64 records = recordsAfter(reader, packing);
+    const qint64 stride = qMax<qint64>(1, (records + kScanBudget - 1) / kScanBudget);
     std::vector<float> features(static_cast<size_t>(groups), 0.0f);
-    for (qint32 record = 0; record < records; record += stride) {
+    for (qint64 record = 0; record < records; record += stride) {
         if (!featuresOf(recordBytes(reader, packing, record), layout.inkIsOne, groups, features.data()))
             continue;
         for (size_t i = 0; i < characters.size(); ++i) {
@@ -371,11 +376,11 @@ std::vector<std::vector<std::pair<float, qint32>>> nearestRecords(const RecordRe
             float dot = 0;
             for (int g = 0; g < groups; ++g)
                 dot += table[g] * features[size_t(g)];
-            std::vector<std::pair<float, qint32>> &best = nearest[i];
+            std::vector<std::pair<float, qint64>> &best = nearest[i];
             if (best.size() < size_t(kNearest) || dot > best.back().first) {
                 if (best.size() == size_t(kNearest))
                     best.pop_back();
-                best.insert(std::upper_bound(best.begin(), best.end(), std::pair<float, qint32>{dot, record},
+                best.insert(std::upper_bound(best.begin(), best.end(), std::pair<float, qint64>{dot, record},
                                              [](const auto &a, const auto &b) { return a.first > b.first; }),
                             {dot, record});
             }
@@ -385,7 +390,7 @@ std::vector<std::vector<std::pair<float, qint32>>> nearestRecords(const RecordRe
 }
 
 // Offsets that good matches propose in one packing, by order.
-Votes proposeOffsets(PackingJudge &judge, const std::vector<std::vector<std::pair<float, qint32>>> &nearest)
+Votes proposeOffsets(PackingJudge &judge, const Nearest &nearest)
 {
     Votes votes;
     const std::vector<ReferenceCharacter> &characters = referenceCharacters();
@@ -396,7 +401,7 @@ Votes proposeOffsets(PackingJudge &judge, const std::vector<std::vector<std::pai
                 continue;
             for (int order = 0; order < kOrders; ++order) {
                 if (characters[index].ordinal[size_t(order)] >= 0)
-                    votes[{order, characters[index].ordinal[size_t(order)] - record}].insert(int(index));
+                    votes[{order, qint64(characters[index].ordinal[size_t(order)]) - record}].insert(int(index));
             }
         }
     }
@@ -407,28 +412,31 @@ Votes proposeOffsets(PackingJudge &judge, const std::vector<std::vector<std::pai
 // known zone when the gap is its size and it explains the matches about
 // as well, else at the start of a lead byte between the last record the
 // earlier offset matched and the first the later one did.
-qint32 splitRecord(const Alignment &earlier, qint32 laterOffset, const std::vector<qint32> &early,
-                   const std::vector<qint32> &late, qint32 lastEarly, qint32 firstLate, int explained)
+qint64 splitRecord(const Alignment &earlier, qint64 laterOffset, const std::vector<qint64> &early,
+                   const std::vector<qint64> &late, qint64 lastEarly, qint64 firstLate, int explained)
 {
     const Encoding *encoding = encodingOfOrder(earlier.order);
     if (encoding && encoding->leftOutZone.last > 0) {
         const CodeRange &zone = encoding->leftOutZone;
-        const qint32 first = glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF);
-        const qint32 last = glyphIndex(*encoding, zone.last >> 8, zone.last & 0xFF);
-        const qint32 split = first - earlier.offset;
-        const auto before = std::count_if(early.begin(), early.end(), [&](qint32 r) { return r < split; });
-        const auto after = std::count_if(late.begin(), late.end(), [&](qint32 r) { return r >= split; });
+        const qint64 first = glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF);
+        const qint64 last = glyphIndex(*encoding, zone.last >> 8, zone.last & 0xFF);
+        const qint64 split = first - earlier.offset;
+        const auto before = std::count_if(early.begin(), early.end(), [&](qint64 r) { return r < split; });
+        const auto after = std::count_if(late.begin(), late.end(), [&](qint64 r) { return r >= split; });
         if (laterOffset - earlier.offset == last - first + 1 && int(before + after) + 1 >= explained)
             return split;
     }
-    const qint32 perLead = encoding ? encoding->recordsPerLead() : 256;
-    const qint32 middle = lastEarly + (firstLate - lastEarly + 1) / 2;
-    qint32 best = middle;
-    for (qint32 record = lastEarly + 1; record <= firstLate; ++record) {
-        if ((record + earlier.offset) % perLead == 0 && qAbs(record - middle) < qAbs(best - middle))
-            best = record;
+    const qint64 perLead = encoding ? encoding->recordsPerLead() : 256;
+    const qint64 middle = lastEarly + (firstLate - lastEarly + 1) / 2;
+    // The lead byte's starts on either side of the middle, worked out
+    // rather than walked to: matches can lie millions of records apart.
+    const qint64 intoLead = ((middle + earlier.offset) % perLead + perLead) % perLead;
+    qint64 best = -1;
+    for (qint64 start : {middle - intoLead, middle - intoLead + perLead}) {
+        if (start > lastEarly && start <= firstLate && (best < 0 || qAbs(start - middle) < qAbs(best - middle)))
+            best = start;
     }
-    return best;
+    return best < 0 ? middle : best;
 }
 
 // The split between two zones that explains the most clear matches: the
@@ -437,16 +445,16 @@ qint32 splitRecord(const Alignment &earlier, qint32 laterOffset, const std::vect
 struct ZoneSplit
 {
     int explained = 0;
-    qint32 lastEarly = -1;  // last record matched by the earlier offset
-    qint32 firstLate = -1;  // first record matched by the later offset
+    qint64 lastEarly = -1;  // last record matched by the earlier offset
+    qint64 firstLate = -1;  // first record matched by the later offset
 };
 
-ZoneSplit bestSplit(const std::vector<qint32> &early, const std::vector<qint32> &late)
+ZoneSplit bestSplit(const std::vector<qint64> &early, const std::vector<qint64> &late)
 {
-    std::vector<std::pair<qint32, bool>> matches;  // record, matched by the later offset
-    for (qint32 record : early)
+    std::vector<std::pair<qint64, bool>> matches;  // record, matched by the later offset
+    for (qint64 record : early)
         matches.push_back({record, false});
-    for (qint32 record : late)
+    for (qint64 record : late)
         matches.push_back({record, true});
     std::sort(matches.begin(), matches.end());
     ZoneSplit best;
@@ -476,14 +484,14 @@ ZoneSplit bestSplit(const std::vector<qint32> &early, const std::vector<qint32> 
 // references matched clearly by one lie before those matched by the
 // other. The split alignment, when it explains more than either alone.
 std::optional<Alignment> twoZones(const Alignment &first, const Alignment &second, PackingJudge &judge,
-                                  qint32 records)
+                                  qint64 records)
 {
     // Each zone needs matches of its own (the clear ones are among the
     // matched): without them the records are not looked at one by one.
     if (first.matched < kMinZoneMatches || second.matched < kMinZoneMatches)
         return std::nullopt;
-    std::vector<qint32> firstRecords;
-    std::vector<qint32> secondRecords;
+    std::vector<qint64> firstRecords;
+    std::vector<qint64> secondRecords;
     Alignment a = first;
     Alignment b = second;
     verify(a, judge, records, &firstRecords);
@@ -511,9 +519,9 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
 // The offsets files usually have: the table from its first code or from
 // its usual first code, past its usual zone left out; single-byte fonts
 // from 0 or the space.
-std::vector<qint32> usualOffsets(int order)
+std::vector<qint64> usualOffsets(int order)
 {
-    std::vector<qint32> offsets = usualFirstOrdinals(order);
+    std::vector<qint64> offsets = usualFirstOrdinals(order);
     const Encoding *encoding = encodingOfOrder(order);
     // After a zone left out, records hold codes that many further on.
     if (encoding && encoding->leftOutZone.last > 0) {
@@ -524,24 +532,24 @@ std::vector<qint32> usualOffsets(int order)
     return offsets;
 }
 
-std::vector<Alignment> alignPacking(PackingJudge &judge, qint32 records, const Votes &votes)
+std::vector<Alignment> alignPacking(PackingJudge &judge, qint64 records, const Votes &votes)
 {
     const Packing &packing = judge.packing();
     std::vector<Alignment> alignments;
     for (int order = 0; order < kOrders; ++order) {
-        std::vector<std::pair<size_t, qint32>> proposed;
+        std::vector<std::pair<size_t, qint64>> proposed;
         for (const auto &[key, characters] : votes) {
             if (key.first == order)
                 proposed.push_back({characters.size(), key.second});
         }
         std::stable_sort(proposed.begin(), proposed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        std::vector<qint32> offsets = usualOffsets(order);
+        std::vector<qint64> offsets = usualOffsets(order);
         for (size_t i = 0; i < proposed.size() && i < kProposedOffsets; ++i) {
             if (std::find(offsets.begin(), offsets.end(), proposed[i].second) == offsets.end())
                 offsets.push_back(proposed[i].second);
         }
         std::vector<Alignment> ofOrder;
-        for (qint32 offset : offsets) {
+        for (qint64 offset : offsets) {
             Alignment alignment{packing, order, offset};
             if (!admissible(alignment, records))
                 continue;
@@ -598,21 +606,64 @@ std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Pa
             }
         }
     }
+    addWholeRecordTwins(alignments, recordSize);
     std::stable_sort(alignments.begin(), alignments.end(),
                      [](const Alignment &a, const Alignment &b) { return a.score > b.score; });
     return alignments;
 }
 
+// A reading whose records start a few lines into the file shows the same
+// glyphs as one that starts at its first byte (or, when the file ends in
+// a part of a record, at that part), a few lines apart: fonts place their
+// glyphs a line or two higher or lower than the reference does, so the
+// shifted reading can match the references better although its stray
+// bytes at both ends are what the twin reads as glyph lines. Each decisive
+// reading's twin at those phases is checked too, so that the ranking can
+// weigh the two (a file of whole records rarely has stray bytes at both
+// ends that add up to exactly one record).
+void Aligner::addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype recordSize)
+{
+    const qsizetype sizePhase = qsizetype(m_reader.fileSize() % recordSize);
+    std::vector<Alignment> twins;
+    for (const Alignment &alignment : alignments) {
+        if (!alignment.decisive() || alignment.split >= 0)
+            continue;
+        const qint64 origin = alignment.packing.phase - alignment.offset * recordSize;
+        for (qsizetype phase : {qsizetype(0), sizePhase}) {
+            const qint64 offset = qRound64(double(phase - origin) / double(recordSize));
+            const bool known = std::any_of(alignments.begin(), alignments.end(), [&](const Alignment &other) {
+                return other.packing.layout == alignment.packing.layout && other.packing.phase == phase
+                    && other.order == alignment.order && other.offset == offset;
+            }) || std::any_of(twins.begin(), twins.end(), [&](const Alignment &other) {
+                return other.packing.layout == alignment.packing.layout && other.packing.phase == phase
+                    && other.order == alignment.order && other.offset == offset;
+            });
+            if (known || phase == alignment.packing.phase)
+                continue;
+            Alignment twin{Packing{alignment.packing.layout, phase, alignment.packing.smoothness}, alignment.order, offset};
+            PackingJudge judge(m_reader, twin.packing, m_reference);
+            const qint64 records = recordsAfter(m_reader, twin.packing);
+            if (!admissible(twin, records))
+                continue;
+            verify(twin, judge, records);
+            if (twin.compared > 0)
+                twins.push_back(twin);
+        }
+    }
+    for (Alignment &twin : twins)
+        alignments.push_back(std::move(twin));
+}
+
 int Aligner::recognised(const Alignment &alignment, int *compared)
 {
     PackingJudge judge(m_reader, alignment.packing, m_reference);
-    const qint32 records = recordsAfter(m_reader, alignment.packing);
+    const qint64 records = recordsAfter(m_reader, alignment.packing);
     const std::vector<int> &list = charactersOfOrder(alignment.order);
     int count = 0;
     *compared = 0;
     for (int index : list) {
-        const qint32 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
-        const qint32 record = recordOfOrdinal(alignment, ordinal, records);
+        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
+        const qint64 record = recordOfOrdinal(alignment, ordinal, records);
         if (record < 0)
             continue;
         if (judge.record(record).isBlankOrFull() || judge.glyphOf(index).isBlankOrFull())
@@ -623,11 +674,11 @@ int Aligner::recognised(const Alignment &alignment, int *compared)
     return count;
 }
 
-std::vector<qint32> usualFirstOrdinals(int order)
+std::vector<qint64> usualFirstOrdinals(int order)
 {
     if (order == kNumbered)
         return {std::begin(kNumberedStarts), std::end(kNumberedStarts)};
-    std::vector<qint32> firsts{0};
+    std::vector<qint64> firsts{0};
     const Encoding *encoding = encodingOfOrder(order);
     if (encoding->usualFirstCode)
         firsts.push_back(glyphIndex(*encoding, encoding->usualFirstCode >> 8, encoding->usualFirstCode & 0xFF));

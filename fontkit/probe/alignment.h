@@ -25,9 +25,10 @@ struct Alignment
 {
     Packing packing;
     int order = 0;  // see references.h
-    qint32 offset = 0;
-    qint32 split = -1;  // -1: one zone
-    qint32 laterOffset = 0;
+    // 64-bit: a file can hold more than 2^31 records.
+    qint64 offset = 0;
+    qint64 split = -1;  // -1: one zone
+    qint64 laterOffset = 0;
 
     double score = 0;   // mean lead of each compared record over others
     int compared = 0;   // references whose record was compared
@@ -38,7 +39,7 @@ struct Alignment
     // a wide margin, and a fair share of those compared.
     bool decisive() const { return clear >= 10 && clear >= 0.1 * compared; }
 
-    qint32 ordinalOf(qint32 record) const
+    qint64 ordinalOf(qint64 record) const
     {
         return split >= 0 && record >= split ? record + laterOffset : record + offset;
     }
@@ -47,7 +48,7 @@ struct Alignment
 // The record numbers where files of an order usually start: the table's
 // first, its usual first code (B0A1 ...), 0 or the space for single-byte
 // fonts.
-std::vector<qint32> usualFirstOrdinals(int order);
+std::vector<qint64> usualFirstOrdinals(int order);
 
 class Aligner
 {
@@ -66,6 +67,7 @@ public:
 private:
     struct Features;
     const Features &featuresIn(const RecordLayout &layout);
+    void addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype recordSize);
 
     const RecordReader &m_reader;
     ReferenceGlyphs &m_reference;

@@ -3,11 +3,9 @@
 #include <QCoreApplication>
 
 #include "model/toolerror.h"
-#include "readablefile.h"
+#include "filereader.h"
+#include "filename.h"
 
-#include <QFile>
-
-#include <unistd.h>
 
 namespace {
 
@@ -27,32 +25,23 @@ private:
     QByteArrayView m_data;
 };
 
-// A regular file read by pread(): nothing of it is kept but what is asked.
+// A regular file read by position: nothing of it is kept but what is
+// asked. Its size is the one it had when opened, so that a file that grows
+// while it is probed is judged on one set of bytes.
 class FileInput : public ProbeInput
 {
 public:
-    FileInput(int fd, qint64 size) : m_fd(fd), m_size(size) {}
-    ~FileInput() override { ::close(m_fd); }
-    qint64 size() const override { return m_size; }
+    explicit FileInput(FileReader file) : m_file(std::move(file)) {}
+    qint64 size() const override { return m_file.size(); }
     QByteArray read(qint64 offset, qint64 length) const override
     {
-        if (offset < 0 || offset >= m_size || length <= 0)
+        if (offset < 0 || offset >= size() || length <= 0)
             return {};
-        QByteArray bytes(qMin(length, m_size - offset), Qt::Uninitialized);
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
-            if (got <= 0)
-                break;
-            done += got;
-        }
-        bytes.truncate(done);
-        return bytes;
+        return m_file.readAt(offset, qMin(length, size() - offset));
     }
 
 private:
-    int m_fd;
-    qint64 m_size;
+    FileReader m_file;
 };
 
 } // namespace
@@ -67,11 +56,10 @@ std::unique_ptr<ProbeInput> openProbeInput(const QString &path)
     // Never waits in open(); what is not a regular file is refused with the
     // viewer's words, a device too: it has no size to sample.
     QString reason;
-    qint64 size = 0;
-    const int fd = openReadable(QFile::encodeName(path), Devices::AreRefused, &reason, &size);
-    if (fd < 0)
+    FileReader file;
+    if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
         throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
-    return std::make_unique<FileInput>(fd, size);
+    return std::make_unique<FileInput>(std::move(file));
 }
 
 QByteArrayView RecordReader::bytes(qint64 offset, qint64 length) const

@@ -80,31 +80,31 @@ ProbeGuess guessOf(const Alignment &alignment, qint64 fileSize)
     ProbeGuess guess;
     guess.layout = alignment.packing.layout;
     const qsizetype size = guess.recordSize();
-    qint32 headerRecords = qMax<qint32>(0, -alignment.offset);
+    qint64 headerRecords = qMax<qint64>(0, -alignment.offset);
     // A few records before a code where files usually start are a header
     // of whole records, not codes the file begins with; a file that
     // starts at such a code has none, and a header leaves records after it.
-    const std::vector<qint32> firsts = usualFirstOrdinals(alignment.order);
+    const std::vector<qint64> firsts = usualFirstOrdinals(alignment.order);
     const bool startsUsually = std::find(firsts.begin(), firsts.end(), alignment.offset) != firsts.end();
-    for (qint32 first : firsts) {
-        const qint64 header = alignment.packing.phase + qint64(first - alignment.offset) * size;
+    for (qint64 first : firsts) {
+        const qint64 header = alignment.packing.phase + (first - alignment.offset) * size;
         if (!startsUsually && first > alignment.offset && header <= kMaxHeaderBytes && header + size <= fileSize
             && headerRecords == 0)
             headerRecords = first - alignment.offset;
     }
-    guess.headerBytes = alignment.packing.phase + qint64(headerRecords) * size;
-    guess.records = qint32(qMax<qint64>(0, (fileSize - guess.headerBytes) / size));
-    guess.trailerBytes = fileSize - guess.headerBytes - qint64(guess.records) * size;
+    guess.headerBytes = alignment.packing.phase + headerRecords * size;
+    guess.records = qMax<qint64>(0, (fileSize - guess.headerBytes) / size);
+    guess.trailerBytes = fileSize - guess.headerBytes - guess.records * size;
     guess.firstOrdinal = alignment.offset + headerRecords;
     guess.encoding = encodingOfOrder(alignment.order);
-    const qint32 split = alignment.split - headerRecords;
+    const qint64 split = alignment.split - headerRecords;
     if (alignment.split >= 0 && split > 0 && split < guess.records) {
         guess.segments.push_back({0, split, guess.firstOrdinal});
         guess.segments.push_back({split, guess.records - split, alignment.split + alignment.laterOffset});
     }
     // UNICODE's first 256 codes are a single-byte font's.
     if (guess.encoding && !guess.encoding->charset && guess.segments.empty()
-        && guess.firstOrdinal + qint64(guess.records) <= kSingleByteCodes)
+        && guess.firstOrdinal + guess.records <= kSingleByteCodes)
         guess.encoding = nullptr;
     guess.score = alignment.score;
     guess.compared = alignment.compared;
@@ -116,11 +116,23 @@ ProbeGuess guessOf(const Alignment &alignment, qint64 fileSize)
 // less than a record apart show the same glyphs, a few lines apart.
 qint64 originOf(const ProbeGuess &guess)
 {
-    return guess.headerBytes - qint64(guess.firstOrdinal) * guess.recordSize();
+    return guess.headerBytes - guess.firstOrdinal * guess.recordSize();
+}
+
+// Readings a report shows alike (the same layout, codes, records, header
+// and trailer): listing both says nothing, and would split the belief in
+// one reading between two rows.
+bool shownAlike(const ProbeGuess &a, const ProbeGuess &b)
+{
+    return a.layout == b.layout && a.encoding == b.encoding && a.firstOrdinal == b.firstOrdinal
+        && a.lastOrdinal() == b.lastOrdinal() && a.records == b.records && a.headerBytes == b.headerBytes
+        && a.trailerBytes == b.trailerBytes;
 }
 
 bool sameReading(const ProbeGuess &a, const ProbeGuess &b)
 {
+    if (shownAlike(a, b))
+        return true;
     if (!a.segments.empty() && !b.segments.empty()) {
         if (a.segments.size() != b.segments.size())
             return false;
@@ -136,7 +148,7 @@ bool sameReading(const ProbeGuess &a, const ProbeGuess &b)
     for (const ProbeGuess *whole : {&a, &b}) {
         const ProbeGuess &part = whole == &a ? b : a;
         for (const ProbeSegment &segment : whole->segments) {
-            const qint64 origin = whole->headerBytes + (qint64(segment.fileRecord) - segment.firstOrdinal) * whole->recordSize();
+            const qint64 origin = whole->headerBytes + (segment.fileRecord - segment.firstOrdinal) * whole->recordSize();
             if (part.segments.empty() && qAbs(originOf(part) - origin) < a.recordSize())
                 return true;
         }
@@ -283,37 +295,53 @@ int lastLeadByte(const Encoding &encoding)
     return bands.back().last;
 }
 
+// The last code point there is.
+constexpr qint64 kLastCodePoint = 0x10FFFF;
+
+// The record number of the last code an order can write: the last trail
+// byte of lead byte FF (the user-defined lead bytes run on past the
+// table's last), or U+10FFFF.
+qint64 lastCodedOrdinal(const Encoding *encoding)
+{
+    if (!encoding || !encoding->charset)
+        return kLastCodePoint;
+    const qint64 leads = encoding->lead.size() + (0xFF - lastLeadByte(*encoding));
+    return leads * encoding->recordsPerLead() - 1;
+}
+
 } // namespace
 
-qint32 ProbeGuess::lastOrdinal() const
+qint64 ProbeGuess::lastOrdinal() const
 {
     if (!segments.empty())
         return segments.back().firstOrdinal + segments.back().records - 1;
     return firstOrdinal + records - 1;
 }
 
-qint32 ProbeGuess::pastStandardEnd() const
+qint64 ProbeGuess::pastStandardEnd() const
 {
     if (!encoding)
         return 0;
-    return qMax(0, lastOrdinal() + 1 - encoding->recordCount());
+    return qMax<qint64>(0, lastOrdinal() + 1 - encoding->recordCount());
 }
 
-QString codeOfOrdinal(const Encoding *encoding, qint32 ordinal)
+QString codeOfOrdinal(const Encoding *encoding, qint64 ordinal)
 {
     if (ordinal < 0)
         return QStringLiteral("?");
+    // Past the last code the order has, the records are counted on from it.
+    const qint64 last = lastCodedOrdinal(encoding);
+    if (ordinal > last)
+        return QStringLiteral("%1+%2").arg(codeOfOrdinal(encoding, last)).arg(ordinal - last);
     if (!encoding || !encoding->charset)
         return QStringLiteral("U+%1").arg(ordinal, 4, 16, QLatin1Char('0')).toUpper();
-    const qint32 perLead = encoding->recordsPerLead();
-    const qint32 leadOrdinal = ordinal / perLead;
-    int lead = encoding->lead.byteAt(leadOrdinal);
+    const qint64 perLead = encoding->recordsPerLead();
+    const qint64 leadOrdinal = ordinal / perLead;
+    int lead = encoding->lead.byteAt(qint32(leadOrdinal));
     // Past the table: the user-defined lead bytes that follow its last.
     if (lead < 0)
-        lead = lastLeadByte(*encoding) + (leadOrdinal - encoding->lead.size() + 1);
-    const int trail = encoding->trail.byteAt(ordinal % perLead);
-    if (lead > 0xFF)
-        return QStringLiteral("?");
+        lead = lastLeadByte(*encoding) + int(leadOrdinal - encoding->lead.size() + 1);
+    const int trail = encoding->trail.byteAt(qint32(ordinal % perLead));
     return QStringLiteral("%1").arg(lead * 256 + trail, 4, 16, QLatin1Char('0')).toUpper();
 }
 

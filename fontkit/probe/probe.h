@@ -91,9 +91,9 @@ std::unique_ptr<ProbeInput> memoryInput(QByteArrayView data);
 // holding the order's record number `firstOrdinal`.
 struct ProbeSegment
 {
-    qint32 fileRecord = 0;
-    qint32 records = 0;
-    qint32 firstOrdinal = 0;
+    qint64 fileRecord = 0;
+    qint64 records = 0;
+    qint64 firstOrdinal = 0;
 };
 
 struct ProbeGuess
@@ -102,10 +102,12 @@ struct ProbeGuess
     const Encoding *encoding = nullptr;  // nullptr: a single-byte font, record n is code n + firstOrdinal
     qint64 headerBytes = 0;              // before the first record: every record is shifted by it
     qint64 trailerBytes = 0;             // after the last whole record: shifts nothing
-    qint32 records = 0;                  // whole records between them
+    // Record counts and numbers are 64-bit: a file of more than 2^31
+    // records (a sparse or a wrong file of tens of GiB) is read like any.
+    qint64 records = 0;                  // whole records between them
     // The first record's record number in the encoding's order (0 for
     // A1A1 in GB2312, 1410 for B0A1), or its code in a single-byte font.
-    qint32 firstOrdinal = 0;
+    qint64 firstOrdinal = 0;
     // Two or more when zones of the file follow the order at different
     // offsets (a zone of the table left out); empty otherwise.
     std::vector<ProbeSegment> segments;
@@ -118,10 +120,10 @@ struct ProbeGuess
 
     qsizetype recordSize() const { return layout.recordSize(); }
     // The order's record number of the last record.
-    qint32 lastOrdinal() const;
+    qint64 lastOrdinal() const;
     // Records past the standard end of the encoding's table (user-defined
     // rows, vendor glyphs); 0 for single-byte fonts.
-    qint32 pastStandardEnd() const;
+    qint64 pastStandardEnd() const;
 };
 
 struct ProbeResult
@@ -143,8 +145,10 @@ ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference);
 ProbeResult probeFont(QByteArrayView data, ReferenceGlyphs *reference);
 
 // The code of an order's record number, as the report writes it: "B0A1",
-// or "U+0041" for single-byte fonts and UNICODE.
-QString codeOfOrdinal(const Encoding *encoding, qint32 ordinal);
+// or "U+0041" for single-byte fonts and UNICODE. A record past every code
+// the order can have (lead byte FF, U+10FFFF) is written as that last
+// code and how many records further it is: "FFFE+12", "U+10FFFF+3".
+QString codeOfOrdinal(const Encoding *encoding, qint64 ordinal);
 
 // ---- What to do with it
 

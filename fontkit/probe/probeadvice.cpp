@@ -28,6 +28,14 @@ QString shellQuoted(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// A file named on a command line: quoted for the shell, and made to start
+// with ./ when it starts with a dash, which both programs would read as
+// an option.
+QString fileArgument(const QString &path)
+{
+    return shellQuoted(path.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + path : path);
+}
+
 int orderOf(const Encoding *encoding)
 {
     const std::span<const Encoding> all = encodings();
@@ -40,14 +48,14 @@ int orderOf(const Encoding *encoding)
 
 // The file's record (from its first, after the header) of an ordinal;
 // -1 when the file does not hold it.
-qint32 recordOfOrdinal(const ProbeGuess &guess, qint32 ordinal)
+qint64 recordOfOrdinal(const ProbeGuess &guess, qint64 ordinal)
 {
     if (guess.segments.empty()) {
-        const qint32 record = ordinal - guess.firstOrdinal;
+        const qint64 record = ordinal - guess.firstOrdinal;
         return record >= 0 && record < guess.records ? record : -1;
     }
     for (const ProbeSegment &segment : guess.segments) {
-        const qint32 record = ordinal - segment.firstOrdinal;
+        const qint64 record = ordinal - segment.firstOrdinal;
         if (record >= 0 && record < segment.records)
             return segment.fileRecord + record;
     }
@@ -57,11 +65,11 @@ qint32 recordOfOrdinal(const ProbeGuess &guess, qint32 ordinal)
 // A character worth showing first: the first reference character the
 // file holds (一 in CJK fonts, a letter in single-byte ones), else the
 // first record.
-qint32 shownOrdinal(const ProbeGuess &guess)
+qint64 shownOrdinal(const ProbeGuess &guess)
 {
     const int order = orderOf(guess.encoding);
     for (int index : charactersOfOrder(order)) {
-        const qint32 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(order)];
+        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(order)];
         if (recordOfOrdinal(guess, ordinal) >= 0)
             return ordinal;
     }
@@ -86,34 +94,34 @@ bool codesLineUp(const ProbeGuess &guess)
     return guess.encoding && guess.headerBytes == 0 && guess.firstOrdinal == 0 && guess.segments.empty();
 }
 
-QStringList viewerWords(const ProbeGuess &guess, const QString &file, bool codeMode, qint32 record)
+QStringList viewerWords(const ProbeGuess &guess, const QString &file, bool codeMode, qint64 record)
 {
     QStringList words{QStringLiteral("quorvane"), QStringLiteral("--width"), QString::number(guess.layout.width),
                       QStringLiteral("--height"), QString::number(guess.layout.height)};
     if (guess.encoding)
         words << QStringLiteral("--encoding") << QString(guess.encoding->displayName());
-    const qint32 shown = shownOrdinal(guess);
+    const qint64 shown = shownOrdinal(guess);
     if (codeMode)
         words << QStringLiteral("--code") << codeOfOrdinal(guess.encoding, shown);
     else
         words << QStringLiteral("--record") << QString::number(record);
-    words << shellQuoted(file);
+    words << fileArgument(file);
     return words;
 }
 
 // The records a conversion keeps: whole records of the table (or all of
 // a single-byte font), from the first.
-qint32 convertedCount(const ProbeGuess &guess)
+qint64 convertedCount(const ProbeGuess &guess)
 {
     if (!guess.encoding)
         return guess.records;
-    return qMax(1, qMin(guess.records, guess.encoding->recordCount() - guess.firstOrdinal));
+    return qMax<qint64>(1, qMin<qint64>(guess.records, guess.encoding->recordCount() - guess.firstOrdinal));
 }
 
 QString convertCommand(const ProbeGuess &guess, const QString &path, bool keepOrder)
 {
     const RecordLayout &layout = guess.layout;
-    QStringList words{QStringLiteral("quorvane-font"), QStringLiteral("convert"), QStringLiteral("-i"), shellQuoted(path)};
+    QStringList words{QStringLiteral("quorvane-font"), QStringLiteral("convert"), QStringLiteral("-i"), fileArgument(path)};
     if (guess.headerBytes > 0)
         words << QStringLiteral("--skip") << QString::number(guess.headerBytes);
     words << QStringLiteral("--width") << QString::number(layout.width) << QStringLiteral("--height")
@@ -124,7 +132,7 @@ QString convertCommand(const ProbeGuess &guess, const QString &path, bool keepOr
     words << QStringLiteral("--encoding") << (codes ? QString(guess.encoding->displayName()) : QStringLiteral("record"));
     if (codes && guess.firstOrdinal > 0)
         words << QStringLiteral("--first-code") << codeOfOrdinal(guess.encoding, guess.firstOrdinal);
-    const qint32 count = codes ? convertedCount(guess) : guess.records;
+    const qint64 count = codes ? convertedCount(guess) : guess.records;
     if (count != guess.records || guess.trailerBytes > 0)
         words << QStringLiteral("--count") << QString::number(count);
     if (layout.scan != Scan::Rows)
@@ -133,18 +141,18 @@ QString convertCommand(const ProbeGuess &guess, const QString &path, bool keepOr
         words << QStringLiteral("--to-bit-order") << bitOrderName(BitOrder::MsbFirst);
     if (!layout.inkIsOne)
         words << QStringLiteral("--to-ink") << QStringLiteral("1");
-    words << QStringLiteral("-o") << shellQuoted(convertedPath(path, guess));
+    words << QStringLiteral("-o") << fileArgument(convertedPath(path, guess));
     return words.join(QLatin1Char(' '));
 }
 
-QString locateRule(const ProbeGuess &guess, qint32 headerRecords)
+QString locateRule(const ProbeGuess &guess, qint64 headerRecords)
 {
-    const qint32 shown = shownOrdinal(guess);
-    const qint32 record = headerRecords + recordOfOrdinal(guess, shown);
+    const qint64 shown = shownOrdinal(guess);
+    const qint64 record = headerRecords + recordOfOrdinal(guess, shown);
     const QString example = QCoreApplication::translate("quorvane-font", "%1 for %2").arg(record).arg(codeOfOrdinal(guess.encoding, shown));
     if (!guess.segments.empty())
         return QCoreApplication::translate("quorvane-font", "zone by zone (see the zones above), e.g. %1").arg(example);
-    const qint32 offset = headerRecords - guess.firstOrdinal;
+    const qint64 offset = headerRecords - guess.firstOrdinal;
     const QString order = guess.encoding
         ? QCoreApplication::translate("quorvane-font", "the code's %1 record number").arg(guess.encoding->displayName())
         : QCoreApplication::translate("quorvane-font", "the character's code");
@@ -161,12 +169,12 @@ ProbeAdvice adviseFor(const ProbeGuess &guess, const QString &path)
     ProbeAdvice advice;
     const qsizetype size = guess.recordSize();
     const bool wholeHeader = guess.headerBytes % size == 0;
-    const qint32 headerRecords = qint32(guess.headerBytes / size);
+    const qint64 headerRecords = guess.headerBytes / size;
     if (isViewerLayout(guess.layout) && wholeHeader) {
         if (codesLineUp(guess))
             advice.viewerCommand = viewerWords(guess, path, true, 0).join(QLatin1Char(' '));
         else {
-            const qint32 record = headerRecords + recordOfOrdinal(guess, shownOrdinal(guess));
+            const qint64 record = headerRecords + recordOfOrdinal(guess, shownOrdinal(guess));
             advice.viewerCommand = viewerWords(guess, path, false, record).join(QLatin1Char(' '));
             advice.locateRule = locateRule(guess, headerRecords);
         }
@@ -188,8 +196,10 @@ ProbeAdvice adviseFor(const ProbeGuess &guess, const QString &path)
         converted.records = convertedCount(guess) + guess.firstOrdinal;
         advice.viewerCommand = viewerWords(converted, convertedPath(path, guess), true, 0).join(QLatin1Char(' '));
     } else {
-        const qint32 record = recordOfOrdinal(converted, shownOrdinal(converted));
+        const qint64 record = recordOfOrdinal(converted, shownOrdinal(converted));
         advice.viewerCommand = viewerWords(converted, convertedPath(path, guess), false, record).join(QLatin1Char(' '));
+        // The converted file is read by record too: which code is where.
+        advice.locateRule = locateRule(converted, 0);
     }
     return advice;
 }

@@ -87,16 +87,16 @@ QString details(const ProbeGuess &guess)
         }
         for (size_t i = 1; i < guess.segments.size(); ++i) {
             const ProbeSegment &before = guess.segments[i - 1];
-            const qint32 gapFrom = before.firstOrdinal + before.records;
-            const qint32 gapTo = guess.segments[i].firstOrdinal - 1;
+            const qint64 gapFrom = before.firstOrdinal + before.records;
+            const qint64 gapTo = guess.segments[i].firstOrdinal - 1;
             if (gapTo >= gapFrom)
                 text += QCoreApplication::translate("quorvane-font", "  left out: %1-%2 (%3 records)\n")
                             .arg(codeOfOrdinal(guess.encoding, gapFrom), codeOfOrdinal(guess.encoding, gapTo))
                             .arg(gapTo - gapFrom + 1);
         }
     }
-    if (const qint32 past = guess.pastStandardEnd(); past > 0) {
-        const qint32 end = guess.encoding->recordCount();
+    if (const qint64 past = guess.pastStandardEnd(); past > 0) {
+        const qint64 end = guess.encoding->recordCount();
         text += QCoreApplication::translate("quorvane-font", "%1 records past the end of the %2 table: %3-%4.\n")
                     .arg(past)
                     .arg(guess.encoding->displayName(), codeOfOrdinal(guess.encoding, end),

@@ -4,9 +4,9 @@
 #include "model/nativecode.h"
 #include "model/toolerror.h"
 #include "readablefile.h"
+#include "filename.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -239,7 +239,7 @@ std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int widt
         throw ToolError(QCoreApplication::translate("quorvane-font", "cannot start FreeType: %1").arg(freeTypeError(status)));
     // FreeType opens the file itself and would wait on a named pipe:
     // whatever is no file is refused first, in the toolkit's words.
-    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativePath = nativeFileName(path);
     QString reason;
     const int fd = openReadable(nativePath, Devices::AreRefused, &reason);
     if (fd < 0)

@@ -1,19 +1,13 @@
 #include "sources/hexfont.h"
 
 #include "model/toolerror.h"
-#include "readablefile.h"
+#include "filereader.h"
+#include "filename.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QIODevice>
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -97,12 +91,59 @@ std::optional<HexLine> parseHexLine(QByteArrayView line)
     return parsed;
 }
 
+namespace {
+
+// Lines put together from the chunks a file or a device delivers.
+class HexReader
+{
+public:
+    HexReader(const QString &name, QCryptographicHash *hash) : m_name(name), m_hash(hash) {}
+
+    void add(QByteArrayView bytes);
+    // The font, a last line without a newline included.
+    HexFont finish()
+    {
+        addLine(m_font, m_pending);
+        return std::move(m_font);
+    }
+
+private:
+    QString m_name;
+    QCryptographicHash *m_hash;
+    HexFont m_font;
+    QByteArray m_pending;  // the start of a line whose end has not come yet
+    qint64 m_lineNumber = 1;
+};
+
+void HexReader::add(QByteArrayView bytes)
+{
+    if (m_hash)
+        m_hash->addData(bytes);
+    // Only the new bytes are searched, and `pending` never holds more
+    // than one line: linear in the input whatever its lines.
+    qsizetype start = 0;
+    for (qsizetype newline; (newline = bytes.indexOf('\n', start)) >= 0; start = newline + 1, ++m_lineNumber) {
+        m_pending.append(bytes.sliced(start, newline - start));
+        if (m_pending.size() > kLongestHexLine)
+            break;
+        addLine(m_font, m_pending);
+        m_pending.clear();
+    }
+    if (m_pending.size() <= kLongestHexLine)
+        m_pending.append(bytes.sliced(start));
+    if (m_pending.size() > kLongestHexLine)
+        cannotRead(m_name, QCoreApplication::translate("quorvane-font", "line %1 is longer than a glyph line can be (over %2 bytes)")
+                               .arg(m_lineNumber).arg(kLongestHexLine));
+}
+
+constexpr qint64 kChunk = 65536;
+
+} // namespace
+
 HexFont readHexFont(QIODevice &device, const QString &name, QCryptographicHash *hash)
 {
-    HexFont font;
-    QByteArray pending;  // the start of a line whose end has not come yet
-    qint64 lineNumber = 1;
-    char chunk[65536];
+    HexReader reader(name, hash);
+    char chunk[kChunk];
     for (;;) {
         const qint64 got = device.read(chunk, sizeof chunk);
         if (got < 0)
@@ -111,27 +152,9 @@ HexFont readHexFont(QIODevice &device, const QString &name, QCryptographicHash *
         // not written yet (waitForReadyRead() is false once it is closed).
         if (got == 0 && !device.waitForReadyRead(-1))
             break;
-        if (hash)
-            hash->addData(QByteArrayView(chunk, got));
-        // Only the new bytes are searched, and `pending` never holds more
-        // than one line: linear in the input whatever its lines.
-        const QByteArrayView bytes(chunk, got);
-        qsizetype start = 0;
-        for (qsizetype newline; (newline = bytes.indexOf('\n', start)) >= 0; start = newline + 1, ++lineNumber) {
-            pending.append(bytes.sliced(start, newline - start));
-            if (pending.size() > kLongestHexLine)
-                break;
-            addLine(font, pending);
-            pending.clear();
-        }
-        if (pending.size() <= kLongestHexLine)
-            pending.append(bytes.sliced(start));
-        if (pending.size() > kLongestHexLine)
-            cannotRead(name, QCoreApplication::translate("quorvane-font", "line %1 is longer than a glyph line can be (over %2 bytes)")
-                                 .arg(lineNumber).arg(kLongestHexLine));
+        reader.add(QByteArrayView(chunk, got));
     }
-    addLine(font, pending);  // a last line without a newline
-    return font;
+    return reader.finish();
 }
 
 std::optional<SourceGlyph> HexSource::glyph(const WantedGlyph &wanted)
@@ -144,32 +167,22 @@ std::optional<SourceGlyph> HexSource::glyph(const WantedGlyph &wanted)
 
 HexFont readHexFile(const QString &path, QCryptographicHash *hash)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat status = {};
-    if (fd < 0 || ::fstat(fd, &status) != 0) {
-        const QString reason = systemReason(errno);
-        if (fd >= 0)
-            ::close(fd);
-        cannotRead(path, reason);
-    }
     // A pipe or a terminal is the one stream the toolkit reads: waited on
     // for its first bytes (or its end), then read as it comes.
-    const bool stream = S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode);
-    const QString kind = stream ? QString() : unsupportedKind(status.st_mode, Devices::AreRefused);
-    if (!kind.isEmpty()) {
-        ::close(fd);
-        cannotRead(path, kind);
+    FileReader file;
+    QString reason;
+    if (!file.openStream(nativeFileName(path), &reason))
+        cannotRead(path, reason);
+    HexReader reader(path, hash);
+    char chunk[kChunk];
+    for (;;) {
+        int error = 0;
+        const qint64 got = file.readNext(chunk, sizeof chunk, &error);
+        if (got < 0)
+            cannotRead(path, systemReason(error));
+        if (got == 0)
+            break;
+        reader.add(QByteArrayView(chunk, got));
     }
-    if (stream) {
-        pollfd ready{fd, POLLIN, 0};
-        while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        cannotRead(path, file.errorString());
-    }
-    return readHexFont(file, path, hash);
+    return reader.finish();
 }

@@ -1,82 +1,40 @@
 #include "sources/rawfont.h"
 
 #include "model/toolerror.h"
-#include "readablefile.h"
+#include "readahead.h"
+#include "filename.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <optional>
 
-#include <unistd.h>
-
-// An open font file, shared by the copies of a RawFont.
+// An open font file, shared by the copies of a RawFont. Records read one
+// after another stream through a read-ahead; a record read elsewhere is
+// read alone.
 struct RawFont::File
 {
-    int fd = -1;
+    FileReader reader;
     qint64 start = 0;  // the header's size: where record 0 begins
     qint64 size = 0;   // bytes from `start` to the end
     QString path;
-    // Records read one after another come from a window read ahead: a
-    // whole font read record by record costs a read per 64 KiB, not one
-    // per record. A record read elsewhere is read alone.
-    QByteArray window;
-    qint64 windowOffset = 0;
-    QByteArray record;       // the bytes of the last record read
-    qint64 nextOffset = -1;  // where the last record read ended
-
-    ~File()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    void readRecord(char *to, qint64 count, qint64 offset)
-    {
-        bool inWindow = offset >= windowOffset && offset + count <= windowOffset + window.size();
-        if (!inWindow && offset == nextOffset) {
-            const qint64 length = qMin<qint64>(qMax<qint64>(kWindow, count), size - offset);
-            window = QByteArray(length, '\0');
-            windowOffset = offset;
-            readInto(window.data(), length, offset);
-            inWindow = true;
-        }
-        nextOffset = offset + count;
-        if (inWindow)
-            std::memcpy(to, window.constData() + (offset - windowOffset), size_t(count));
-        else
-            readInto(to, count, offset);
-    }
-
-    static constexpr qint64 kWindow = 64 * 1024;
+    std::optional<ReadAhead> ahead;
+    QByteArray record;  // the bytes of the last record read
 
     // Reads up to `count` bytes at `offset` from `start`; what is not there
-    // stays as it was (blank).
-    void readInto(char *to, qint64 count, qint64 offset)
+    // stays as it was (blank). A failed read is a ToolError.
+    void readRecord(char *to, qint64 count, qint64 offset)
     {
-        qint64 done = 0;
-        while (done < count) {
-            const ssize_t got = ::pread(fd, to + done, size_t(count - done), off_t(start + offset + done));
-            if (got > 0) {
-                done += got;
-            } else if (got < 0 && errno == EINTR) {
-                continue;
-            } else {
-                if (got < 0)
-                    throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(errno)));
-                return;
-            }
-        }
+        if (const int error = ahead->read(to, count, offset))
+            throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(error)));
     }
 };
 
 namespace {
 
-qint32 recordsIn(qint64 bytes, qsizetype recordSize)
+qint64 recordsIn(qint64 bytes, qsizetype recordSize)
 {
-    return recordSize > 0 ? qint32(qMin<qint64>((bytes + recordSize - 1) / recordSize, INT_MAX)) : 0;
+    return recordSize > 0 ? (bytes + recordSize - 1) / recordSize : 0;
 }
 
 } // namespace
@@ -91,15 +49,15 @@ RawFont RawFont::read(const QString &path, const RecordLayout &layout, std::opti
 {
     auto file = std::make_shared<File>();
     QString reason;
-    qint64 size = 0;
-    file->fd = openReadable(QFile::encodeName(path), Devices::AreRefused, &reason, &size);
-    if (file->fd < 0)
+    if (!file->reader.open(nativeFileName(path), Devices::AreRefused, &reason))
         throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
+    const qint64 size = file->reader.size();
     if (skipBytes > size)
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 holds %2 bytes, fewer than the %3 to skip").arg(path).arg(size).arg(skipBytes));
     file->path = path;
     file->start = skipBytes;
     file->size = size - skipBytes;
+    file->ahead.emplace(file->reader, file->start, file->size);
     RawFont font;
     font.m_file = std::move(file);
     font.m_layout = layout;

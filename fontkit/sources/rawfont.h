@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -33,7 +34,11 @@ public:
     QString pastEnd(qint32 record, const QString &path) const;
 
     const RecordLayout &layout() const { return m_layout; }
-    qint32 recordCount() const { return m_records; }
+    // Records are addressed by 32-bit numbers: a file of more records has
+    // its first 2^31 - 1 addressable, and fileRecords() says how many it
+    // holds (for messages, and to refuse work that would need the rest).
+    qint32 recordCount() const { return qint32(qMin<qint64>(m_records, std::numeric_limits<qint32>::max())); }
+    qint64 fileRecords() const { return m_records; }
     // The bytes of a font held in memory (empty for one read from a file).
     const QByteArray &bytes() const { return m_bytes; }
 
@@ -48,7 +53,7 @@ private:
     std::shared_ptr<File> m_file;  // when read from a file
     QByteArray m_bytes;            // when held in memory
     RecordLayout m_layout;
-    qint32 m_records = 0;
+    qint64 m_records = 0;
 };
 
 // A raw font as a source: for each glyph wanted, the record `recordOf`

@@ -1,0 +1,35 @@
+#ifndef QUORVANE_READAHEAD_H
+#define QUORVANE_READAHEAD_H
+
+#include "filereader.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// Streaming through a file: reads that follow each other (record after
+// record) are served from a window read ahead, so that a whole file read
+// in small pieces costs one system call per window, not one per piece. A
+// read elsewhere is read alone and leaves the window as it was.
+class ReadAhead
+{
+public:
+    // Positions are counted from `start` bytes into `file` (a header left
+    // out), and nothing past `start + length` is read ahead.
+    ReadAhead(const FileReader &file, qint64 start, qint64 length) : m_file(file), m_start(start), m_length(length) {}
+
+    // Reads up to `count` bytes at `offset` into `to`; what is not there
+    // leaves `to` as it was. The errno of a failed read, else 0.
+    int read(char *to, qint64 count, qint64 offset);
+
+    static constexpr qint64 kWindow = 64 * 1024;
+
+private:
+    const FileReader &m_file;
+    qint64 m_start;
+    qint64 m_length;
+    QByteArray m_window;
+    qint64 m_windowOffset = 0;
+    qint64 m_nextOffset = -1;  // where the last read ended
+};
+
+#endif

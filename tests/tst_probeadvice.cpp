@@ -1,0 +1,233 @@
+// The probe's advice, followed as a user would: its convert command run in
+// a shell, its viewer command line parsed by the shell and handed to the
+// viewer's window, which must come up with no error and draw, dot for dot,
+// the glyph of the code the advice names. Every encoding, every layout,
+// single-byte fonts, files that start past the table's first code (in
+// UNICODE at U+4E00, which the advice writes as U+4E00), a header, a zone
+// left out, and files whose names start with a dash.
+
+#include "commandline.h"
+#include "encodings.h"
+#include "glyphposition.h"
+#include "picturecheck.h"
+#include "probe/probe.h"
+#include "probecorpus.h"
+#include "spinedit.h"
+#include "testfiles.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+ReferenceGlyphs &reference()
+{
+    static ReferenceGlyphs glyphs(*findReferenceFont());
+    return glyphs;
+}
+
+// Closes the message boxes the window opens and keeps their text: the
+// advice must open none.
+class ErrorBoxes : public QObject
+{
+public:
+    QStringList seen;
+
+    ErrorBoxes()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen.append(box->text());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// A command run by the shell in `directory`, with quorvane-font on the path.
+QProcess *shellIn(const QString &directory, const QString &command)
+{
+    auto *shell = new QProcess;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(QUORVANE_FONT_TOOL)).path()
+                                                   + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    shell->setProcessEnvironment(environment);
+    shell->setWorkingDirectory(directory);
+    shell->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    shell->waitForFinished(120000);
+    return shell;
+}
+
+// The viewer's arguments as the shell hands them over: the program's name
+// replaced by a printf of each word and a NUL.
+QList<QByteArray> viewerArguments(const QString &directory, const QString &viewerCommand)
+{
+    const QString program = QStringLiteral("quorvane ");
+    if (!viewerCommand.startsWith(program))
+        return {};
+    std::unique_ptr<QProcess> shell(
+        shellIn(directory, QStringLiteral("printf '%s\\0' ") + viewerCommand.mid(program.size())));
+    QList<QByteArray> arguments{"quorvane"};
+    for (const QByteArray &word : shell->readAllStandardOutput().split('\0'))
+        if (!word.isEmpty())
+            arguments.append(word);
+    return arguments;
+}
+
+// The code the advice shows: --code's, or in 定位 mode the one its rule
+// gives as the example ("e.g. 3222 for D2BB").
+QString namedCode(const QList<QByteArray> &arguments, const ProbeAdvice &advice)
+{
+    const qsizetype at = arguments.indexOf("--code");
+    if (at >= 0 && at + 1 < arguments.size())
+        return QString::fromLatin1(arguments[at + 1]);
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral(" for ((U\\+)?[0-9A-F]+)$")).match(advice.locateRule);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// The glyph of that code as the corpus draws it, in the viewer's layout.
+QByteArray expectedRecord(const CorpusFont &font, const QString &code)
+{
+    QString digits = code;
+    digits.remove(QStringLiteral("U+"));
+    bool ok = false;
+    const int value = digits.toInt(&ok, 16);
+    if (!ok)
+        return {};
+    const RecordLayout viewer{font.layout.width, font.layout.height};
+    return makeFont(CorpusFont{font.source, font.encoding, value, 1, viewer});
+}
+
+RecordLayout cell(int side, Scan scan = Scan::Rows, BitOrder order = BitOrder::MsbFirst, bool inkIsOne = true)
+{
+    return RecordLayout{side, side, scan, order, inkIsOne};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CorpusFont)
+
+class TestProbeAdvice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void theViewerOpensAtTheNamedGlyph_data();
+    void theViewerOpensAtTheNamedGlyph();
+};
+
+void TestProbeAdvice::initTestCase()
+{
+    QVERIFY2(findReferenceFont().has_value(), "no reference font (scripts/setup.sh installs fonts-wqy-zenhei)");
+    QVERIFY(QFile::exists(kUming));
+}
+
+void TestProbeAdvice::theViewerOpensAtTheNamedGlyph_data()
+{
+    QTest::addColumn<CorpusFont>("font");
+    QTest::addColumn<QString>("fileName");
+    const Source &U = kUnifont;
+    const char *const all[] = {"GB2312", "GBK", "BIG5", "SJIS", "UNICODE"};
+    const int firsts[] = {0xA1A1, 0x8140, 0xA140, 0x8140, 0x0000};
+
+    // Each encoding as the viewer reads it: code mode at once.
+    for (int i = 0; i < 5; ++i)
+        QTest::newRow(all[i]) << CorpusFont{U, QString::fromLatin1(all[i]), firsts[i], 0, cell(16)} << "font.bin";
+    // Every other layout, the encodings taking turns: converted first.
+    int turn = 2;
+    for (Scan scan : {Scan::Rows, Scan::Columns, Scan::ColumnBands, Scan::RowBands}) {
+        for (BitOrder order : {BitOrder::MsbFirst, BitOrder::LsbFirst}) {
+            for (bool inkIsOne : {true, false}) {
+                const RecordLayout layout = cell(16, scan, order, inkIsOne);
+                if (layout == cell(16))
+                    continue;
+                const int i = turn++ % 5;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(all[i], layoutDescription(layout))))
+                    << CorpusFont{U, QString::fromLatin1(all[i]), firsts[i], 0, layout} << "font.bin";
+            }
+        }
+    }
+    // Files that start past the table's first code: 定位 mode, or the
+    // conversion's --first-code (U+4E00 in UNICODE).
+    QTest::newRow("GB2312 hanzi from B0A1") << CorpusFont{U, "GB2312", 0xB0A1, 0, cell(16)} << "font.bin";
+    QTest::newRow("SJIS kanji from 889F, columns")
+        << CorpusFont{U, "SJIS", 0x889F, 0, cell(16, Scan::Columns)} << "font.bin";
+    QTest::newRow("UNICODE CJK block from U+4E00") << CorpusFont{U, "UNICODE", 0x4E00, 20902, cell(16)} << "font.bin";
+    QTest::newRow("UNICODE CJK block from U+4E00, ink 0")
+        << CorpusFont{U, "UNICODE", 0x4E00, 20902, cell(16, Scan::Rows, BitOrder::MsbFirst, false)} << "font.bin";
+    QTest::newRow("UNICODE from U+3000, 24x24 columns")
+        << CorpusFont{kUming, "UNICODE", 0x3000, 10000, cell(24, Scan::Columns)} << "font.bin";
+    // A header, a zone left out, single-byte fonts.
+    QTest::newRow("BIG5 after a 64-byte header")
+        << CorpusFont{U, "BIG5", 0xA140, 0, cell(16), 64} << "font.bin";
+    QTest::newRow("BIG5 without C6A1-C8FE")
+        << CorpusFont{U, "BIG5", 0xA140, 0, cell(16), 0, 0, {0xC6A1, 0xC8FE}} << "font.bin";
+    QTest::newRow("95 glyphs from the space, 8x16") << CorpusFont{U, "", 0x20, 95, {8, 16}} << "font.bin";
+    QTest::newRow("256 glyphs 8x16 columns lsb")
+        << CorpusFont{U, "", 0x00, 256, {8, 16, Scan::Columns, BitOrder::LsbFirst}} << "font.bin";
+    // A name the programs would take for an option.
+    QTest::newRow("a name with a dash, as it is") << CorpusFont{U, "GB2312", 0xA1A1, 0, cell(16)} << "-font.bin";
+    QTest::newRow("a name with a dash, converted")
+        << CorpusFont{U, "GB2312", 0xA1A1, 0, cell(16, Scan::Columns)} << "--font.bin";
+}
+
+void TestProbeAdvice::theViewerOpensAtTheNamedGlyph()
+{
+    QFETCH(CorpusFont, font);
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(fileName), makeFont(font)));
+
+    const ProbeResult result = probeFont(makeFont(font), &reference());
+    QVERIFY(result.confident);
+    const ProbeAdvice advice = adviseFor(result.guesses.front(), fileName);
+    const QString said = advice.convertCommand + QLatin1Char('\n') + advice.viewerCommand;
+    if (!advice.convertCommand.isEmpty()) {
+        std::unique_ptr<QProcess> convert(shellIn(dir.path(), advice.convertCommand));
+        QVERIFY2(convert->exitCode() == 0, qPrintable(said + QLatin1Char('\n') + convert->readAllStandardError()));
+    }
+    const QList<QByteArray> arguments = viewerArguments(dir.path(), advice.viewerCommand);
+    const CommandLine commandLine = parseCommandLine(arguments);
+    QVERIFY2(commandLine.answer == CommandLine::Answer::OpenWindow && commandLine.error.isEmpty(),
+             qPrintable(said + QLatin1Char('\n') + commandLine.error));
+    QVERIFY2(commandLine.controls.displays(), qPrintable(said));
+    const QString code = namedCode(arguments, advice);
+    const QByteArray expected = expectedRecord(font, code);
+    QVERIFY2(!expected.isEmpty(), qPrintable(said));
+
+    // Relative names, as typed in the folder the advice was given in.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    ErrorBoxes boxes;
+    TForm1 form(dir.filePath(QStringLiteral("DSET.ini")));
+    form.show();
+    form.startWhenShown(commandLine.fontPath, commandLine.controls);
+    QTRY_VERIFY2(form.fontFile().isOpen() || !boxes.seen.isEmpty(), qPrintable(said));
+    QTRY_VERIFY2(!form.Image1->pixmap().isNull() || !boxes.seen.isEmpty(), qPrintable(said));
+    QDir::setCurrent(before);
+    QVERIFY2(boxes.seen.isEmpty(), qPrintable(said + QLatin1Char('\n') + boxes.seen.join(QLatin1Char('\n'))));
+    const QString wrong = firstWrongPixel(form.Image1->pixmap().toImage(), font.layout.width, font.layout.height,
+                                          form.SpinEdit3->value(), recordDots(expected, font.layout.width));
+    QVERIFY2(wrong.isEmpty(), qPrintable(said + QStringLiteral("\nnot the glyph of %1: ").arg(code) + wrong));
+}
+
+QTEST_MAIN(TestProbeAdvice)
+#include "tst_probeadvice.moc"
