@@ -1052,5 +1052,9 @@ byte of the font holds.</source>
         <source>%1 text, not UTF-8 (convert it first: iconv -f %1 -t UTF-8)</source>
         <translation>这是 %1 文字，不是 UTF-8（请先转换：iconv -f %1 -t UTF-8）</translation>
     </message>
+    <message>
+        <source>%1 holds %2 records, more than a conversion numbers (%3): take part of it with --from and --count</source>
+        <translation>%1 含 %2 条记录，超过一次转换能编号的数目（%3）：请用 --from 和 --count 取其中一部分</translation>
+    </message>
 </context>
 </TS>
