@@ -12,15 +12,18 @@ constexpr Encoding kEncodings[] = {
     // AA-AF that no character uses; some carry the user rows F8-FE.
     {"GB2312", {{0x00, 0xA1, 0xF7}}, {{0x00, 0xA1, 0xFE}}, "GB2312", {"GB2312.1980", "0", true},
      SevenBitForm::ClearHighBits, 0xB0A1, {0xAAA1, 0xAFFE}, 0xFE},
-    {"GBK", {{0x00, 0x81, 0xFE}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFE}}, "GBK", {"GBK", "0", false}},
+    // GB18030 gives GBK's user-defined rows their private-use characters.
+    {"GBK", {{0x00, 0x81, 0xFE}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFE}}, "GBK", {"GBK", "0", false},
+     SevenBitForm::ClearHighBits, 0, {}, 0, {"GB18030", nullptr}},
     // Hanzi from A440; the rarely used C6A1-C8FE is often left out; user
-    // rows FA-FE follow the table in some files.
+    // rows FA-FE follow the table in some files. The Hong Kong table reads
+    // some punctuation (A145 as U+2022, not U+2027) and C6A1-C8FE otherwise.
     {"BIG5", {{0x00, 0xA1, 0xF9}}, {{0x00, 0x40, 0x7E}, {0x7F, 0xA1, 0xFE}}, "BIG5", {"BIG5", "0", false},
-     SevenBitForm::ClearHighBits, 0xA440, {0xC6A1, 0xC8FE}, 0xFE},
+     SevenBitForm::ClearHighBits, 0xA440, {0xC6A1, 0xC8FE}, 0xFE, {"BIG5-HKSCS", nullptr}},
     // glibc's SHIFT_JIS is JIS X 0208 without the Windows additions (CP932);
     // kanji files start at 889F.
     {"SJIS", {{0x00, 0x81, 0x9F}, {0xE0, 0xE0, 0xFC}}, {{0x00, 0x40, 0x7E}, {0x7F, 0x80, 0xFC}}, "SHIFT_JIS",
-     {"JISX0208.1983", "0", true}, SevenBitForm::FromShiftJis, 0x889F},
+     {"JISX0208.1983", "0", true}, SevenBitForm::FromShiftJis, 0x889F, {}, 0, {"CP932", nullptr}},
     {"UNICODE", {{0x00, 0x00, 0xFF}}, {{0x00, 0x00, 0xFF}}, nullptr, {"ISO10646", "1", false}},
 };
 

@@ -93,6 +93,11 @@ struct Encoding
     int usualFirstCode = 0;
     CodeRange leftOutZone = {};
     int lastExtraLead = 0;
+    // Other iconv tables of the same encoding, which some converters and
+    // systems use and which give a few codes other characters (Windows'
+    // CP932 and glibc's SHIFT_JIS at 8160, the wave dash): answers about a
+    // code name them where they disagree. Up to two; nullptr: none.
+    std::array<const char *, 2> otherCharsets = {};
 
     QLatin1StringView displayName() const { return QLatin1StringView(name); }
 

@@ -1,6 +1,7 @@
 #include "benchlines.h"
 
 #include "buildlines.h"
+#include "difflines.h"
 #include "drawinglines.h"
 #include "interchangelines.h"
 #include "probelines.h"
@@ -32,6 +33,8 @@ QList<BenchLine> benchLines()
         {QStringLiteral("subset of 500 characters from a GBK 24 × 24 font, with its index"), QStringLiteral("ms"), 2.0,
          measureGbkSubset},
         {QStringLiteral("BDF of all 8,178 GB2312 16 × 16 records"), QStringLiteral("ms"), 2.0, measureGb2312Bdf},
+        {QStringLiteral("diff of two 8 MB fonts (32 × 32 UNICODE, one record in 64 changed)"), QStringLiteral("ms"), 2.0,
+         measureDiff},
         {QStringLiteral("probe a 2 MB file"), QStringLiteral("s"), 1.0, measureProbe, true},
         {QStringLiteral("probe an 8 MB file"), QStringLiteral("s"), 1.0, measureLargeProbe, true},
         {QStringLiteral("probe 8 MB of a program (no font)"), QStringLiteral("s"), 1.0, measureProgramProbe, true},

@@ -7,12 +7,12 @@
 _quorvane_font_choices()
 {
     case "$2" in
-    --encoding | -e | --to-encoding) echo "GB2312 GBK BIG5 SJIS UNICODE record" ;;
-    --scan | --to-scan) echo "rows columns column-bands row-bands" ;;
-    --bit-order | --to-bit-order) echo "msb lsb" ;;
-    --ink | --to-ink) echo "1 0" ;;
+    --encoding | -e | --to-encoding | --b-encoding) echo "GB2312 GBK BIG5 SJIS UNICODE record" ;;
+    --scan | --to-scan | --b-scan) echo "rows columns column-bands row-bands" ;;
+    --bit-order | --to-bit-order | --b-bit-order) echo "msb lsb" ;;
+    --ink | --to-ink | --b-ink) echo "1 0" ;;
     --format) LC_ALL=C "$1" --help 2>/dev/null | sed -n '/^Output formats/,/^$/{s/^  \([a-z0-9-][a-z0-9-]*\) .*/\1/p}' ;;
-    --charset | --to-charset) iconv --list 2>/dev/null | tr -d ',' | tr ' ' '\n' | sed -e 's|//$||' -e '/^$/d' ;;
+    --charset | --to-charset | --b-charset) iconv --list 2>/dev/null | tr -d ',' | tr ' ' '\n' | sed -e 's|//$||' -e '/^$/d' ;;
     esac
 }
 

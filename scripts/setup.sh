@@ -43,6 +43,7 @@ test_packages=(
     xfonts-intl-chinese xfonts-intl-japanese xfonts-shinonome   # bitmap fonts the font toolkit's tests read
     xfonts-utils                          # bdftopcf: checks the BDF fonts the toolkit writes
     kbd                                   # psfgettable: reads back the PSF fonts' Unicode tables
+    python3                               # its codecs: a second converter's tables, against which where is checked
 )
 screenshot_packages=(
     xvfb xauth                            # a virtual display for scripts/screenshot.sh (xvfb-run needs xauth)

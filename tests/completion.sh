@@ -72,10 +72,16 @@ quorvane-font convert --format b|binary|c
 quorvane-font build --charset CP93|CP932|-
 quorvane-font show --font @gb|@gbk.bin|-
 quorvane-font probe @|@gb2312.bin|-
+quorvane-font wh|where|-
+quorvane-font where --of|--offset|-
+quorvane-font diff --b-sc|--b-scan|--scan
+quorvane-font diff --b-scan |columns|msb
+quorvane-font diff --b-encoding G|GBK|-
+quorvane-font diff @gb2312.bin @gb|@gbk.bin|-
 CASES
 
 # The words offered for a value are the command's own.
-for case in "build --encoding" "build --scan" "build --bit-order" "build --format" "convert --format" "convert --to-scan"; do
+for case in "build --encoding" "build --scan" "build --bit-order" "build --format" "convert --format" "convert --to-scan" "diff --b-scan" "where --encoding"; do
     read -r command option <<<"$case"
     help="$(quorvane-font "$command" --help)"
     for word in $(complete_line "quorvane-font $command $option "); do

@@ -21,6 +21,8 @@ int runBuildCommand(const QStringList &arguments);
 int runShowCommand(const QStringList &arguments);
 int runSheetCommand(const QStringList &arguments);
 int runConvertCommand(const QStringList &arguments);
+int runWhereCommand(const QStringList &arguments);
+int runDiffCommand(const QStringList &arguments);
 int runProbeCommand(const QStringList &arguments);
 
 #endif

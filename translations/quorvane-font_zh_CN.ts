@@ -23,6 +23,14 @@
         <source>Guess what an unknown raw font file is, and how to open or convert it</source>
         <translation>推测未知的点阵字库文件是什么，以及如何打开或转换它</translation>
     </message>
+    <message>
+        <source>Tell a character&apos;s codes, zone and record in each encoding, or what a record holds</source>
+        <translation>给出字符在各编码中的代码、区位和记录号，或某条记录存放的是什么</translation>
+    </message>
+    <message>
+        <source>Compare two raw fonts glyph by glyph, each in its own layout</source>
+        <translation>逐字形比较两个点阵字库，各按自己的排列读取</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -857,16 +865,228 @@ Output formats (--format of build and convert):
 </translation>
     </message>
     <message>
+        <source>%1 (%2 bytes) and %3 (%4 bytes) do not both read as whole %5-byte records of %6: if their cells differ, give B&apos;s with --b-width and --b-height</source>
+        <translation>%1（%2 字节）和 %3（%4 字节）不能都读成完整的 %5 字节 %6 记录：如果两者的格子大小不同，请用 --b-width 和 --b-height 给出 B 的格子</translation>
+    </message>
+    <message>
+        <source>a sheet of %1 differing pairs at %2 pixels a dot would be %3 x %4 pixels, more than a sheet can be; draw smaller (--scale)</source>
+        <translation>%1 对不同的字形、每点 %2 像素的字表将是 %3 x %4 像素，超出了字表的上限；请画小一些（--scale）</translation>
+    </message>
+    <message>
+        <source>diff: compare both fonts by code or both by record number</source>
+        <translation>diff：两个字库要么都按代码比较，要么都按记录序号比较</translation>
+    </message>
+    <message>
+        <source>record %1</source>
+        <translation>记录 %1</translation>
+    </message>
+    <message>
+        <source>%1: 1 dot differs</source>
+        <translation>%1：1 个点不同</translation>
+    </message>
+    <message>
+        <source>%1: %2 dots differ</source>
+        <translation>%1：%2 个点不同</translation>
+    </message>
+    <message>
+        <source>%1: only in %2</source>
+        <translation>%1：只在 %2 中</translation>
+    </message>
+    <message>
+        <source>offset %1 is in the %2-byte header, before the first record</source>
+        <translation>偏移 %1 位于 %2 字节的文件头中，在第一条记录之前</translation>
+    </message>
+    <message>
+        <source>offset %1 is past the end of %2 (%3 bytes)</source>
+        <translation>偏移 %1 超出了 %2 的末尾（%3 字节）</translation>
+    </message>
+    <message>
+        <source>offset %1 is past the last record number a font can have</source>
+        <translation>偏移 %1 超出了字库可能有的最后一个记录序号</translation>
+    </message>
+    <message>
+        <source>where: &quot;%1&quot; is not a Unicode code point (hexadecimal, up to 10FFFF)</source>
+        <translation>where：“%1”不是 Unicode 码位（十六进制，最大 10FFFF）</translation>
+    </message>
+    <message>
+        <source>where: give characters, --code, --unicode, --record or --offset</source>
+        <translation>where：请给出字符、--code、--unicode、--record 或 --offset</translation>
+    </message>
+    <message>
+        <source>where: look up characters or codes, or a --record or --offset, not both</source>
+        <translation>where：要么查字符或代码，要么查 --record 或 --offset，不能同时查</translation>
+    </message>
+    <message>
+        <source>where: give one of --record and --offset</source>
+        <translation>where：给出 --record 和 --offset 中的一个</translation>
+    </message>
+    <message>
+        <source>where: --code needs the --encoding it is a code of</source>
+        <translation>where：--code 需要它所属的 --encoding</translation>
+    </message>
+    <message>
+        <source>where: finding characters in a font needs its --encoding</source>
+        <translation>where：在字库中查找字符需要它的 --encoding</translation>
+    </message>
+    <message>
+        <source>zone %1 position %2</source>
+        <translation>区位 %1%2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>: in the file</source>
+        <translation>：在文件中</translation>
+    </message>
+    <message>
+        <source>: past the end of the file (%1 bytes)</source>
+        <translation>：超出文件末尾（%1 字节）</translation>
+    </message>
+    <message>
+        <source>record %1, byte %2</source>
+        <translation>记录 %1，字节 %2</translation>
+    </message>
+    <message>
+        <source>no character</source>
+        <translation>无字符</translation>
+    </message>
+    <message>
+        <source>%1 font, %2</source>
+        <translation>%1 字库，%2</translation>
+    </message>
+    <message>
+        <source>no %1 code, so no record</source>
+        <translation>没有 %1 代码，因此没有记录</translation>
+    </message>
+    <message>
+        <source>spare bits, no dots</source>
+        <translation>空闲位，没有点</translation>
+    </message>
+    <message>
+        <source>row %1, dots %2-%3</source>
+        <translation>第 %1 行，第 %2-%3 点</translation>
+    </message>
+    <message>
+        <source>column %1, rows %2-%3</source>
+        <translation>第 %1 列，第 %2-%3 行</translation>
+    </message>
+    <message>
+        <source>dots %1</source>
+        <translation>点 %1</translation>
+    </message>
+    <message>
+        <source>offset %1: record %2, its byte %3 of %4: %5</source>
+        <translation>偏移 %1：记录 %2，%4 字节中的第 %3 字节：%5</translation>
+    </message>
+    <message>
+        <source>past the last %1 code (%2 records)
+</source>
+        <translation>超出了最后一个 %1 代码（%2 条记录）
+</translation>
+    </message>
+    <message>
+        <source>Compares two raw fonts, A and B, glyph by glyph: by code in an --encoding, or by
+record number with --encoding record. Each font is read in its own layout: the options
+describe both unless B&apos;s are given with --b-width, --b-scan and the others. Prints the
+codes whose glyphs differ and by how many dots, those only one font holds, and a
+summary. Exit code 0: the same, 1: different, 2: trouble.</source>
+        <translation>逐字形比较两个点阵字库 A 和 B：按 --encoding 的代码，或用 --encoding record 按记录序号。
+每个字库按自己的排列读取：选项同时描述两者，除非用 --b-width、--b-scan 等给出 B 的。
+列出字形不同的代码及不同的点数、只有一个字库有的代码，以及汇总。
+退出码 0：相同，1：不同，2：出错。</translation>
+    </message>
+    <message>
+        <source>Bytes of a header before A&apos;s first record (default 0).</source>
+        <translation>A 第一条记录之前的文件头字节数（默认 0）。</translation>
+    </message>
+    <message>
+        <source>Bytes of a header before B&apos;s first record (default: A&apos;s).</source>
+        <translation>B 第一条记录之前的文件头字节数（默认同 A）。</translation>
+    </message>
+    <message>
+        <source>Draw the differing pairs side by side into this PNG, the differing dots in red.</source>
+        <translation>把不同的字形成对并排画进这个 PNG，不同的点标成红色。</translation>
+    </message>
+    <message>
+        <source>Pixels per dot on the sheet, 1 to 64 (default 4).</source>
+        <translation>字表上每点的像素数，1 到 64（默认 4）。</translation>
+    </message>
+    <message>
+        <source> of B</source>
+        <translation>（B 的）</translation>
+    </message>
+    <message>
+        <source>diff: give two font files, A and B</source>
+        <translation>diff：请给出两个字库文件 A 和 B</translation>
+    </message>
+    <message>
+        <source>Tells where characters are: their codes in GB2312, GBK, BIG5, SJIS and UNICODE (each
+iconv table&apos;s answer where the tables differ), the zone and position number where the
+encoding has one and, with --encoding (and the font&apos;s layout, or --font), the record
+number and byte offset. The other way round, --record or --offset tell what a record or
+byte of the font holds.</source>
+        <translation>给出字符在哪里：它在 GB2312、GBK、BIG5、SJIS 和 UNICODE 中的代码（码表之间不一致时给出
+每个 iconv 码表的答案），编码有区位号时给出区位号，有 --encoding（以及字库的排列，或
+--font）时给出记录序号和字节偏移。反过来，--record 或 --offset 给出字库的某条记录或某个
+字节存放的是什么。</translation>
+    </message>
+    <message>
+        <source>Raw font file: records are checked against its length.</source>
+        <translation>点阵字库文件：按它的长度检查记录是否在文件中。</translation>
+    </message>
+    <message>
+        <source>A code of the --encoding, e.g. B0A1.</source>
+        <translation>--encoding 中的一个代码，例如 B0A1。</translation>
+    </message>
+    <message>
+        <source>A Unicode code point, e.g. 554A or U+554A.</source>
+        <translation>一个 Unicode 码位，例如 554A 或 U+554A。</translation>
+    </message>
+    <message>
+        <source>What record NUMBER of the font holds, from 0.</source>
+        <translation>字库第 NUMBER 条记录（从 0 起）存放的是什么。</translation>
+    </message>
+    <message>
+        <source>What the byte at this offset of the font holds: its record, row and dots.</source>
+        <translation>字库中这个偏移处的字节存放的是什么：它的记录、行和点。</translation>
+    </message>
+    <message>
+        <source>Bytes of a header before the font&apos;s first record (default 0).</source>
+        <translation>字库第一条记录之前的文件头字节数（默认 0）。</translation>
+    </message>
+    <message>
+        <source>Print the answers as JSON.</source>
+        <translation>以 JSON 输出答案。</translation>
+    </message>
+    <message>
+        <source>%1 against %2: %3 codes compared, %4 the same, %5 differ (%6 dots), %7 only in %1, %8 only in %2</source>
+        <translation>%1 对比 %2：比较了 %3 个代码，%4 个相同，%5 个不同（%6 个点），%7 个只在 %1 中，%8 个只在 %2 中</translation>
+    </message>
+    <message>
+        <source>%1 against %2: %3 records compared, %4 the same, %5 differ (%6 dots), %7 only in %1, %8 only in %2</source>
+        <translation>%1 对比 %2：比较了 %3 条记录，%4 条相同，%5 条不同（%6 个点），%7 条只在 %1 中，%8 条只在 %2 中</translation>
+    </message>
+    <message>
+        <source>The first raw font file.</source>
+        <translation>第一个点阵字库文件。</translation>
+    </message>
+    <message>
+        <source>The second raw font file.</source>
+        <translation>第二个点阵字库文件。</translation>
+    </message>
+    <message>
+        <source>Characters to look up, as they are (UTF-8).</source>
+        <translation>要查的字符，直接给出（UTF-8）。</translation>
+    </message>
+    <message>
         <source>%1 is %2 bytes, too large for a list of characters (at most %3)</source>
         <translation>%1 有 %2 字节，作为字符列表太大了（最多 %3 字节）</translation>
     </message>
     <message>
         <source>%1 text, not UTF-8 (convert it first: iconv -f %1 -t UTF-8)</source>
         <translation>这是 %1 文字，不是 UTF-8（请先转换：iconv -f %1 -t UTF-8）</translation>
-    </message>
-    <message>
-        <source>%1 holds %2 records, more than a conversion numbers (%3): take part of it with --from and --count</source>
-        <translation>%1 有 %2 条记录，超过一次转换所能编号的数目（%3）：请用 --from 和 --count 取其中一部分</translation>
     </message>
     <message>
         <source>%1 stores rows, msb first, ink 1: the %2 records are converted</source>

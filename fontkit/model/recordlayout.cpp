@@ -122,6 +122,27 @@ GlyphBitmap unpackGlyph(QByteArrayView record, const RecordLayout &layout)
     return glyph;
 }
 
+QList<QPoint> dotsOfByte(const RecordLayout &layout, qsizetype byte)
+{
+    // Unpacking a record whose only inked bits are that byte's finds its
+    // dots the way reading the font does, whatever the scan.
+    QList<QPoint> dots;
+    if (byte < 0 || byte >= layout.recordSize())
+        return dots;
+    RecordLayout inkedOnes = layout;
+    inkedOnes.inkIsOne = true;
+    QByteArray record(layout.recordSize(), '\0');
+    record[byte] = char(0xFF);
+    const GlyphBitmap glyph = unpackGlyph(record, inkedOnes);
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (glyph.dot(x, y))
+                dots.append(QPoint(x, y));
+        }
+    }
+    return dots;
+}
+
 std::optional<Scan> scanFromName(QStringView name)
 {
     for (const NamedScan &named : kScans) {

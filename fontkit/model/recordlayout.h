@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringView>
 
@@ -51,6 +53,11 @@ void packGlyphInto(const GlyphBitmap &glyph, const RecordLayout &layout, char *r
 // Reads one record back into a layout.width x layout.height glyph. Bytes
 // past the end of a short record count as blank.
 GlyphBitmap unpackGlyph(QByteArrayView record, const RecordLayout &layout);
+
+// The dots that byte `byte` of a record holds (x, y from the top left),
+// in no particular order; none for a byte past the record or one of
+// spare bits only.
+QList<QPoint> dotsOfByte(const RecordLayout &layout, qsizetype byte);
 
 // Names on the command line: "rows", "columns", "column-bands",
 // "row-bands"; "msb", "lsb". Matching ignores case.
