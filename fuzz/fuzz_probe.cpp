@@ -21,6 +21,7 @@
 #include "fuzzsupport.h"
 #include "model/glyphbitmap.h"
 #include "probe/probe.h"
+#include "sparseinput.h"
 
 #include <QJsonObject>
 
@@ -46,27 +47,6 @@ std::optional<GlyphBitmap> drawBars(char32_t character, int width, int height)
 }
 
 constexpr qsizetype kMaxInput = 1024;
-
-// The fuzzed bytes, then zeros up to `size`: what a sparse file reads as.
-class SparseInput : public ProbeInput
-{
-public:
-    SparseInput(const QByteArray &start, qint64 size) : m_start(start), m_size(size) {}
-    qint64 size() const override { return m_size; }
-    QByteArray read(qint64 offset, qint64 length) const override
-    {
-        if (offset < 0 || offset >= m_size || length <= 0)
-            return {};
-        QByteArray bytes(qsizetype(qMin(length, m_size - offset)), '\0');
-        for (qint64 i = offset; i < qMin<qint64>(offset + bytes.size(), m_start.size()); ++i)
-            bytes[qsizetype(i - offset)] = m_start[qsizetype(i)];
-        return bytes;
-    }
-
-private:
-    QByteArray m_start;
-    qint64 m_size;
-};
 
 // 2 GiB and a little to 2 TiB and a little: past 2^31 records of a few
 // bytes, and of every record size at the top.

@@ -12,6 +12,7 @@
 
 #include "encodings.h"
 #include "probe/probe.h"
+#include "sparseinput.h"
 #include "probecorpus.h"
 #include "model/recordlayout.h"
 
@@ -304,31 +305,6 @@ void TestProbe::aFileIsReadBySampling()
     QVERIFY2(input.m_read < qint64(64) << 20, qPrintable(QString::number(input.m_read)));
 }
 
-namespace {
-
-// A font at the start of a file of any size whose rest is a hole of zeros,
-// as a sparse file reads.
-class SparseInput : public ProbeInput
-{
-public:
-    SparseInput(QByteArray start, qint64 size) : m_start(std::move(start)), m_size(size) {}
-    qint64 size() const override { return m_size; }
-    QByteArray read(qint64 offset, qint64 length) const override
-    {
-        if (offset < 0 || offset >= m_size || length <= 0)
-            return {};
-        QByteArray bytes(qsizetype(qMin(length, m_size - offset)), '\0');
-        for (qint64 i = offset; i < qMin<qint64>(offset + bytes.size(), m_start.size()); ++i)
-            bytes[qsizetype(i - offset)] = m_start[qsizetype(i)];
-        return bytes;
-    }
-
-private:
-    QByteArray m_start;
-    qint64 m_size;
-};
-
-} // namespace
 
 // Record counts and offsets past 2^31 (a file of more than 64 GiB of
 // 32-byte records): every byte is still accounted for, in bounded work.
