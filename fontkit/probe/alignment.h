@@ -61,6 +61,10 @@ std::vector<qint64> usualFirstOrdinals(int order);
 // glyphs, for seconds.
 constexpr qint64 kWorkBudget = 1500000;
 constexpr qint64 kUnpromisingBudget = 300000;
+// Sizes after the first get less: the first size the content points to is
+// the record, or its half (a band scan's two alike halves), and a band
+// scan's record shows its promise in its first few packings.
+constexpr qint64 kLaterSizeBudget = 100000;
 // Record sizes that each get the smaller budget afresh: the first three
 // the content points to (a 16-dot band scan's two alike halves make half
 // the record look like one, and its double may come before the record).
@@ -100,6 +104,7 @@ private:
     struct Features;
     const Features &featuresIn(const RecordLayout &layout);
     void addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype recordSize);
+    void notePromising(const std::vector<Alignment> &alignments);
 
     const RecordReader &m_reader;
     ReferenceGlyphs &m_reference;

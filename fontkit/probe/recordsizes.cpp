@@ -35,6 +35,12 @@ constexpr double kDivisorShare = 0.5;
 // Other periods are tried when they explain this share of the best.
 constexpr double kOthersShare = 0.3;
 constexpr size_t kMaxCandidates = 5;
+// Glyphs leave lines and parts of lines blank, so a font has many bytes
+// that are all paper (0x00, or 0xFF where ink is 0): the fonts tried have
+// at least 7 % of them, and random bytes 0.8 %. Text, hexadecimal dumps
+// and numbers have none at all, yet repeat at their line lengths; below
+// this share a file is no font, whatever repeats in it.
+constexpr double kMinBlankShare = 0.005;
 
 struct Sample
 {
@@ -62,6 +68,12 @@ Sample takeSample(const RecordReader &reader)
     for (const SampleChunk &chunk : sampleChunks(reader.fileSize()))
         addChunk(sample, reader, chunk.start, chunk.length);
     return sample;
+}
+
+bool hasBlankBytes(const Sample &sample)
+{
+    const auto blank = std::count_if(sample.ink.begin(), sample.ink.end(), [](quint8 ink) { return ink == 0 || ink == 8; });
+    return double(blank) >= kMinBlankShare * double(sample.ink.size());
 }
 
 struct Explained
@@ -106,6 +118,8 @@ std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
     const Sample sample = takeSample(reader);
     const qsizetype n = qsizetype(sample.ink.size());
     if (n < 16)
+        return {};
+    if (!hasBlankBytes(sample))
         return {};
     double sum = 0;
     for (quint8 ink : sample.ink)
