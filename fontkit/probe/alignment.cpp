@@ -49,11 +49,6 @@ constexpr double kZoneMargin = 0.3;
 // A zone left out must be shown by at least this many references.
 constexpr int kMinZoneMatches = 2;
 
-// Longest header: files with one keep it small.
-constexpr qint64 kMaxHeaderBytes = 1024;
-// Codes of a single-byte font.
-constexpr qint64 kSingleByteCodes = 0x100;
-
 // Whether a file could be read so: a header no longer than headers are,
 // and no more codes than a single-byte font has.
 bool admissible(const Alignment &alignment, qint64 records)
