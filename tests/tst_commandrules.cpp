@@ -50,7 +50,7 @@ void TestCommandRules::refusesWhatDoesNotGoTogether_data()
     }) << QStringLiteral("build: --native needs a --font with its own code table");
     QTest::newRow("--native with a font") << Rule([] {
         BuildOptions options;
-        options.fontPath = QStringLiteral("guob16.pcf.gz");
+        options.fonts = {QStringLiteral("guob16.pcf.gz")};
         options.native = true;
         checkBuildOptions(options);
     }) << QString();
