@@ -74,6 +74,7 @@ private slots:
     void buildsFromSeveralSources_data();
     void buildsFromSeveralSources();
     void rawAsciiBesideTrueType();
+    void bdfKeepsEachGlyphsWidth();
 
     void refusesBadInvocation_data();
     void refusesBadInvocation();
@@ -428,6 +429,44 @@ void TestFontBuild::rawAsciiBesideTrueType()
     const QByteArray built = readFile(path("ui.bin"));
     QCOMPARE(built.left(32), packGlyph(a.resized(16, 16), RecordLayout{}));
     QCOMPARE(built.mid(32, 32), packGlyph(zenHei->render(U'啊'), RecordLayout{}));
+}
+
+// In BDF an 8 x 16 glyph beside 16 x 16 ones keeps its width (its BBX and
+// advance), where a raw font can only place it at the left of the cell:
+// bdftopcf takes the font, and FreeType reads each glyph back into the
+// same records as the binary build.
+void TestFontBuild::bdfKeepsEachGlyphsWidth()
+{
+    const GlyphBitmap a = glyphFromText(u"########/#......#/#......#/########");
+    QVERIFY(writeFile(path("a.bin"), makeFont(RecordLayout{8, 16}, 128, {{0x41, a}})));
+    QVERIFY(writeFile(path("zhong.hex"), "4E2D:" + kWide + "\n"));
+    const QStringList sources{"-f", path("a.bin") + ":8x16,record", "-f", path("zhong.hex"), "-e", "UNICODE",
+                              "--chars", "A中"};
+    const ToolRun bdf = runFontTool(QStringList{"build", "--format", "bdf", "-o", path("mixed.bdf")} + sources);
+    QVERIFY2(bdf.exitCode == 0, bdf.err.constData());
+    const QByteArray text = readFile(path("mixed.bdf"));
+    const qsizetype letter = text.indexOf("STARTCHAR uni0041\n");
+    const qsizetype hanzi = text.indexOf("STARTCHAR uni4E2D\n");
+    QVERIFY(letter >= 0 && hanzi >= 0);
+    QVERIFY2(text.mid(letter, hanzi - letter).contains("DWIDTH 8 0\nBBX 8 16 0 -2\nBITMAP\nFF\n81\n81\nFF\n00\n"),
+             text.mid(letter, hanzi - letter).constData());
+    QVERIFY(text.mid(hanzi).contains("DWIDTH 16 0\nBBX 16 16 0 -2\nBITMAP\n0102\n"));
+
+    QProcess bdftopcf;
+    bdftopcf.start(QStringLiteral("bdftopcf"), {QStringLiteral("-o"), path("mixed.pcf"), path("mixed.bdf")});
+    if (!bdftopcf.waitForStarted())
+        QSKIP("bdftopcf (xfonts-utils) is not installed");
+    QVERIFY(bdftopcf.waitForFinished(60000));
+    QCOMPARE(bdftopcf.exitCode(), 0);
+    QCOMPARE(bdftopcf.readAllStandardError(), QByteArray());
+
+    const ToolRun binary = runFontTool(QStringList{"build", "-o", path("mixed.bin")} + sources);
+    QVERIFY2(binary.exitCode == 0, binary.err.constData());
+    const ToolRun back = runFontTool({"build", "-f", path("mixed.pcf"), "-e", "UNICODE", "--chars", "A中",
+                                      "-o", path("back.bin")});
+    QVERIFY2(back.exitCode == 0, back.err.constData());
+    QCOMPARE(readFile(path("back.bin")), readFile(path("mixed.bin")));
+    QCOMPARE(readFile(path("mixed.bin")).left(32), packGlyph(a.resized(16, 16), RecordLayout{}));
 }
 
 void TestFontBuild::refusesBadInvocation_data()

@@ -125,7 +125,8 @@ RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
         const std::optional<char32_t> character = converter.toCodePoint(code >> 8, code & 0xFF);
         if (character)
             ++font.characters;
-        sink(index, maker.record(WantedGlyph{index, code, character}));
+        const QByteArrayView record = maker.record(WantedGlyph{index, code, character});
+        sink(index, record, maker.width());
     }
     font.glyphs = maker.counts();
     return font;

@@ -18,8 +18,10 @@
 // output costs nothing; none may be a file the command reads, nor the
 // font another of them; they replace their old files together at the end.
 
-// Each record of a font, handed on as it is made.
-using RecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
+// Each record of a font, handed on as it is made, with its glyph's own
+// width (no more than the cell's: RecordMaker::width()), which a format
+// that stores each glyph's width keeps.
+using RecordSink = std::function<void(qint32 record, QByteArrayView bytes, int width)>;
 
 struct FontOutputOptions
 {
