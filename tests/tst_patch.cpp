@@ -114,6 +114,9 @@ void TestPatch::initTestCase()
     grey.setPixel(3, 5, qRgb(0x80, 0x80, 0x80));
     QVERIFY(grey.save(path("grey.png"), "PNG"));
     QVERIFY(writeFile(path("notapng.png"), "GIF89a, not a PNG"));
+    // A PNG of the cell's size cut short after its header: libpng fails on
+    // its pixels (and would say so on stderr itself).
+    QVERIFY(writeFile(path("cut.png"), readFile(path("tee.png")).left(40)));
     QVERIFY(writeFile(path("rest.hex"), "554A:" + kWide + "\n"));
     // Another raw font in its own layout: 16 x 16 columns, lsb, ink 0,
     // with an F at 啊 (B0A1) and at 阿 (B0A2).
@@ -295,6 +298,8 @@ void TestPatch::refuses_data()
                                              << dir + "/narrow.png is 8 x 16 pixels; the cell is 16 x 16";
     QTest::newRow("a PNG with a grey pixel") << gb + QStringList{"--code", "B0A1", "--png", "@/grey.png"} << 1
                                              << dir + "/grey.png: the pixel at x 3, y 5 is #808080, neither black (inked) nor white (blank)";
+    QTest::newRow("a PNG cut short") << gb + QStringList{"--code", "B0A1", "--png", "@/cut.png"} << 1
+                                     << "cannot read " + dir + "/cut.png: Unable to read image data";
     QTest::newRow("no PNG at all") << gb + QStringList{"--code", "B0A1", "--png", "@/notapng.png"} << 1
                                    << dir + "/notapng.png is no PNG picture";
     QTest::newRow("a record past the end") << QStringList{"--record", "8179", "--png", "@/tee.png"} << 1

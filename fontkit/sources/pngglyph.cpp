@@ -6,7 +6,15 @@
 #include "filereader.h"
 
 #include <QCoreApplication>
+#include <QBuffer>
+#include <QtEndian>
 #include <QImage>
+#include <QImageReader>
+
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +38,48 @@ QByteArray pngBytes(const QString &path)
     return bytes;
 }
 
+// A PNG's size from its header (the signature, then the IHDR chunk's
+// width and height, big-endian); nothing when the bytes are no PNG. Read
+// here rather than by libpng, which says what it finds wrong on stderr
+// itself, past any message handler.
+std::optional<QSize> pngSize(const QByteArray &bytes)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    if (bytes.size() < 24 || !bytes.startsWith(signature))
+        return std::nullopt;
+    const auto word = [&](int at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
+    if (word(16) == 0 || word(20) == 0 || word(16) > 0x7FFFFFFF || word(20) > 0x7FFFFFFF)
+        return std::nullopt;
+    return QSize(int(word(16)), int(word(20)));
+}
+
+// Keeps stderr closed while it lives: libpng's own words on a damaged
+// picture would come before the toolkit's one line.
+class QuietStderr
+{
+public:
+    QuietStderr() : m_saved(::dup(STDERR_FILENO))
+    {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~QuietStderr()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    QuietStderr(const QuietStderr &) = delete;
+    QuietStderr &operator=(const QuietStderr &) = delete;
+
+private:
+    int m_saved;
+};
+
 // "#808080", or with its alpha when the pixel is not opaque: "#00000080".
 QString pixelName(QRgb pixel)
 {
@@ -44,12 +94,26 @@ QString pixelName(QRgb pixel)
 
 GlyphBitmap readPngGlyph(const QString &path, int width, int height)
 {
-    const QImage image = QImage::fromData(pngBytes(path), "PNG").convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
+    QByteArray bytes = pngBytes(path);
+    // The size from the header, before any pixel is decoded: a picture of
+    // another size is refused for that, however large it is.
+    const std::optional<QSize> size = pngSize(bytes);
+    if (!size)
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is no PNG picture").arg(path));
-    if (image.width() != width || image.height() != height)
+    if (*size != QSize(width, height))
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is %2 x %3 pixels; the cell is %4 x %5")
-                            .arg(path).arg(image.width()).arg(image.height()).arg(width).arg(height));
+                            .arg(path).arg(size->width()).arg(size->height()).arg(width).arg(height));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    QImage image;
+    {
+        const QuietStderr quiet;
+        image = reader.read();
+    }
+    if (image.isNull())
+        throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, reader.errorString()));
+    image = image.convertToFormat(QImage::Format_ARGB32);
     GlyphBitmap glyph(width, height);
     for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
