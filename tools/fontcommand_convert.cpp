@@ -3,6 +3,7 @@
 #include "commands/convert.h"
 #include "fontcli.h"
 #include "fontcommands.h"
+#include "sources/fontxfont.h"
 
 #include <QCoreApplication>
 
@@ -32,11 +33,13 @@ int runConvertCommand(const QStringList &arguments)
     ConvertOptions options;
     options.inputPath = line.required(QStringLiteral("input"));
     options.outputPath = line.required(QStringLiteral("output"));
-    options.fromOrder = fromOrder.read(line, options.fromOrder);
+    // A FONTX2 font's header gives its order and layout.
+    const std::optional<FontxHeader> fontx = readFontxHeader(options.inputPath);
+    options.fromOrder = fromOrder.read(line, fontx ? fontx->order() : options.fromOrder);
     options.toOrder = toOrder.read(line, options.fromOrder);
     options.fromCharset = fromOrder.charset(line, options.fromOrder);
     options.toCharset = toOrder.charset(line, options.toOrder);
-    options.from = fromLayout.read(line);
+    options.from = fromLayout.read(line, fontx ? fontx->layout() : RecordLayout{});
     options.to = toLayout.read(line, options.from);
     if (line.isSet(QStringLiteral("first-code")))
         setFirstCode(options, line.value(QStringLiteral("first-code")));

@@ -4,6 +4,8 @@
 #include "fontcli.h"
 #include "fontcommands.h"
 #include "probe/probe.h"
+#include "commands/fontxprobe.h"
+#include "sources/fontxfont.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -33,6 +35,12 @@ int runProbeCommand(const QStringList &arguments)
     line.refuseBoth(QStringLiteral("reference"), QStringLiteral("no-reference"),
                     QCoreApplication::translate("quorvane-font", "probe: --reference and --no-reference exclude each other"));
 
+    // A FONTX2 font says what it is: its header is reported, not guessed at.
+    if (const std::optional<FontxHeader> fontx = readFontxHeader(files.front())) {
+        printOut(line.isSet(QStringLiteral("json")) ? QString::fromUtf8(QJsonDocument(fontxProbeJson(*fontx, files.front())).toJson())
+                                                    : fontxProbeText(*fontx, files.front()));
+        return kExitOk;
+    }
     std::optional<ReferenceFont> font;
     if (line.isSet(QStringLiteral("reference")))
         font = openReferenceFont(line.value(QStringLiteral("reference")));

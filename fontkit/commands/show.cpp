@@ -5,6 +5,7 @@
 #include "model/charset.h"
 #include "encodings.h"
 #include "model/toolerror.h"
+#include "sources/fontxfont.h"
 #include "sources/rawfont.h"
 
 #include <QCoreApplication>
@@ -103,7 +104,7 @@ QString showGlyphs(const ShowOptions &options)
 {
     CodeConverter converter(options.order.encoding() ? charsetFor(*options.order.encoding(), options.charset)
                                                      : QByteArray());
-    const RawFont font = RawFont::read(options.fontPath, options.layout);
+    const RawFont font = readRawOrFontx(options.fontPath, options.layout, options.order);
     QString text;
     for (const Pick &pick : resolvePicks(options, converter)) {
         if (pick.record >= font.recordCount())
