@@ -118,17 +118,20 @@ void TestFontx::handMadeFontOpensAtItsCodes()
 }
 
 // show and sheet take the cell and the codes from the header: no layout
-// options, and --code finds each glyph; a code of the gap is blank.
+// options, and --code finds each glyph where the file holds it; a code of
+// the gap is blank, and not in the file.
 void TestFontx::showAndSheetReadItsHeader()
 {
     const ToolRun shown = runFontTool(inDirectory({"show", "--font", "@/two.fnt", "--code", "8941", "--ascii"}, m_dir.path()));
     QVERIFY2(shown.exitCode == 0, shown.err.constData());
     const QString expected = unpackGlyph(numberedGlyph(4), RecordLayout{}).toText();
     QVERIFY2(shown.out.contains(expected.toUtf8()), shown.out.constData());
-    QVERIFY(shown.out.startsWith("8941"));
+    // The offset is the glyph's in the file: after 26 bytes of header, glyph 4.
+    QVERIFY2(shown.out.startsWith("8941 ") && shown.out.contains("  offset 154\n"), shown.out.constData());
     const ToolRun gap = runFontTool(inDirectory({"show", "--font", "@/two.fnt", "--code", "88A2", "--ascii"}, m_dir.path()));
     QCOMPARE(gap.exitCode, 0);
     QVERIFY(!gap.out.contains('#'));
+    QVERIFY2(gap.out.contains("  not in the file\n"), gap.out.constData());
     const ToolRun sheet = runFontTool(inDirectory({"sheet", "--font", "@/two.fnt", "--lead", "89", "--output", "@/two.png"}, m_dir.path()));
     QVERIFY2(sheet.exitCode == 0, sheet.err.constData());
     QVERIFY(sheet.out.contains("188 glyphs"));

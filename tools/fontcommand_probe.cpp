@@ -19,7 +19,9 @@ int runProbeCommand(const QStringList &arguments)
                                     "zones it leaves out; ranked with a confidence, and the viewer's command "
                                     "line that opens it (after the convert command when its layout is not the "
                                     "viewer's). Records are compared with the same characters drawn from a "
-                                    "font on this machine. The file is only read, by sampling."));
+                                    "font on this machine. The file is only read, by sampling. A FONTX2 font is "
+                                    "not guessed at: what its header says is reported, with the commands that "
+                                    "open it."));
     line.add({{"json", nullptr, QT_TRANSLATE_NOOP("quorvane-font", "Print the result as JSON.")},
               {"reference", "font", QT_TRANSLATE_NOOP("quorvane-font", "Font to compare with (TrueType, OpenType, BDF, "
                                                         "PCF), in place of the first of WenQuanYi Zen Hei, "

@@ -32,7 +32,9 @@ QString header(const Pick &pick, const RawFont &font, CodeConverter &converter)
         }
         text += QStringLiteral("  ");
     }
-    return text + QCoreApplication::translate("quorvane-font", "record %1  offset %2").arg(pick.record).arg(font.offsetOf(pick.record));
+    if (const std::optional<qint64> offset = font.fileOffsetOf(pick.record))
+        return text + QCoreApplication::translate("quorvane-font", "record %1  offset %2").arg(pick.record).arg(*offset);
+    return text + QCoreApplication::translate("quorvane-font", "record %1  not in the file").arg(pick.record);
 }
 
 // The picks in the order asked: codes, record numbers, characters.

@@ -218,20 +218,31 @@ void checkFontxReading(const FontxHeader &header, const QString &path, const Rec
 RawFont fontxRecords(const FontxFont &font, const QString &path, const RecordLayout &layout, const CodeOrder &order)
 {
     checkFontxReading(font.header, path, layout, order);
-    if (!font.header.doubleByte)
-        return RawFont(font.glyphs, layout);
     const qint64 size = font.header.glyphSize();
+    if (!font.header.doubleByte) {
+        RawFont laidOut(font.glyphs, layout);
+        QList<qint64> offsets(kFontxAnkGlyphs);
+        for (int record = 0; record < kFontxAnkGlyphs; ++record)
+            offsets[record] = font.header.headerSize() + record * size;
+        laidOut.setFileOffsets(std::move(offsets));
+        return laidOut;
+    }
     QByteArray records(qint64(*order.recordCount()) * size, '\0');
+    QList<qint64> offsets(*order.recordCount(), -1);
     // The first block that holds a code wins, as glyphIndex() says; codes
     // that are no Shift-JIS code have no record to go to.
     qint64 index = font.header.glyphCount();
     const QList<quint16> codes = font.codes();
     for (auto code = codes.crbegin(); code != codes.crend(); ++code) {
         --index;
-        if (const std::optional<qint32> record = order.recordOf(*code))
+        if (const std::optional<qint32> record = order.recordOf(*code)) {
             std::memcpy(records.data() + *record * size, font.glyphBytes(index).data(), size_t(size));
+            offsets[*record] = font.header.headerSize() + index * size;
+        }
     }
-    return RawFont(std::move(records), layout);
+    RawFont laidOut(std::move(records), layout);
+    laidOut.setFileOffsets(std::move(offsets));
+    return laidOut;
 }
 
 RawFont readRawOrFontx(const QString &path, const RecordLayout &layout, const CodeOrder &order,
