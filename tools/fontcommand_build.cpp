@@ -11,7 +11,7 @@ int runBuildCommand(const QStringList &arguments)
     CommandLine line(QStringLiteral("build"), QCoreApplication::translate("quorvane-font", "Renders every code of an encoding into a raw font file: each record holds the glyph\n"
         "of its code's character, in monochrome, on the font's baseline, clipped to the cell.\n"
         "Codes without a character, and characters the font lacks, stay blank."));
-    line.add({{"f,font", "file", QT_TRANSLATE_NOOP("quorvane-font", "Font to render: TrueType, OpenType, a collection, BDF, PCF or PCF.gz.")},
+    line.add({{"f,font", "file", QT_TRANSLATE_NOOP("quorvane-font", "Font to render: TrueType, OpenType, a collection, BDF, PCF, PCF.gz, or FONTX2 (by code).")},
               {"u,unifont", "file", QT_TRANSLATE_NOOP("quorvane-font", "GNU Unifont glyphs (.hex; /dev/stdin reads a pipe) in place of --font; "
                                                       "glyphs sit at the top left of the cell.")},
               {"face", "index", QT_TRANSLATE_NOOP("quorvane-font", "Face of a font collection (.ttc), from 0."), "0"},

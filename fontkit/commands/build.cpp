@@ -3,7 +3,9 @@
 #include "model/charset.h"
 #include "encodings.h"
 #include "sources/glyphrenderer.h"
+#include "sources/fontxfont.h"
 #include "sources/hexfont.h"
+#include "formats/exportfont.h"
 #include "commands/outputsummary.h"
 #include "model/toolerror.h"
 #include "filename.h"
@@ -66,8 +68,24 @@ QByteArray sha256Of(const QString &path)
     return hash.result().toHex();
 }
 
-Source openFontSource(const BuildOptions &options)
+// A FONTX2 font, by its magic: glyphs by code, at the top left of the
+// cell, as FONTX2 stores them.
+Source openFontxSource(const BuildOptions &options, const QByteArray &charset)
 {
+    FontxFont font = readFontxFile(options.fontPath);
+    Source source;
+    if (options.manifest)
+        source.sha256 = sha256Of(options.fontPath);
+    source.name = font.header.name.isEmpty() ? QFileInfo(options.fontPath).fileName() : QString::fromLatin1(font.header.name);
+    source.baseline = defaultAscent(options.layout.height);
+    source.glyphs = std::make_unique<FontxSource>(std::move(font), charset);
+    return source;
+}
+
+Source openFontSource(const BuildOptions &options, const QByteArray &charset)
+{
+    if (readFontxHeader(options.fontPath))
+        return openFontxSource(options, charset);
     std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(options.fontPath, options.layout.width,
                                                                   options.layout.height, options.faceIndex);
     Source source;
@@ -187,7 +205,7 @@ BuildReport runBuild(const BuildOptions &options)
         codes = choice.subset.codes;
     }
 
-    const Source source = options.hexPath.isEmpty() ? openFontSource(options) : readHexSource(options);
+    const Source source = options.hexPath.isEmpty() ? openFontSource(options, charset) : readHexSource(options);
     report.skippedLines = source.skippedLines;
     report.sourceName = source.name;
     const CodeOrder order = CodeOrder::ofEncoding(*options.encoding);
