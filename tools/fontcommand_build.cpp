@@ -13,7 +13,7 @@ int runBuildCommand(const QStringList &arguments)
         "a narrower glyph of a raw font or a .hex sits at the left of the cell. Codes without a\n"
         "character, and characters no font has, stay blank."));
     line.add({{"f,font", "file", QT_TRANSLATE_NOOP("quorvane-font", "Font to render: TrueType, OpenType, a collection, BDF, PCF, PCF.gz, "
-                                                   "a .hex, or a raw font file with its layout after a colon (hzk16.bin:16x16, "
+                                                   "FONTX2 (by code), a .hex, or a raw font file with its layout after a colon (hzk16.bin:16x16, "
                                                    "ascii.bin:8x16,record, oled.bin:16x16,column-bands,lsb,GB2312; its order "
                                                    "defaults to --encoding). Give it more than once: each character comes from "
                                                    "the first font that has it.")},

@@ -19,7 +19,7 @@ int runPatchCommand(const QStringList &arguments)
     line.add({{"code", "code", QT_TRANSLATE_NOOP("quorvane-font", "Replace the record of a code, e.g. B0A1 (needs --encoding); a list may be comma-separated.")},
               {"record", "number", QT_TRANSLATE_NOOP("quorvane-font", "Replace a record by its number, from 0.")},
               {"from", "font", QT_TRANSLATE_NOOP("quorvane-font", "Glyphs from a font as build's --font takes it: TrueType, OpenType, BDF, PCF, "
-                                                 "a .hex, or a raw font with its layout after a colon (other.bin:24x24,GB2312).")},
+                                                 "FONTX2, a .hex, or a raw font with its layout after a colon (other.bin:24x24,GB2312).")},
               {"face", "index", QT_TRANSLATE_NOOP("quorvane-font", "Face of a font collection (.ttc) given to --from, from 0."), "0"},
               {"hex", "line", QT_TRANSLATE_NOOP("quorvane-font", "One glyph as a .hex line, 554A:<32 or 64 hex digits>; without --code or "
                                                 "--record it replaces the record of its own character.")},

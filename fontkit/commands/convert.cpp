@@ -3,6 +3,7 @@
 #include "model/charset.h"
 #include "encodings.h"
 #include "commands/outputsummary.h"
+#include "sources/fontxfont.h"
 #include "sources/recordmaker.h"
 #include "model/toolerror.h"
 #include "formats/exportfont.h"
@@ -209,7 +210,7 @@ ConvertedFont runConvert(const ConvertOptions &options)
     FontOutput output({options.outputPath, QStringList{options.inputPath} + options.subset.inputFiles(),
                        options.format, isSubset, false});
     output.open();
-    const RawFont input = RawFont::read(options.inputPath, options.from, options.first, options.skipBytes);
+    const RawFont input = readRawOrFontx(options.inputPath, options.from, options.fromOrder, options.first, options.skipBytes);
     const QByteArray charset = options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
                                                           : QByteArray();
     CodeConverter converter(charset);

@@ -5,6 +5,7 @@
 #include "model/charset.h"
 #include "encodings.h"
 #include "model/toolerror.h"
+#include "sources/fontxfont.h"
 #include "sources/rawfont.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,9 @@ QString header(const Pick &pick, const RawFont &font, CodeConverter &converter)
         }
         text += QStringLiteral("  ");
     }
-    return text + QCoreApplication::translate("quorvane-font", "record %1  offset %2").arg(pick.record).arg(font.offsetOf(pick.record));
+    if (const std::optional<qint64> offset = font.fileOffsetOf(pick.record))
+        return text + QCoreApplication::translate("quorvane-font", "record %1  offset %2").arg(pick.record).arg(*offset);
+    return text + QCoreApplication::translate("quorvane-font", "record %1  not in the file").arg(pick.record);
 }
 
 // The picks in the order asked: codes, record numbers, characters.
@@ -103,7 +106,7 @@ QString showGlyphs(const ShowOptions &options)
 {
     CodeConverter converter(options.order.encoding() ? charsetFor(*options.order.encoding(), options.charset)
                                                      : QByteArray());
-    const RawFont font = RawFont::read(options.fontPath, options.layout);
+    const RawFont font = readRawOrFontx(options.fontPath, options.layout, options.order);
     QString text;
     for (const Pick &pick : resolvePicks(options, converter)) {
         if (pick.record >= font.recordCount())

@@ -2,6 +2,7 @@
 
 #include "model/charset.h"
 #include "model/toolerror.h"
+#include "sources/fontxfont.h"
 #include "sources/glyphrenderer.h"
 #include "sources/hexfont.h"
 #include "sources/rawfont.h"
@@ -87,8 +88,24 @@ NamedSource openHex(const SourceSpec &spec, const SourceTarget &target)
     return source;
 }
 
+// A FONTX2 font, by its magic: glyphs by code, at the top left of the
+// cell, as FONTX2 stores them.
+NamedSource openFontx(const SourceSpec &spec, const SourceTarget &target)
+{
+    FontxFont font = readFontxFile(spec.path);
+    NamedSource source;
+    if (target.hash)
+        source.sha256 = sha256OfFile(spec.path);
+    source.name = font.header.name.isEmpty() ? QFileInfo(spec.path).fileName() : QString::fromLatin1(font.header.name);
+    const QByteArray charset = target.order.encoding() ? charsetFor(*target.order.encoding(), target.charset) : target.charset;
+    source.glyphs = std::make_unique<FontxSource>(std::move(font), charset);
+    return source;
+}
+
 NamedSource openFreeType(const SourceSpec &spec, const SourceTarget &target)
 {
+    if (readFontxHeader(spec.path))
+        return openFontx(spec, target);
     std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(spec.path, target.width, target.height, target.faceIndex);
     NamedSource source;
     // Only a manifest needs the hash; it costs a tenth of a whole build.

@@ -12,7 +12,8 @@
 
 struct Encoding;
 
-// A source a command line names (sourcespec.h), opened as a FontSource for
+// A source a command line names (sourcespec.h: a font FreeType reads or
+// a FONTX2 font, by its magic; a .hex; a raw file), opened as a FontSource for
 // a font of one cell size, layout and order: the one way build and patch
 // open theirs.
 
@@ -33,7 +34,7 @@ struct NamedSource
     std::unique_ptr<FontSource> glyphs;
     SourceSpec spec;
     QString name;          // the font's family and style, or the file's name
-    int baseline = -1;     // the cell row its glyphs stand on; -1: it has none of its own (a raw file)
+    int baseline = -1;     // the cell row its glyphs stand on; -1: it has none of its own (a raw file, FONTX2)
     int skippedLines = 0;  // malformed lines of a .hex file
     QByteArray sha256;     // when asked for
 };
