@@ -42,8 +42,7 @@ private:
 // Where the glyphs come from, open.
 struct Supply
 {
-    NamedSource named;        // --from
-    OneGlyph *one = nullptr;  // or --png, --hex
+    NamedSource named;        // --from, or the one glyph of --png or --hex
     QString name;             // for messages
     QString record;           // for the manifest
     FontSource &glyphs() { return *named.glyphs; }
@@ -142,9 +141,7 @@ Supply openSupply(const PatchOptions &options, const std::optional<HexLine> &hex
         return supply;
     }
     GlyphBitmap glyph = hex ? hex->glyph : readPngGlyph(options.pngPath, options.layout.width, options.layout.height);
-    auto one = std::make_unique<OneGlyph>(std::move(glyph));
-    supply.one = one.get();
-    supply.named.glyphs = std::move(one);
+    supply.named.glyphs = std::make_unique<OneGlyph>(std::move(glyph));
     supply.name = hex ? QCoreApplication::translate("quorvane-font", "the --hex line") : QFileInfo(options.pngPath).fileName();
     supply.record = hex ? QStringLiteral("--hex ") + options.hexLine : supply.name;
     return supply;
