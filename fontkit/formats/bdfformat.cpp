@@ -15,14 +15,15 @@ class BdfWriter : public RecordWriter
 {
 public:
     explicit BdfWriter(const FontDescription &font)
-        : m_layout(font.layout), m_native(font.formatValues.contains(QLatin1StringView(kNativeOption))), m_info(exportInfo(font)), m_text(m_info, m_native)
+        : m_layout(font.layout), m_native(font.formatValues.contains(QLatin1StringView(kNativeOption))), m_info(exportInfo(font)), m_text(m_info, m_native),
+          m_rowsAsTheyAre(m_layout == exportLayout(m_layout.width, m_layout.height))
     {
     }
 
     QByteArray begin() override { return m_text.header(); }
     QByteArray record(qint32 index, QByteArrayView bytes) override
     {
-        if (m_layout == exportLayout(m_layout.width, m_layout.height) && bytes.size() == m_info.glyphSize())
+        if (m_rowsAsTheyAre && bytes.size() == m_info.glyphSize())
             return m_text.glyph(index, bytes.data());
         return m_text.glyph(index, recordInExportLayout(bytes, m_layout).constData());
     }
@@ -52,6 +53,7 @@ private:
     bool m_native;
     ExportFont m_info;
     BdfText m_text;
+    bool m_rowsAsTheyAre;  // records already in the rows BDF stores
 };
 
 const FormatOption kOptions[] = {
