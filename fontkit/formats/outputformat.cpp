@@ -12,6 +12,7 @@ extern const OutputFormat kBinaryFormat;
 extern const OutputFormat kCArrayFormat;
 extern const OutputFormat kBdfFormat;
 extern const OutputFormat kPsfFormat;
+extern const OutputFormat kFontxFormat;
 
 namespace {
 
@@ -20,6 +21,7 @@ const std::array kFormats{
     &kCArrayFormat,
     &kBdfFormat,
     &kPsfFormat,
+    &kFontxFormat,
 };
 
 // A message marked with QT_TRANSLATE_NOOP in a row, in the user's language.

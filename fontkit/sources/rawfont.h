@@ -6,6 +6,7 @@
 #include "sources/fontsource.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -43,6 +44,19 @@ public:
     const QByteArray &bytes() const { return m_bytes; }
 
     qint64 offsetOf(qint32 record) const { return qint64(record) * m_recordSize; }
+    // Where a record's bytes are in the file the font was read from: its
+    // offset, or for a font laid out from another file's glyphs (FONTX2)
+    // where that file holds them; nothing for a record it does not hold.
+    std::optional<qint64> fileOffsetOf(qint32 record) const
+    {
+        if (!m_fileOffsets)
+            return offsetOf(record);
+        const qint64 offset = m_fileOffsets->value(record, -1);
+        return offset >= 0 ? std::optional<qint64>(offset) : std::nullopt;
+    }
+    // The file offsets of the records of a font held in memory, -1 for
+    // one the file does not hold.
+    void setFileOffsets(QList<qint64> offsets) { m_fileOffsets = std::make_shared<const QList<qint64>>(std::move(offsets)); }
     // Record `record`, its missing bytes blank; empty for no such record.
     // A read from the file that fails (an I/O error) is a ToolError.
     QByteArray record(qint32 record) const;
@@ -56,6 +70,7 @@ private:
     struct File;
     std::shared_ptr<File> m_file;  // when read from a file
     QByteArray m_bytes;            // when held in memory
+    std::shared_ptr<const QList<qint64>> m_fileOffsets;  // when laid out from another file's glyphs
     RecordLayout m_layout;
     qsizetype m_recordSize = 0;  // the layout's, worked out once
     qint64 m_records = 0;
