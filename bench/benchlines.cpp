@@ -4,6 +4,7 @@
 #include "difflines.h"
 #include "drawinglines.h"
 #include "interchangelines.h"
+#include "patchlines.h"
 #include "probelines.h"
 #include "settingslines.h"
 #include "sheetlines.h"
@@ -37,6 +38,8 @@ QList<BenchLine> benchLines()
          measureShiftJisFontx},
         {QStringLiteral("diff of two 8 MB fonts (32 × 32 UNICODE, one record in 64 changed)"), QStringLiteral("ms"), 2.0,
          measureDiff},
+        {QStringLiteral("patch 64 records of an 8 MB font (32 × 32 UNICODE) into a new file"), QStringLiteral("ms"), 2.0,
+         measurePatch},
         {QStringLiteral("probe a 2 MB file"), QStringLiteral("s"), 1.0, measureProbe, true},
         {QStringLiteral("probe an 8 MB file"), QStringLiteral("s"), 1.0, measureLargeProbe, true},
         {QStringLiteral("probe 8 MB of a program (no font)"), QStringLiteral("s"), 1.0, measureProgramProbe, true},

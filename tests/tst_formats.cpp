@@ -110,7 +110,7 @@ ReadBack readWithBdftopcfAndFreeType(const QString &file, const QDir &scratch)
     if (pcf->exitCode != 0 || !pcf->err.isEmpty() || !pcf->out.isEmpty())
         return {{}, {}, QString::fromLocal8Bit(pcf->err + pcf->out)};
     BuildOptions options;
-    options.fontPath = file;
+    options.fonts = {file};
     options.encoding = findEncoding(u"GB2312");
     options.layout = exportLayout(16, 16);
     options.outputPath = scratch.filePath(QStringLiteral("back.bin"));

@@ -31,8 +31,8 @@ int runShowCommand(const QStringList &arguments)
     options.order = order.read(line, fontx ? fontx->order() : options.order);
     options.charset = order.charset(line, options.order);
     options.layout = layout.read(line, fontx ? fontx->layout() : RecordLayout{});
-    options.codes = codesOfText(line.parser().values(QStringLiteral("code")), options.order);
-    options.records = recordsOfText(line.parser().values(QStringLiteral("record")));
+    options.codes = codesOfText(line.command(), line.parser().values(QStringLiteral("code")), options.order);
+    options.records = recordsOfText(line.command(), line.parser().values(QStringLiteral("record")));
     options.characters = line.parser().values(QStringLiteral("char")).join(QString());
     options.ascii = line.isSet(QStringLiteral("ascii"));
     checkShowOptions(options);

@@ -179,7 +179,7 @@ ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
     RawFontSource source(m_input, [this](const WantedGlyph &wanted) { return sourceOf(wanted.record); });
     RecordMaker maker(source, m_options.to);
     for (qint32 target = 0; target < font.records; ++target)
-        sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}));
+        sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}), m_options.to.width);
     font.placed = maker.counts().drawn;
     font.clipped = maker.counts().clipped;
     // A subset leaves out most of the font by design: what it drops are
@@ -199,7 +199,7 @@ ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
 ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
 {
     QByteArray data;
-    ConvertedFont font = Conversion(input, options).run([&](qint32, QByteArrayView bytes) { data.append(bytes); });
+    ConvertedFont font = Conversion(input, options).run([&](qint32, QByteArrayView bytes, int) { data.append(bytes); });
     font.data = std::move(data);
     return font;
 }

@@ -65,21 +65,21 @@ QList<Pick> resolvePicks(const ShowOptions &options, CodeConverter &converter)
 
 } // namespace
 
-QList<quint16> codesOfText(const QStringList &values, const CodeOrder &order)
+QList<quint16> codesOfText(const QString &command, const QStringList &values, const CodeOrder &order)
 {
     QList<quint16> codes;
     for (const QString &value : values) {
         for (const QString &text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const std::optional<quint16> code = codeFromText(text.trimmed(), order);
             if (!code)
-                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a code of up to four hex digits").arg(text));
+                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "%1: \"%2\" is not a code of up to four hex digits").arg(command, text));
             codes.append(*code);
         }
     }
     return codes;
 }
 
-QList<qint32> recordsOfText(const QStringList &values)
+QList<qint32> recordsOfText(const QString &command, const QStringList &values)
 {
     QList<qint32> records;
     for (const QString &value : values) {
@@ -87,7 +87,7 @@ QList<qint32> recordsOfText(const QStringList &values)
             bool ok = false;
             const int record = text.trimmed().toInt(&ok);
             if (!ok || record < 0)
-                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a record number").arg(text));
+                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "%1: \"%2\" is not a record number").arg(command, text));
             records.append(record);
         }
     }

@@ -154,10 +154,19 @@ char *putText(char *out, const char *text, qsizetype size)
     return out + size;
 }
 
+// A glyph's metrics: `width` dots wide from the left edge of the cell,
+// the cell's height on the font's baseline.
+QByteArray metricsOf(const ExportFont &font, int width)
+{
+    return "SWIDTH " + QByteArray::number(qRound(1000.0 * width / font.height)) + " 0\nDWIDTH "
+           + QByteArray::number(width) + " 0\nBBX " + QByteArray::number(width) + ' ' + QByteArray::number(font.height)
+           + " 0 " + QByteArray::number(font.ascent - font.height) + '\n';
+}
+
 // One glyph, STARTCHAR to ENDCHAR, written straight into `out` (which has
 // room for it: a whole font is tens of thousands of these).
 char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 encoding, const QByteArray &metrics,
-               const char *rows)
+               const char *rows, int width)
 {
     const ExportGlyph &glyph = font.glyphs.at(record);
     out = putText(out, "STARTCHAR ", 10);
@@ -172,9 +181,10 @@ char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 enco
     static const HexBytes hexBytes;
     const unsigned char *bytes = reinterpret_cast<const unsigned char *>(rows);
     const qsizetype rowBytes = font.rowBytes();
-    for (int row = 0; row < font.height; ++row) {
-        for (qsizetype i = 0; i < rowBytes; ++i, out += 2)
-            std::memcpy(out, hexBytes.digits[*bytes++], 2);
+    const qsizetype kept = (width + 7) / 8;  // a narrower glyph's bytes of each row
+    for (int row = 0; row < font.height; ++row, bytes += rowBytes) {
+        for (qsizetype i = 0; i < kept; ++i, out += 2)
+            std::memcpy(out, hexBytes.digits[bytes[i]], 2);
         *out++ = '\n';
     }
     return putText(out, "ENDCHAR\n", 8);
@@ -214,10 +224,7 @@ BdfText::BdfText(const ExportFont &font, bool native)
     m_glyphs = int(written.size());
     m_default = defaultChar(written, font);
     // Every glyph is the whole cell, its origin at the cell's left edge on the baseline.
-    m_metrics = "SWIDTH " + QByteArray::number(qRound(1000.0 * font.width / font.height))
-                + " 0\nDWIDTH " + QByteArray::number(font.width) + " 0\nBBX "
-                + QByteArray::number(font.width) + ' ' + QByteArray::number(font.height)
-                + " 0 " + QByteArray::number(font.ascent - font.height) + '\n';
+    m_metrics = metricsOf(font, font.width);
     // The most a glyph takes: its name and ENCODING lines, the metrics, hex rows.
     m_glyphRoom = 64 + m_metrics.size() + font.height * (font.rowBytes() * 2 + 1);
 }
@@ -227,8 +234,10 @@ QByteArray BdfText::header() const
     return ::header(m_font, m_native, m_glyphs, m_default);
 }
 
-QByteArray BdfText::glyph(qsizetype record, const char *rows)
+QByteArray BdfText::glyph(qsizetype record, const char *rows, int width)
 {
+    if (width <= 0 || width > m_font.width)
+        width = m_font.width;
     const std::optional<quint32> encoding = m_encodings.at(size_t(record));
     if (!encoding) {
         const qsizetype size = m_font.glyphSize();
@@ -239,7 +248,8 @@ QByteArray BdfText::glyph(qsizetype record, const char *rows)
     // The text goes in the same buffer each time: once the caller has let
     // the last glyph's text go, no glyph allocates.
     m_glyph.resize(m_glyphRoom);
-    const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding, m_metrics, rows);
+    const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding,
+                               width == m_font.width ? m_metrics : metricsOf(m_font, width), rows, width);
     m_glyph.truncate(end - m_glyph.constData());
     return m_glyph;
 }
@@ -251,7 +261,7 @@ BdfFont writeBdf(const ExportFont &font, bool native)
     bdf.text = text.header();
     bdf.text.reserve(bdf.text.size() + font.glyphs.size() * (100 + font.glyphSize() * 2 + font.height));
     for (qsizetype record = 0; record < font.glyphs.size(); ++record)
-        bdf.text += text.glyph(record, font.glyphRows(record));
+        bdf.text += text.glyph(record, font.glyphRows(record), font.width);
     bdf.text += text.end();
     bdf.glyphs = text.glyphs();
     bdf.leftOut = text.leftOut();

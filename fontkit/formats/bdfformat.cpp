@@ -20,11 +20,14 @@ public:
     }
 
     QByteArray begin() override { return m_text.header(); }
-    QByteArray record(qint32 index, QByteArrayView bytes) override
+    QByteArray record(qint32 index, QByteArrayView bytes) override { return glyph(index, bytes, m_layout.width); }
+    // A glyph narrower than the cell keeps its own width: BDF gives each
+    // glyph its own (Unifont's ASCII is 8 dots wide beside 16-dot hanzi).
+    QByteArray glyph(qint32 index, QByteArrayView bytes, int width) override
     {
         if (m_layout == exportLayout(m_layout.width, m_layout.height) && bytes.size() == m_info.glyphSize())
-            return m_text.glyph(index, bytes.data());
-        return m_text.glyph(index, recordInExportLayout(bytes, m_layout).constData());
+            return m_text.glyph(index, bytes.data(), width);
+        return m_text.glyph(index, recordInExportLayout(bytes, m_layout).constData(), width);
     }
     QByteArray end() override { return m_text.end(); }
 

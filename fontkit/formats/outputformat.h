@@ -58,6 +58,13 @@ public:
     virtual ~RecordWriter() = default;
     virtual QByteArray begin() { return {}; }
     virtual QByteArray record(qint32 index, QByteArrayView bytes) = 0;
+    // The same for a glyph `width` dots wide at the left of its cell: a
+    // format that stores each glyph's width keeps it, the others the cell.
+    virtual QByteArray glyph(qint32 index, QByteArrayView bytes, int width)
+    {
+        Q_UNUSED(width);
+        return record(index, bytes);
+    }
     virtual QByteArray end() { return {}; }
     // After end(): lines on what the format could not carry as asked.
     virtual QStringList notes() const { return {}; }
