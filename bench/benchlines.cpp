@@ -4,6 +4,7 @@
 #include "difflines.h"
 #include "drawinglines.h"
 #include "interchangelines.h"
+#include "patchlines.h"
 #include "probelines.h"
 #include "settingslines.h"
 #include "sheetlines.h"
@@ -33,8 +34,12 @@ QList<BenchLine> benchLines()
         {QStringLiteral("subset of 500 characters from a GBK 24 × 24 font, with its index"), QStringLiteral("ms"), 2.0,
          measureGbkSubset},
         {QStringLiteral("BDF of all 8,178 GB2312 16 × 16 records"), QStringLiteral("ms"), 2.0, measureGb2312Bdf},
+        {QStringLiteral("FONTX2 of all of JIS X 0208 (11,280 Shift-JIS records) 16 × 16"), QStringLiteral("ms"), 2.0,
+         measureShiftJisFontx},
         {QStringLiteral("diff of two 8 MB fonts (32 × 32 UNICODE, one record in 64 changed)"), QStringLiteral("ms"), 2.0,
          measureDiff},
+        {QStringLiteral("patch 64 records of an 8 MB font (32 × 32 UNICODE) into a new file"), QStringLiteral("ms"), 2.0,
+         measurePatch},
         {QStringLiteral("probe a 2 MB file"), QStringLiteral("s"), 1.0, measureProbe, true},
         {QStringLiteral("probe an 8 MB file"), QStringLiteral("s"), 1.0, measureLargeProbe, true},
         {QStringLiteral("probe 8 MB of a program (no font)"), QStringLiteral("s"), 1.0, measureProgramProbe, true},

@@ -81,7 +81,7 @@ Measurement measureGbkBuild(const BenchContext &context)
     // each; the smallest counts build as many lead bytes as the count.
     const Encoding encoding = gbkLeads(context.options.count);
     BuildOptions options;
-    options.fontPath = zenHeiPath;
+    options.fonts = {zenHeiPath};
     options.encoding = &encoding;
     options.layout.width = options.layout.height = kCell;
     options.outputPath = QDir(context.scratchDir).filePath(QStringLiteral("gbk-24x24.bin"));

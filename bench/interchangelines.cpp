@@ -87,3 +87,17 @@ Measurement measureGb2312Bdf(const BenchContext &context)
     const Measurement microseconds = compareTimes(context.options, [&](int) { runConvert(options); }, floor);
     return {microseconds.figure / 1000, microseconds.floor / 1000};
 }
+
+Measurement measureShiftJisFontx(const BenchContext &context)
+{
+    ConvertOptions options;
+    options.inputPath = unifontBuiltFont(context.scratchDir, QStringLiteral("SJIS"));
+    options.outputPath = QDir(context.scratchDir).filePath(QStringLiteral("sjis-16x16.fnt"));
+    options.fromOrder = options.toOrder = CodeOrder::ofEncoding(*findEncoding(u"SJIS"));
+    options.format = findOutputFormat(u"fontx");
+    runConvert(options);
+
+    const TimedCall floor = readAndWrite(options.inputPath, {options.outputPath}, context.scratchDir);
+    const Measurement microseconds = compareTimes(context.options, [&](int) { runConvert(options); }, floor);
+    return {microseconds.figure / 1000, microseconds.floor / 1000};
+}

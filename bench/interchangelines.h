@@ -14,4 +14,9 @@ Measurement measureGbkSubset(const BenchContext &context);
 // milliseconds.
 Measurement measureGb2312Bdf(const BenchContext &context);
 
+// runConvert() of all of a Shift-JIS 16 x 16 font built from Unifont (JIS
+// X 0208) into FONTX2, against reading the font whole and writing the
+// FONTX2's bytes; in milliseconds.
+Measurement measureShiftJisFontx(const BenchContext &context);
+
 #endif

@@ -90,7 +90,7 @@ QString largeFont(const QString &dir)
     if (QFile::exists(path))
         return path;
     BuildOptions options;
-    options.fontPath = QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc");
+    options.fonts = {QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc")};
     options.encoding = findEncoding(QStringLiteral("UNICODE"));
     options.layout = kLargeLayout;
     options.outputPath = path;

@@ -68,6 +68,8 @@ quorvane-font build --ink |0|-
 quorvane-font build --format |c|-
 quorvane-font convert --format |bdf|-
 quorvane-font build --format p|psf|-
+quorvane-font convert --format f|fontx|-
+quorvane-font build --format l|lvgl|-
 quorvane-font convert --format b|binary|c
 quorvane-font build --charset CP93|CP932|-
 quorvane-font show --font @gb|@gbk.bin|-
@@ -78,10 +80,16 @@ quorvane-font diff --b-sc|--b-scan|--scan
 quorvane-font diff --b-scan |columns|msb
 quorvane-font diff --b-encoding G|GBK|-
 quorvane-font diff @gb2312.bin @gb|@gbk.bin|-
+quorvane-font pa|patch|probe
+quorvane-font patch --cl|--clip|-
+quorvane-font patch --p|--png|--clip
+quorvane-font patch @gb2312.bin --encoding |GB2312|rows
+quorvane-font patch @gb|@gbk.bin|-
+quorvane-font patch @gb2312.bin --from @gb|@gbk.bin|-
 CASES
 
 # The words offered for a value are the command's own.
-for case in "build --encoding" "build --scan" "build --bit-order" "build --format" "convert --format" "convert --to-scan" "diff --b-scan" "where --encoding"; do
+for case in "build --encoding" "build --scan" "build --bit-order" "build --format" "convert --format" "convert --to-scan" "diff --b-scan" "where --encoding" "patch --encoding" "patch --scan"; do
     read -r command option <<<"$case"
     help="$(quorvane-font "$command" --help)"
     for word in $(complete_line "quorvane-font $command $option "); do

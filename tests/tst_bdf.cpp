@@ -127,7 +127,7 @@ void TestBdf::readBackByFreeTypeAndBdftopcf()
     QVERIFY(writeFile(path("font.bdf"), bdf.text));
 
     BuildOptions options;
-    options.fontPath = path("font.bdf");
+    options.fonts = {path("font.bdf")};
     options.encoding = &enc;
     options.native = native;
     options.layout = exportLayout(width, height);

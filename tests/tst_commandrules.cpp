@@ -50,7 +50,7 @@ void TestCommandRules::refusesWhatDoesNotGoTogether_data()
     }) << QStringLiteral("build: --native needs a --font with its own code table");
     QTest::newRow("--native with a font") << Rule([] {
         BuildOptions options;
-        options.fontPath = QStringLiteral("guob16.pcf.gz");
+        options.fonts = {QStringLiteral("guob16.pcf.gz")};
         options.native = true;
         checkBuildOptions(options);
     }) << QString();
@@ -100,10 +100,10 @@ void TestCommandRules::refusesWhatDoesNotGoTogether_data()
         checkShowOptions(options);
     }) << QString();
     QTest::newRow("a code of five digits") << Rule([] {
-        codesOfText({QStringLiteral("B0A1"), QStringLiteral("B0A2,B0A3A")}, gb2312());
+        codesOfText(QStringLiteral("show"), {QStringLiteral("B0A1"), QStringLiteral("B0A2,B0A3A")}, gb2312());
     }) << QStringLiteral("show: \"B0A3A\" is not a code of up to four hex digits");
     QTest::newRow("a negative record") << Rule([] {
-        recordsOfText({QStringLiteral("1, -3")});
+        recordsOfText(QStringLiteral("show"), {QStringLiteral("1, -3")});
     }) << QStringLiteral("show: \" -3\" is not a record number");
 }
 
@@ -178,8 +178,8 @@ void TestCommandRules::picksRecords()
     setFirstCode(convert, QStringLiteral("B0A1"));
     QCOMPARE(convert.firstCode, std::optional<quint16>(0xB0A1));
 
-    QCOMPARE(codesOfText({QStringLiteral("B0A1, b0a2"), QStringLiteral("41")}, gb2312()), QList<quint16>({0xB0A1, 0xB0A2, 0x41}));
-    QCOMPARE(recordsOfText({QStringLiteral("0,1410"), QStringLiteral(" 7 ")}), QList<qint32>({0, 1410, 7}));
+    QCOMPARE(codesOfText(QStringLiteral("show"), {QStringLiteral("B0A1, b0a2"), QStringLiteral("41")}, gb2312()), QList<quint16>({0xB0A1, 0xB0A2, 0x41}));
+    QCOMPARE(recordsOfText(QStringLiteral("show"), {QStringLiteral("0,1410"), QStringLiteral(" 7 ")}), QList<qint32>({0, 1410, 7}));
 }
 
 QTEST_GUILESS_MAIN(TestCommandRules)

@@ -198,7 +198,7 @@ void TestFaultsFontTool::refusesOutput()
 void TestFaultsFontTool::outputsNeverReplaceInputs_data()
 {
     // @: a directory of the row's own, holding in.hex, gb.bin (a GB2312
-    // 16 x 16 font), the character list ui.txt, and ui.bin.index and
+    // 16 x 16 font) and its manifest gb.bin.json, the character list ui.txt, and ui.bin.index and
     // ui.bin.json, two more character lists named as outputs would be.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("linkKind");  // "symbolic", "hard" or none
@@ -234,6 +234,19 @@ void TestFaultsFontTool::outputsNeverReplaceInputs_data()
         << convert + QStringList{"--chars", "啊", "-o", "@/out"} << "hard" << "@/out.index" << "@/out.index" << "@/gb.bin";
     QTest::newRow("convert, the font over a symbolic link to the font")
         << convert + QStringList{"-o", "@/link"} << "symbolic" << "@/link" << "@/link" << "@/gb.bin";
+    // patch replaces the font it patches in place, and nothing else: given
+    // --output, the font and its manifest are inputs like its sources.
+    const QStringList patch{"patch", "@/gb.bin", "-e", "GB2312", "--code", "B0A1"};
+    QTest::newRow("patch, the font over the PNG")
+        << patch + QStringList{"--png", "@/ui.txt", "-o", "@/ui.txt"} << "" << "" << "@/ui.txt" << "@/ui.txt";
+    QTest::newRow("patch, the font over a hard link to the font patched")
+        << patch + QStringList{"--png", "@/ui.txt", "-o", "@/link"} << "hard" << "@/link" << "@/link" << "@/gb.bin";
+    QTest::newRow("patch, the font over a symbolic link to the source font")
+        << patch + QStringList{"--from", "@/in.hex", "-o", "@/link"} << "symbolic" << "@/link" << "@/link" << "@/in.hex";
+    QTest::newRow("patch in place, the font being its source")
+        << patch + QStringList{"--from", "@/gb.bin:16x16"} << "" << "" << "@/gb.bin" << "@/gb.bin";
+    QTest::newRow("patch, the manifest over a hard link to the font's manifest")
+        << patch + QStringList{"--from", "@/in.hex", "-o", "@/out"} << "hard" << "@/out.json" << "@/out.json" << "@/gb.bin.json";
 }
 
 // Every file a command reads is an input and every file it writes an
@@ -251,6 +264,7 @@ void TestFaultsFontTool::outputsNeverReplaceInputs()
     const auto at = [&](const QString &name) { return inDirectory({name}, dir.path()).constFirst(); };
     QVERIFY(writeFile(at("@/in.hex"), kGlyph));
     QVERIFY(writeFile(at("@/gb.bin"), QByteArray(87 * 94 * 32, '\x5A')));
+    QVERIFY(writeFile(at("@/gb.bin.json"), "{ \"output\": {} }\n"));
     for (const char *list : {"@/ui.txt", "@/ui.bin.index", "@/ui.bin.json"})
         QVERIFY(writeFile(at(QLatin1String(list)), "啊\n"));
     if (linkKind == QLatin1String("symbolic"))
@@ -355,17 +369,23 @@ void TestFaultsFontTool::failedWriteKeepsOldOutput_data()
 {
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("full disk") << "tmpfs" << "No space left on device";
-    QTest::newRow("file size limit") << "rlimit" << "File too large";
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"build", "patch"}) {
+        QTest::addRow("%s, full disk", command) << "tmpfs" << "No space left on device" << command;
+        QTest::addRow("%s, file size limit", command) << "rlimit" << "File too large" << command;
+    }
 }
 
 // A GBK font (766,080 bytes) into a 64 KiB file system or under a 64 KiB
-// file size limit: the system's reason, the old output intact, no
-// temporary file left beside it.
+// file size limit, or a font patched in place that fills more than half
+// the file system (its copy has no room beside it) or is larger than the
+// limit: the system's reason, the old font intact, no temporary file
+// left beside it.
 void TestFaultsFontTool::failedWriteKeepsOldOutput()
 {
     QFETCH(QString, limit);
     QFETCH(QString, reason);
+    QFETCH(QString, command);
 
     QString directory = m_dir.filePath(QStringLiteral("limited"));
     std::function<void()> beforeExec;
@@ -383,14 +403,18 @@ void TestFaultsFontTool::failedWriteKeepsOldOutput()
         };
     }
     const QString output = QDir(directory).filePath(QStringLiteral("gbk.bin"));
-    QVERIFY(writeFile(output, kOldOutput));
+    const bool patch = command == QLatin1String("patch");
+    const QByteArray old = patch ? patternedRecords(limit == QLatin1String("tmpfs") ? 1280 : 3072, 32) : kOldOutput;
+    QVERIFY(writeFile(output, old));
     const QStringList before = QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    const ToolRun run = runFontTool({"build", "-e", "GBK", "-u", path("in.hex"), "-o", output}, {}, beforeExec);
+    const QStringList arguments = patch ? QStringList{"patch", output, "--record", "3", "--hex", kGlyph.trimmed()}
+                                        : QStringList{"build", "-e", "GBK", "-u", path("in.hex"), "-o", output};
+    const ToolRun run = runFontTool(arguments, {}, beforeExec);
     QCOMPARE(run.exitCode, 1);
     const QString err = QString::fromLocal8Bit(run.err);
     QCOMPARE(err, QStringLiteral("quorvane-font: cannot write %1: %2\n").arg(output, reason));
-    QCOMPARE(readFile(output), kOldOutput);
+    QCOMPARE(readFile(output), old);
     QCOMPARE(QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 
     if (!m_mounted.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "sources/glyphrenderer.h"
 #include "sources/hexfont.h"
 #include "model/recordlayout.h"
+#include "fontfixtures.h"
 #include "testfiles.h"
 
 #include <QCryptographicHash>
@@ -50,6 +51,9 @@ QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected,
 
 } // namespace
 
+// Where a fixture's glyph lands: record by record, the glyph's name.
+using Placed = QMap<int, QString>;
+
 Q_DECLARE_METATYPE(Scan)
 Q_DECLARE_METATYPE(BitOrder)
 
@@ -67,6 +71,10 @@ private slots:
     void manifestRepeatsTheBuild();
     void nativeGb2312FontShowsTheHanziInTheViewer();
     void rendersTrueTypeAndReportsClipping();
+    void buildsFromSeveralSources_data();
+    void buildsFromSeveralSources();
+    void rawAsciiBesideTrueType();
+    void bdfKeepsEachGlyphsWidth();
 
     void refusesBadInvocation_data();
     void refusesBadInvocation();
@@ -335,6 +343,132 @@ void TestFontBuild::rendersTrueTypeAndReportsClipping()
              packGlyph(font->render(U'啊'), layout));
 }
 
+// Three sources, each glyph from the first that has it: an 8 x 16 raw
+// file by record number (A; B's record is blank, which a raw file says of
+// a glyph it lacks), a 16 x 16 GB2312 raw file in its own layout (啊), and
+// a .hex for the rest (B, 一, and a 啊 of its own that only wins when it
+// is asked first).
+void TestFontBuild::buildsFromSeveralSources_data()
+{
+    QTest::addColumn<QStringList>("fonts");
+    QTest::addColumn<Placed>("fromFixture");  // UNICODE record: the fixture glyph it holds
+    QTest::addColumn<QString>("counts");                  // the summary's end
+
+    const QString ascii = QStringLiteral("@/ascii.bin:8x16,record");
+    const QString hzk = QStringLiteral("@/hzk.bin:16x16,columns,lsb,ink-0,GB2312");
+    const QString hex = QStringLiteral("@/rest.hex");
+    // A space is a glyph of any source that has its record: ASCII's U+0020
+    // and GB2312's U+3000 count for the raw files.
+    QTest::newRow("raw ASCII, raw hanzi, .hex for the rest")
+        << QStringList{ascii, hzk, hex}
+        << Placed{{0x41, "ascii A"}, {0x42, "hex B"}, {0x554A, "hzk 啊"}, {0x4E00, "hex 一"}}
+        << "; 2 from ascii.bin, 2 from hzk.bin, 2 from rest.hex";
+    QTest::newRow("the .hex first wins every character it has")
+        << QStringList{hex, ascii, hzk}
+        << Placed{{0x41, "ascii A"}, {0x42, "hex B"}, {0x554A, "hex 啊"}, {0x4E00, "hex 一"}}
+        << "; 3 from rest.hex, 2 from ascii.bin, 1 from hzk.bin";
+}
+
+void TestFontBuild::buildsFromSeveralSources()
+{
+    QFETCH(QStringList, fonts);
+    QFETCH(Placed, fromFixture);
+    QFETCH(QString, counts);
+
+    const RecordLayout narrow{8, 16};
+    const RecordLayout hzkLayout{16, 16, Scan::Columns, BitOrder::LsbFirst, false};
+    const QMap<QString, GlyphBitmap> fixtures{
+        {"ascii A", glyphFromText(u"..##..../.#..#.../#....#../######../#....#../#....#..")},
+        {"hzk 啊", letterF()},
+        {"hex B", parseHexLine("0042:" + kNarrow)->glyph},
+        {"hex 一", parseHexLine("4E00:" + kWide)->glyph},
+        {"hex 啊", parseHexLine("554A:" + kWide)->glyph},
+    };
+    QVERIFY(writeFile(path("ascii.bin"), makeFont(narrow, 128, {{0x41, fixtures["ascii A"]}})));
+    QVERIFY(writeFile(path("hzk.bin"), makeFont(hzkLayout, 87 * 94, {{1410, fixtures["hzk 啊"]}})));
+    QVERIFY(writeFile(path("rest.hex"), "0042:" + kNarrow + "\n4E00:" + kWide + "\n554A:" + kWide + "\n"));
+
+    QStringList arguments{"build", "-e", "UNICODE", "-o", path("mixed.bin")};
+    for (const QString &font : fonts)
+        arguments << "--font" << font;
+    const ToolRun run = runFontTool(inDirectory(arguments, m_dir.path()));
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.out.trimmed().endsWith(counts.toUtf8()), run.out.constData());
+
+    // Each glyph at the top left of its 16 x 16 cell: an 8-wide one keeps
+    // the right half blank, as the rows of one cell size imply.
+    const RecordLayout cell{16, 16};
+    QByteArray expected = packGlyph(GlyphBitmap(), cell).repeated(65536);
+    for (auto it = fromFixture.cbegin(); it != fromFixture.cend(); ++it)
+        expected.replace(it.key() * 32, 32, packGlyph(fixtures.value(it.value()).resized(16, 16), cell));
+    const QByteArray font = readFile(path("mixed.bin"));
+    QVERIFY2(font == expected, firstDifference(font, expected, 32).constData());
+}
+
+// ASCII from a raw 8 x 16 file, everything else from FreeType: the
+// hanzi's record is the one FreeType draws alone, and a character neither
+// has is counted as in none of the sources.
+void TestFontBuild::rawAsciiBesideTrueType()
+{
+    if (!QFile::exists(kZenHei))
+        QSKIP("fonts-wqy-zenhei is not installed");
+    const GlyphBitmap a = glyphFromText(u"########/#......#/########");
+    QVERIFY(writeFile(path("a.bin"), makeFont(RecordLayout{8, 16}, 128, {{0x41, a}})));
+    const ToolRun run = runFontTool({"build", "-e", "GB2312", "-f", path("a.bin") + ":8x16,record", "-f", kZenHei,
+                                     "--chars", "A啊", "-o", path("ui.bin")});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    // GB2312 has no code for A: a subset leaves it out, and only 啊 is made.
+    QVERIFY2(run.out.contains("; 0 from a.bin, 1 from wqy-zenhei.ttc"), run.out.constData());
+    const std::unique_ptr<GlyphRenderer> zenHei = GlyphRenderer::open(kZenHei, 16, 16);
+    QCOMPARE(readFile(path("ui.bin")), packGlyph(zenHei->render(U'啊'), RecordLayout{}));
+
+    const ToolRun unicode = runFontTool({"build", "-e", "UNICODE", "-f", path("a.bin") + ":8x16,record", "-f", kZenHei,
+                                         "--chars", "A啊\U0010FFFD", "-o", path("ui.bin")});
+    QVERIFY2(unicode.exitCode == 0, unicode.err.constData());
+    QVERIFY2(unicode.out.contains("; 1 from a.bin, 1 from wqy-zenhei.ttc"), unicode.out.constData());
+    const QByteArray built = readFile(path("ui.bin"));
+    QCOMPARE(built.left(32), packGlyph(a.resized(16, 16), RecordLayout{}));
+    QCOMPARE(built.mid(32, 32), packGlyph(zenHei->render(U'啊'), RecordLayout{}));
+}
+
+// In BDF an 8 x 16 glyph beside 16 x 16 ones keeps its width (its BBX and
+// advance), where a raw font can only place it at the left of the cell:
+// bdftopcf takes the font, and FreeType reads each glyph back into the
+// same records as the binary build.
+void TestFontBuild::bdfKeepsEachGlyphsWidth()
+{
+    const GlyphBitmap a = glyphFromText(u"########/#......#/#......#/########");
+    QVERIFY(writeFile(path("a.bin"), makeFont(RecordLayout{8, 16}, 128, {{0x41, a}})));
+    QVERIFY(writeFile(path("zhong.hex"), "4E2D:" + kWide + "\n"));
+    const QStringList sources{"-f", path("a.bin") + ":8x16,record", "-f", path("zhong.hex"), "-e", "UNICODE",
+                              "--chars", "A中"};
+    const ToolRun bdf = runFontTool(QStringList{"build", "--format", "bdf", "-o", path("mixed.bdf")} + sources);
+    QVERIFY2(bdf.exitCode == 0, bdf.err.constData());
+    const QByteArray text = readFile(path("mixed.bdf"));
+    const qsizetype letter = text.indexOf("STARTCHAR uni0041\n");
+    const qsizetype hanzi = text.indexOf("STARTCHAR uni4E2D\n");
+    QVERIFY(letter >= 0 && hanzi >= 0);
+    QVERIFY2(text.mid(letter, hanzi - letter).contains("DWIDTH 8 0\nBBX 8 16 0 -2\nBITMAP\nFF\n81\n81\nFF\n00\n"),
+             text.mid(letter, hanzi - letter).constData());
+    QVERIFY(text.mid(hanzi).contains("DWIDTH 16 0\nBBX 16 16 0 -2\nBITMAP\n0102\n"));
+
+    QProcess bdftopcf;
+    bdftopcf.start(QStringLiteral("bdftopcf"), {QStringLiteral("-o"), path("mixed.pcf"), path("mixed.bdf")});
+    if (!bdftopcf.waitForStarted())
+        QSKIP("bdftopcf (xfonts-utils) is not installed");
+    QVERIFY(bdftopcf.waitForFinished(60000));
+    QCOMPARE(bdftopcf.exitCode(), 0);
+    QCOMPARE(bdftopcf.readAllStandardError(), QByteArray());
+
+    const ToolRun binary = runFontTool(QStringList{"build", "-o", path("mixed.bin")} + sources);
+    QVERIFY2(binary.exitCode == 0, binary.err.constData());
+    const ToolRun back = runFontTool({"build", "-f", path("mixed.pcf"), "-e", "UNICODE", "--chars", "A中",
+                                      "-o", path("back.bin")});
+    QVERIFY2(back.exitCode == 0, back.err.constData());
+    QCOMPARE(readFile(path("back.bin")), readFile(path("mixed.bin")));
+    QCOMPARE(readFile(path("mixed.bin")).left(32), packGlyph(a.resized(16, 16), RecordLayout{}));
+}
+
 void TestFontBuild::refusesBadInvocation_data()
 {
     QTest::addColumn<QStringList>("arguments");  // @ stands for the test's directory
@@ -378,6 +512,12 @@ void TestFontBuild::refusesBadInvocation_data()
                                                    << "--name needs --format c";
     QTest::newRow("array name with a hyphen") << build({"-e", "GBK", "--format", "c", "--name", "gb-16"}) << 2
                                               << "--name \"gb-16\" is not a C identifier";
+    QTest::newRow("raw font without its cell")
+        << QStringList{"build", "-e", "GBK", "--font", "@/hzk.bin:sixteen", "--output", out} << 2
+        << "a raw font's layout after the colon starts with its cell";
+    QTest::newRow("raw font with an unknown word")
+        << QStringList{"build", "-e", "GBK", "--font", "@/hzk.bin:16x16,diagonal", "--output", out} << 2
+        << "\"diagonal\" is no scan";
     QTest::newRow("native with unifont") << build({"-e", "GBK", "--native"}) << 2 << "--native";
     QTest::newRow("negative face") << build({"-e", "GBK", "--face", "-1"}) << 2 << "--face";
     QTest::newRow("unknown command") << QStringList{"bulid"} << 2 << "unknown command \"bulid\"";
@@ -397,6 +537,9 @@ void TestFontBuild::refusesBadInvocation_data()
     QTest::newRow("missing font")
         << QStringList{"build", "-e", "GBK", "--font", "@/missing.ttf", "--output", out}
         << 1 << "missing.ttf";
+    QTest::newRow("missing raw font among others")
+        << QStringList{"build", "-e", "GBK", "--font", "@/one.hex", "--font", "@/missing.bin:16x16", "--output", out}
+        << 1 << "cannot read " + m_dir.path() + "/missing.bin";
     QTest::newRow("face beyond the collection")
         << QStringList{"build", "-e", "GBK", "--font", kZenHei, "--face", "9", "--output", out}
         << 1 << "as a font";

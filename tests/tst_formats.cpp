@@ -1,13 +1,17 @@
 // Every output format, written the way `convert --format` writes it and
 // read back by a program of its own world: the C compiler for a C array,
 // bdftopcf and FreeType for BDF, kbd's psfstriptable and psfgettable for
-// PSF. One row a format: a new format adds its row, and a format without
+// PSF, a reader made from the format's public description for FONTX2
+// (which no program here reads), the C compiler and LVGL's font structures
+// for LVGL. One row a format: a new format adds its row, and a format without
 // one fails everyFormatHasARow.
 
 #include "commands/build.h"
 #include "commands/convert.h"
 #include "encodings.h"
 #include "fontfixtures.h"
+#include "fontxreader.h"
+#include "lvgldump.h"
 #include "formats/exportfont.h"
 #include "formats/outputformat.h"
 #include "model/charset.h"
@@ -21,7 +25,8 @@
 
 namespace {
 
-// The font every row writes: GB2312 order up to 埃 (B0A3, record 1412),
+// The font every row writes: GB2312 order up to 埃 (B0A3, record 1412)
+// (Shift-JIS order, up to 娃, for the row of a format of Shift-JIS codes),
 // short enough for the console's 64 KiB, in 16 x 16 cells stored by
 // columns, lsb first, ink 0, so that a format that keeps the layout and
 // one that converts it both show a lost or moved dot. Blank but for 啊 (an
@@ -105,7 +110,7 @@ ReadBack readWithBdftopcfAndFreeType(const QString &file, const QDir &scratch)
     if (pcf->exitCode != 0 || !pcf->err.isEmpty() || !pcf->out.isEmpty())
         return {{}, {}, QString::fromLocal8Bit(pcf->err + pcf->out)};
     BuildOptions options;
-    options.fontPath = file;
+    options.fonts = {file};
     options.encoding = findEncoding(u"GB2312");
     options.layout = exportLayout(16, 16);
     options.outputPath = scratch.filePath(QStringLiteral("back.bin"));
@@ -134,14 +139,52 @@ ReadBack readWithPsfTools(const QString &file, const QDir &scratch)
     return {readFile(stripped).mid(32), {}, {}};
 }
 
-// The rows of roundTrip: a format, the values of its own options, and the
-// reader that gets its records back.
+// FONTX2 read by the tests' own reader, made from the format's public
+// description: the glyph of each Shift-JIS code of the fixture's records,
+// blank where the file has none.
+ReadBack readWithFontxReader(const QString &file, const QDir &)
+{
+    const FontxFileRead font = readTestFontx(readFile(file));
+    if (!font.trouble.isEmpty())
+        return {{}, {}, font.trouble};
+    if (!font.doubleByte || font.width != 16 || font.height != 16)
+        return {{}, {}, QStringLiteral("not a double-byte 16 x 16 font")};
+    const QList<quint16> codes = CodeOrder::ofEncoding(*findEncoding(u"SJIS")).codes().mid(0, kRecords);
+    QByteArray records;
+    for (quint16 code : codes)
+        records += font.glyphOf(code).value_or(QByteArray(32, '\0'));
+    return {records, {}, {}};
+}
+
+// LVGL's C font compiled against LVGL 8's font structures and walked
+// through its character maps: each record's character's glyph, placed in
+// the cell by its offsets, blank where the font has none.
+ReadBack readWithLvglDump(const QString &file, const QDir &scratch)
+{
+    const LvglDump dump = dumpLvglFont(file, QStringLiteral("font"), 8, scratch);
+    if (!dump.trouble.isEmpty())
+        return {{}, {}, dump.trouble};
+    CodeConverter gb2312("GB2312");
+    const QList<quint16> codes = CodeOrder::ofEncoding(*findEncoding(u"GB2312")).codes().mid(0, kRecords);
+    QByteArray records;
+    for (quint16 code : codes) {
+        const std::optional<char32_t> character = gb2312.toCodePoint(code >> 8, code & 0xFF);
+        const GlyphBitmap cell = character ? dump.cell(*character, 16, dump.lineHeight - dump.baseLine) : GlyphBitmap(16, 16);
+        records += packGlyph(cell, exportLayout(16, 16));
+    }
+    return {records, {}, {}};
+}
+
+// The rows of roundTrip: a format, the values of its own options, the
+// reader that gets its records back, and the code order of the fixture
+// (one whose codes the format can hold).
 struct RoundTrip
 {
     const char *tag;
     const char *format;
     FormatValues values;
     Reader reader;
+    const char16_t *encoding = u"GB2312";
 };
 
 QList<RoundTrip> roundTrips()
@@ -151,6 +194,8 @@ QList<RoundTrip> roundTrips()
         {"c, by cc", "c", {{QStringLiteral("name"), QStringLiteral("font")}}, readWithCompiler},
         {"bdf, by bdftopcf and FreeType", "bdf", {}, readWithBdftopcfAndFreeType},
         {"psf, by psfstriptable and psfgettable", "psf", {}, readWithPsfTools},
+        {"fontx, by a reader of its own", "fontx", {}, readWithFontxReader, u"SJIS"},
+        {"lvgl, by cc", "lvgl", {}, readWithLvglDump},
     };
 }
 
@@ -240,8 +285,9 @@ void TestFormats::roundTrip_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<FormatValues>("values");
     QTest::addColumn<Reader>("reader");
+    QTest::addColumn<QString>("encoding");
     for (const RoundTrip &row : roundTrips())
-        QTest::newRow(row.tag) << QString::fromLatin1(row.format) << row.values << row.reader;
+        QTest::newRow(row.tag) << QString::fromLatin1(row.format) << row.values << row.reader << QString::fromUtf16(row.encoding);
 }
 
 // What the format's reader gets back is the font written, dot for dot, in
@@ -251,6 +297,7 @@ void TestFormats::roundTrip()
     QFETCH(QString, format);
     QFETCH(FormatValues, values);
     QFETCH(Reader, reader);
+    QFETCH(QString, encoding);
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const OutputFormat *row = findOutputFormat(format);
@@ -260,7 +307,7 @@ void TestFormats::roundTrip()
     options.inputPath = m_dir.filePath(QStringLiteral("fixture.bin"));
     options.outputPath = QDir(scratch.path()).filePath(QStringLiteral("font.") + QLatin1StringView(row->extension));
     options.from = options.to = kLayout;
-    options.fromOrder = options.toOrder = CodeOrder::ofEncoding(*findEncoding(u"GB2312"));
+    options.fromOrder = options.toOrder = CodeOrder::ofEncoding(*findEncoding(encoding));
     options.format = row;
     options.formatValues = values;
     runConvert(options);

@@ -319,6 +319,9 @@ void TestWhere::refuses_data()
     QTest::newRow("code without an encoding") << QStringList{"--code", "B0A1"} << 2 << "--code needs the --encoding";
     QTest::newRow("a font without an encoding") << QStringList{"-f", "@/gb.bin", QString::fromUtf8("啊")} << 2 << "needs its --encoding";
     QTest::newRow("not a code of the encoding") << gb + QStringList{"--code", "B0A0"} << 1 << "B0A0 is not a GB2312 code";
+    // Named as where's, not as show's, whose reading of codes it shares.
+    QTest::newRow("a code that is no hex") << gb + QStringList{"--code", "B0G1"} << 2
+                                           << "quorvane-font: where: \"B0G1\" is not a code of up to four hex digits";
     QTest::newRow("not a code point") << QStringList{"--unicode", "D800"} << 2 << "\"D800\" is not a Unicode code point";
     QTest::newRow("code point too large") << QStringList{"--unicode", "110000"} << 2 << "\"110000\" is not a Unicode code point";
     QTest::newRow("offset past the end") << gb + QStringList{"--offset", "32712"} << 1

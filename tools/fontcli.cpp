@@ -117,7 +117,7 @@ void CommandLine::refuseBoth(const QString &first, const QString &second, const 
         throw ToolError::usage(message);
 }
 
-const OptionRow kRawFontOption{"f,font", "file", QT_TRANSLATE_NOOP("quorvane-font", "Raw font file to read.")};
+const OptionRow kRawFontOption{"f,font", "file", QT_TRANSLATE_NOOP("quorvane-font", "Raw font file to read, or a FONTX2 font (its header gives the cell and codes).")};
 
 LayoutOptions::LayoutOptions(const QString &prefix, const QString &whose)
     : width(option(prefix, "width"), QCoreApplication::translate("quorvane-font", "Cell width in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QCoreApplication::translate("quorvane-font", "the input's")),

@@ -9,9 +9,14 @@
 int runBuildCommand(const QStringList &arguments)
 {
     CommandLine line(QStringLiteral("build"), QCoreApplication::translate("quorvane-font", "Renders every code of an encoding into a raw font file: each record holds the glyph\n"
-        "of its code's character, in monochrome, on the font's baseline, clipped to the cell.\n"
-        "Codes without a character, and characters the font lacks, stay blank."));
-    line.add({{"f,font", "file", QT_TRANSLATE_NOOP("quorvane-font", "Font to render: TrueType, OpenType, a collection, BDF, PCF or PCF.gz.")},
+        "of its code's character, in monochrome, on the font's baseline, clipped to the cell;\n"
+        "a narrower glyph of a raw font or a .hex sits at the left of the cell. Codes without a\n"
+        "character, and characters no font has, stay blank."));
+    line.add({{"f,font", "file", QT_TRANSLATE_NOOP("quorvane-font", "Font to render: TrueType, OpenType, a collection, BDF, PCF, PCF.gz, "
+                                                   "FONTX2 (by code), a .hex, or a raw font file with its layout after a colon (hzk16.bin:16x16, "
+                                                   "ascii.bin:8x16,record, oled.bin:16x16,column-bands,lsb,GB2312; its order "
+                                                   "defaults to --encoding). Give it more than once: each character comes from "
+                                                   "the first font that has it.")},
               {"u,unifont", "file", QT_TRANSLATE_NOOP("quorvane-font", "GNU Unifont glyphs (.hex; /dev/stdin reads a pipe) in place of --font; "
                                                       "glyphs sit at the top left of the cell.")},
               {"face", "index", QT_TRANSLATE_NOOP("quorvane-font", "Face of a font collection (.ttc), from 0."), "0"},
@@ -33,7 +38,7 @@ int runBuildCommand(const QStringList &arguments)
     BuildOptions options;
     if (line.isSet(QStringLiteral("font")) == line.isSet(QStringLiteral("unifont")))
         throw ToolError::usage(QCoreApplication::translate("quorvane-font", "build: give one of --font and --unifont"));
-    options.fontPath = line.value(QStringLiteral("font"));
+    options.fonts = line.parser().values(QStringLiteral("font"));
     options.hexPath = line.value(QStringLiteral("unifont"));
     options.native = line.isSet(QStringLiteral("native"));
     checkBuildOptions(options);

@@ -3,6 +3,7 @@
 #include "commands/convert.h"
 #include "fontcli.h"
 #include "fontcommands.h"
+#include "sources/fontxfont.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +15,7 @@ int runConvertCommand(const QStringList &arguments)
         "place there are dropped and counted. --first-code B0A1 reads a file that starts at\n"
         "B0A1 and puts the blank records before it. Options without \"to-\" describe the input;\n"
         "the output's default to them."));
-    line.add({{"i,input", "file", QT_TRANSLATE_NOOP("quorvane-font", "Raw font file to read.")},
+    line.add({{"i,input", "file", QT_TRANSLATE_NOOP("quorvane-font", "Raw font file to read, or a FONTX2 font (its header gives the cell and codes).")},
               {"o,output", "file", QT_TRANSLATE_NOOP("quorvane-font", "Font file to write (not the input).")},
               {"first-code", "code", QT_TRANSLATE_NOOP("quorvane-font", "Code of the input's first record, e.g. B0A1 (needs --encoding).")},
               {"skip", "bytes", QT_TRANSLATE_NOOP("quorvane-font", "Bytes of a header before the input's first record, left out (default 0)."), "0"},
@@ -32,11 +33,13 @@ int runConvertCommand(const QStringList &arguments)
     ConvertOptions options;
     options.inputPath = line.required(QStringLiteral("input"));
     options.outputPath = line.required(QStringLiteral("output"));
-    options.fromOrder = fromOrder.read(line, options.fromOrder);
+    // A FONTX2 font's header gives its order and layout.
+    const std::optional<FontxHeader> fontx = readFontxHeader(options.inputPath);
+    options.fromOrder = fromOrder.read(line, fontx ? fontx->order() : options.fromOrder);
     options.toOrder = toOrder.read(line, options.fromOrder);
     options.fromCharset = fromOrder.charset(line, options.fromOrder);
     options.toCharset = toOrder.charset(line, options.toOrder);
-    options.from = fromLayout.read(line);
+    options.from = fromLayout.read(line, fontx ? fontx->layout() : RecordLayout{});
     options.to = toLayout.read(line, options.from);
     if (line.isSet(QStringLiteral("first-code")))
         setFirstCode(options, line.value(QStringLiteral("first-code")));

@@ -4,6 +4,8 @@
 #include "fontcli.h"
 #include "fontcommands.h"
 #include "probe/probe.h"
+#include "commands/fontxprobe.h"
+#include "sources/fontxfont.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -17,7 +19,9 @@ int runProbeCommand(const QStringList &arguments)
                                     "zones it leaves out; ranked with a confidence, and the viewer's command "
                                     "line that opens it (after the convert command when its layout is not the "
                                     "viewer's). Records are compared with the same characters drawn from a "
-                                    "font on this machine. The file is only read, by sampling."));
+                                    "font on this machine. The file is only read, by sampling. A FONTX2 font is "
+                                    "not guessed at: what its header says is reported, with the commands that "
+                                    "open it."));
     line.add({{"json", nullptr, QT_TRANSLATE_NOOP("quorvane-font", "Print the result as JSON.")},
               {"reference", "font", QT_TRANSLATE_NOOP("quorvane-font", "Font to compare with (TrueType, OpenType, BDF, "
                                                         "PCF), in place of the first of WenQuanYi Zen Hei, "
@@ -33,6 +37,12 @@ int runProbeCommand(const QStringList &arguments)
     line.refuseBoth(QStringLiteral("reference"), QStringLiteral("no-reference"),
                     QCoreApplication::translate("quorvane-font", "probe: --reference and --no-reference exclude each other"));
 
+    // A FONTX2 font says what it is: its header is reported, not guessed at.
+    if (const std::optional<FontxHeader> fontx = readFontxHeader(files.front())) {
+        printOut(line.isSet(QStringLiteral("json")) ? QString::fromUtf8(QJsonDocument(fontxProbeJson(*fontx, files.front())).toJson())
+                                                    : fontxProbeText(*fontx, files.front()));
+        return kExitOk;
+    }
     std::optional<ReferenceFont> font;
     if (line.isSet(QStringLiteral("reference")))
         font = openReferenceFont(line.value(QStringLiteral("reference")));

@@ -3,6 +3,7 @@
 #include "commands/sheet.h"
 #include "fontcli.h"
 #include "fontcommands.h"
+#include "sources/fontxfont.h"
 
 #include <QCoreApplication>
 
@@ -27,8 +28,10 @@ int runSheetCommand(const QStringList &arguments)
     SheetOptions options;
     options.fontPath = line.required(QStringLiteral("font"));
     options.outputPath = line.required(QStringLiteral("output"));
-    options.order = order.read(line, options.order);
-    options.layout = layout.read(line);
+    // A FONTX2 font's header gives its order and layout.
+    const std::optional<FontxHeader> fontx = readFontxHeader(options.fontPath);
+    options.order = order.read(line, fontx ? fontx->order() : options.order);
+    options.layout = layout.read(line, fontx ? fontx->layout() : RecordLayout{});
     options.scale = *line.integer(QStringLiteral("scale"), 1, 16);
     options.count = line.integer(QStringLiteral("count"), 1, INT_MAX);
     line.refuseBoth(QStringLiteral("lead"), QStringLiteral("from"),

@@ -3,6 +3,7 @@
 #include "commands/show.h"
 #include "fontcli.h"
 #include "fontcommands.h"
+#include "sources/fontxfont.h"
 
 #include <QCoreApplication>
 
@@ -25,11 +26,13 @@ int runShowCommand(const QStringList &arguments)
 
     ShowOptions options;
     options.fontPath = line.required(QStringLiteral("font"));
-    options.order = order.read(line, options.order);
+    // A FONTX2 font's header gives its order and layout.
+    const std::optional<FontxHeader> fontx = readFontxHeader(options.fontPath);
+    options.order = order.read(line, fontx ? fontx->order() : options.order);
     options.charset = order.charset(line, options.order);
-    options.layout = layout.read(line);
-    options.codes = codesOfText(line.parser().values(QStringLiteral("code")), options.order);
-    options.records = recordsOfText(line.parser().values(QStringLiteral("record")));
+    options.layout = layout.read(line, fontx ? fontx->layout() : RecordLayout{});
+    options.codes = codesOfText(line.command(), line.parser().values(QStringLiteral("code")), options.order);
+    options.records = recordsOfText(line.command(), line.parser().values(QStringLiteral("record")));
     options.characters = line.parser().values(QStringLiteral("char")).join(QString());
     options.ascii = line.isSet(QStringLiteral("ascii"));
     checkShowOptions(options);

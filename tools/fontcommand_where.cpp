@@ -38,7 +38,7 @@ int runWhereCommand(const QStringList &arguments)
     options.order = order.read(line, options.order);
     options.charset = order.charset(line, options.order);
     options.layout = layout.read(line);
-    options.codes = codesOfText(line.parser().values(QStringLiteral("code")), options.order);
+    options.codes = codesOfText(line.command(), line.parser().values(QStringLiteral("code")), options.order);
     options.codePoints = codePointsOfText(line.parser().values(QStringLiteral("unicode")));
     options.record = line.integer(QStringLiteral("record"), 0, INT_MAX);
     if (line.isSet(QStringLiteral("offset")))

@@ -24,5 +24,6 @@ int runConvertCommand(const QStringList &arguments);
 int runWhereCommand(const QStringList &arguments);
 int runDiffCommand(const QStringList &arguments);
 int runProbeCommand(const QStringList &arguments);
+int runPatchCommand(const QStringList &arguments);
 
 #endif

@@ -31,6 +31,10 @@
         <source>Compare two raw fonts glyph by glyph, each in its own layout</source>
         <translation>逐字形比较两个点阵字库，各按自己的排列读取</translation>
     </message>
+    <message>
+        <source>Replace glyphs of a raw font from another font, a .hex line or a PNG</source>
+        <translation>用另一个字体、一行 .hex 或一张 PNG 替换点阵字库中的字形</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -207,10 +211,6 @@ quorvane-font 命令 --help 列出该命令的选项。
         <translation>%1：--%2 必须是 %3 到 %4 的整数，而不是“%5”</translation>
     </message>
     <message>
-        <source>Raw font file to read.</source>
-        <translation>要读取的点阵字库文件。</translation>
-    </message>
-    <message>
         <source>Cell width in dots%1, 1 to 256 (default %2).</source>
         <translation>格子宽度%1，以点计，1 到 256（默认 %2）。</translation>
     </message>
@@ -273,17 +273,6 @@ quorvane-font 命令 --help 列出该命令的选项。
     <message>
         <source>unknown format &quot;%1&quot; (expected %2)</source>
         <translation>未知的格式“%1”（应为 %2）</translation>
-    </message>
-    <message>
-        <source>Renders every code of an encoding into a raw font file: each record holds the glyph
-of its code&apos;s character, in monochrome, on the font&apos;s baseline, clipped to the cell.
-Codes without a character, and characters the font lacks, stay blank.</source>
-        <translation>把一种编码的每个代码渲染进点阵字库文件：每条记录存放其代码所对应字符的字形，单色，
-放在字体的基线上，超出格子的部分裁掉。没有字符的代码，以及字体缺少的字符，保持空白。</translation>
-    </message>
-    <message>
-        <source>Font to render: TrueType, OpenType, a collection, BDF, PCF or PCF.gz.</source>
-        <translation>要渲染的字体：TrueType、OpenType、字体集、BDF、PCF 或 PCF.gz。</translation>
     </message>
     <message>
         <source>GNU Unifont glyphs (.hex; /dev/stdin reads a pipe) in place of --font; glyphs sit at the top left of the cell.</source>
@@ -411,14 +400,6 @@ in record order rows are labelled by their first record number. Without --lead,
 </source>
         <translation>%1：%2 个字形，%3 x %4 像素
 </translation>
-    </message>
-    <message>
-        <source>show: &quot;%1&quot; is not a code of up to four hex digits</source>
-        <translation>show：“%1”不是至多四位十六进制数字的代码</translation>
-    </message>
-    <message>
-        <source>show: &quot;%1&quot; is not a record number</source>
-        <translation>show：“%1”不是记录号</translation>
     </message>
     <message>
         <source>Prints glyphs of a raw font file, each under a line giving its code, character,
@@ -785,10 +766,6 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
         <translation>--keep-space 和 --strict 需要 --chars 或 --chars-from</translation>
     </message>
     <message>
-        <source>Guess what a raw font file is, from its content: cell size and record size, scan, bit order and ink, code order, first and last code and record count, header and trailer, records past the code table&apos;s end and zones it leaves out; ranked with a confidence, and the viewer&apos;s command line that opens it (after the convert command when its layout is not the viewer&apos;s). Records are compared with the same characters drawn from a font on this machine. The file is only read, by sampling.</source>
-        <translation>根据内容推测点阵字库文件是什么：格子大小和记录大小、扫描方式、位序和墨色、代码顺序、首末代码和记录数、文件头和文件尾、超出码表末尾的记录以及略去的区段；按置信度排序，并给出打开它的查看器命令行（排列不是查看器的排列时，先给出转换命令）。各记录与本机某个字体画出的相同字符相比较。文件只被读取，且只抽样读取。</translation>
-    </message>
-    <message>
         <source>Print the result as JSON.</source>
         <translation>以 JSON 输出结果。</translation>
     </message>
@@ -1091,6 +1068,301 @@ byte of the font holds.</source>
     <message>
         <source>%1 stores rows, msb first, ink 1: the %2 records are converted</source>
         <translation>%1 按行存放，高位在前，墨色 1：%2 的记录已转换</translation>
+    </message>
+    <message>
+        <source>%1: FONTX2 font &quot;%2&quot;, %3, rows msb ink-1, %4 bytes a glyph from byte %5, as its header says
+</source>
+        <translation>%1：FONTX2 字库“%2”，%3，rows msb ink-1，每个字形 %4 字节，从第 %5 字节开始，均按其文件头所述
+</translation>
+    </message>
+    <message>
+        <source>Its header gives the cell and the codes: build, show, sheet and convert read it as it is, with no layout options%1. To open it:
+</source>
+        <translation>它的文件头给出格子和代码：build、show、sheet 和 convert 直接按原样读取，无需排列选项%1。打开它：
+</translation>
+    </message>
+    <message>
+        <source>, in Shift-JIS order</source>
+        <translation>，按 Shift-JIS 顺序</translation>
+    </message>
+    <message>
+        <source>record %1  not in the file</source>
+        <translation>记录 %1  不在文件中</translation>
+    </message>
+    <message>
+        <source>FONTX2 takes cells of at most %1 dots each way, not %2x%3</source>
+        <translation>FONTX2 的格子每边最多 %1 点，而不是 %2x%3</translation>
+    </message>
+    <message>
+        <source>%1 record(s) with dots have no code to go under in FONTX2; left out</source>
+        <translation>%1 条有点的记录在 FONTX2 中没有可存放的代码；已略去</translation>
+    </message>
+    <message>
+        <source>FONTX2, double-byte, %1 glyphs in %2 block(s) of Shift-JIS codes</source>
+        <translation>FONTX2，双字节，%1 个字形，分布在 %2 个 Shift-JIS 代码块中</translation>
+    </message>
+    <message>
+        <source>FONTX2, single-byte (ANK), %1 glyphs</source>
+        <translation>FONTX2，单字节（ANK），%1 个字形</translation>
+    </message>
+    <message>
+        <source>FONTX2: no record has a Shift-JIS code to go under</source>
+        <translation>FONTX2：没有任何记录有可存放的 Shift-JIS 代码</translation>
+    </message>
+    <message>
+        <source>FONTX2 (DOS/V, small displays): single-byte (ANK) by record number, else double-byte under Shift-JIS codes, in code blocks</source>
+        <translation>FONTX2（DOS/V、小型显示屏）：按记录序号为单字节（ANK），否则为按 Shift-JIS 代码存放的双字节字库，分代码块</translation>
+    </message>
+    <message>
+        <source>%1 is a broken FONTX2 font: %2</source>
+        <translation>%1 是损坏的 FONTX2 字库：%2</translation>
+    </message>
+    <message>
+        <source>the header ends before its count of code blocks</source>
+        <translation>文件头在代码块数之前就结束了</translation>
+    </message>
+    <message>
+        <source>it declares no code blocks</source>
+        <translation>它没有声明任何代码块</translation>
+    </message>
+    <message>
+        <source>its %1 code blocks need %2 bytes of header; the file holds %3</source>
+        <translation>它的 %1 个代码块需要 %2 字节的文件头；文件只有 %3 字节</translation>
+    </message>
+    <message>
+        <source>code block %1 runs backwards, from %2 to %3</source>
+        <translation>代码块 %1 是倒序的，从 %2 到 %3</translation>
+    </message>
+    <message>
+        <source>single-byte (ANK), %1, %2 glyphs</source>
+        <translation>单字节（ANK），%1，%2 个字形</translation>
+    </message>
+    <message>
+        <source>double-byte, %1, %2 block(s) of Shift-JIS codes (%3), %4 glyphs</source>
+        <translation>双字节，%1，%2 个 Shift-JIS 代码块（%3），%4 个字形</translation>
+    </message>
+    <message>
+        <source>the header ends after %1 of its %2 bytes</source>
+        <translation>文件头只有 %1 字节，不足应有的 %2 字节</translation>
+    </message>
+    <message>
+        <source>its code flag is %1, neither 0 (single-byte) nor 1 (double-byte)</source>
+        <translation>它的代码标志是 %1，既不是 0（单字节）也不是 1（双字节）</translation>
+    </message>
+    <message>
+        <source>its cell is %1x%2 dots</source>
+        <translation>它的格子是 %1x%2 点</translation>
+    </message>
+    <message>
+        <source>it declares %1 glyphs of %2 bytes (%3 bytes), but %4 bytes follow its header</source>
+        <translation>它声明了 %1 个 %2 字节的字形（%3 字节），但文件头之后只有 %4 字节</translation>
+    </message>
+    <message>
+        <source>%1 is no FONTX2 font: it does not start with &quot;FONTX2&quot;</source>
+        <translation>%1 不是 FONTX2 字库：它不以“FONTX2”开头</translation>
+    </message>
+    <message>
+        <source>%1 is a FONTX2 font of %2 records; it is read as its header says, without other layout options</source>
+        <translation>%1 是 %2 记录的 FONTX2 字库；按其文件头所述读取，不接受其他排列选项</translation>
+    </message>
+    <message>
+        <source>%1 is a FONTX2 font of Shift-JIS codes: read it with --encoding SJIS, or none</source>
+        <translation>%1 是 Shift-JIS 代码的 FONTX2 字库：请用 --encoding SJIS 读取，或不给 --encoding</translation>
+    </message>
+    <message>
+        <source>%1 is a single-byte FONTX2 font: read it by record number (no --encoding)</source>
+        <translation>%1 是单字节 FONTX2 字库：请按记录序号读取（不给 --encoding）</translation>
+    </message>
+    <message>
+        <source>%1 is a FONTX2 font, whose header says where its glyphs start: no bytes to skip</source>
+        <translation>%1 是 FONTX2 字库，其文件头给出字形从哪里开始：无需跳过字节</translation>
+    </message>
+    <message>
+        <source>Raw font file to read, or a FONTX2 font (its header gives the cell and codes).</source>
+        <translation>要读取的点阵字库文件，或 FONTX2 字库（由其文件头给出格子和代码）。</translation>
+    </message>
+    <message>
+        <source>Guess what a raw font file is, from its content: cell size and record size, scan, bit order and ink, code order, first and last code and record count, header and trailer, records past the code table&apos;s end and zones it leaves out; ranked with a confidence, and the viewer&apos;s command line that opens it (after the convert command when its layout is not the viewer&apos;s). Records are compared with the same characters drawn from a font on this machine. The file is only read, by sampling. A FONTX2 font is not guessed at: what its header says is reported, with the commands that open it.</source>
+        <translation>根据内容推测点阵字库文件是什么：格子大小和记录大小、扫描方式、位序和墨色、代码顺序、首末代码和记录数、文件头和文件尾、超出码表末尾的记录以及略去的区段；按置信度排序，并给出打开它的查看器命令行（排列不是查看器的排列时，先给出转换命令）。各记录与本机某个字体画出的相同字符相比较。文件只被读取，且只抽样读取。FONTX2 字库不做推测：报告其文件头所述的内容，以及打开它的命令。</translation>
+    </message>
+    <message>
+        <source>%1 record(s) with dots have no Unicode character to go under in LVGL; left out</source>
+        <translation>%1 条有点的记录在 LVGL 中没有可存放的 Unicode 字符；已略去</translation>
+    </message>
+    <message>
+        <source>LVGL font %1, %2 glyphs in %3 character map(s)</source>
+        <translation>LVGL 字体 %1，%2 个字形，%3 个字符映射表</translation>
+    </message>
+    <message>
+        <source>LVGL: no record stands for a Unicode character</source>
+        <translation>LVGL：没有任何记录代表 Unicode 字符</translation>
+    </message>
+    <message>
+        <source>a C file defining an LVGL 8 or 9 font (lv_font_t), 1 bit a dot, each character&apos;s glyph cropped to its ink, under its code point</source>
+        <translation>定义 LVGL 8 或 9 字体（lv_font_t）的 C 文件，每点 1 位，每个字符的字形裁到有墨的范围，以其码位存放</translation>
+    </message>
+    <message>
+        <source>, %1 in none of the sources</source>
+        <translation>，%1 个在所有来源中都没有</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 个来自 %2</translation>
+    </message>
+    <message>
+        <source>; %1</source>
+        <translation>；%1</translation>
+    </message>
+    <message>
+        <source>patch: --hex &quot;%1&quot; is no glyph line of the form XXXX:&lt;32 or 64 hex digits&gt;</source>
+        <translation>patch：--hex“%1”不是 XXXX:&lt;32 或 64 个十六进制数字&gt; 形式的字形行</translation>
+    </message>
+    <message>
+        <source>the --hex line</source>
+        <translation>--hex 给出的字形行</translation>
+    </message>
+    <message>
+        <source>%1 has no glyph for %2</source>
+        <translation>%1 中没有 %2 的字形</translation>
+    </message>
+    <message>
+        <source>the glyph for %1 from %2 has %3 inked dot(s) outside the %4x%5 cell; --clip cuts them off</source>
+        <translation>%2 中 %1 的字形有 %3 个有墨的点落在 %4x%5 的格子之外；--clip 可把它们裁掉</translation>
+    </message>
+    <message>
+        <source>%1 is no manifest (not a JSON object); move it away to patch the font</source>
+        <translation>%1 不是清单（不是 JSON 对象）；请先把它移开再修补字库</translation>
+    </message>
+    <message>
+        <source>patch: give one of --from, --hex and --png</source>
+        <translation>patch：给出 --from、--hex 和 --png 中的一个</translation>
+    </message>
+    <message>
+        <source>patch: --code needs an --encoding</source>
+        <translation>patch：--code 需要 --encoding</translation>
+    </message>
+    <message>
+        <source>patch: name the records to replace with --code or --record</source>
+        <translation>patch：请用 --code 或 --record 指明要替换的记录</translation>
+    </message>
+    <message>
+        <source>patch: --png and --hex give one glyph: name one record</source>
+        <translation>patch：--png 和 --hex 只给出一个字形：请只指明一条记录</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>另有 %1 条</translation>
+    </message>
+    <message>
+        <source>%1: %2 record(s) of %3 bytes replaced from %4 (%5)</source>
+        <translation>%1：用 %4 替换了 %2 条 %3 字节的记录（%5）</translation>
+    </message>
+    <message>
+        <source>, its manifest %1 written again</source>
+        <translation>，并重写了它的清单 %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 inked dot(s) clipped at the edge of the %3x%4 cell</source>
+        <translation>%1：在 %3x%4 格子的边缘裁掉了 %2 个有墨的点</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a code of up to four hex digits</source>
+        <translation>%1：“%2”不是至多四位十六进制数字的代码</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a record number</source>
+        <translation>%1：“%2”不是记录号</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, too many for a PNG of one glyph</source>
+        <translation>%1 有 %2 字节，作为单个字形的 PNG 太大了</translation>
+    </message>
+    <message>
+        <source>%1 is no PNG picture</source>
+        <translation>%1 不是 PNG 图片</translation>
+    </message>
+    <message>
+        <source>%1 is %2 x %3 pixels; the cell is %4 x %5</source>
+        <translation>%1 是 %2 x %3 像素；格子是 %4 x %5</translation>
+    </message>
+    <message>
+        <source>%1: the pixel at x %2, y %3 is %4, neither black (inked) nor white (blank)</source>
+        <translation>%1：x %2、y %3 处的像素是 %4，既不是黑色（有墨）也不是白色（空白）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: a raw font&apos;s layout after the colon starts with its cell, 1x1 to 256x256, such as %2:16x16</source>
+        <translation>“%1”：冒号后的点阵字库排列要以格子大小开头，1x1 到 256x256，例如 %2:16x16</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: &quot;%2&quot; is no scan, bit order (msb, lsb), ink (ink-1, ink-0) or encoding</source>
+        <translation>“%1”：“%2”不是扫描方式、位序（msb、lsb）、墨色（ink-1、ink-0）或编码</translation>
+    </message>
+    <message>
+        <source>Renders every code of an encoding into a raw font file: each record holds the glyph
+of its code&apos;s character, in monochrome, on the font&apos;s baseline, clipped to the cell;
+a narrower glyph of a raw font or a .hex sits at the left of the cell. Codes without a
+character, and characters no font has, stay blank.</source>
+        <translation>把一种编码的每个代码渲染进点阵字库文件：每条记录存放其代码所对应字符的字形，单色，
+放在字体的基线上，超出格子的部分裁掉；点阵字库或 .hex 中较窄的字形靠格子左边放。
+没有字符的代码，以及所有字体都没有的字符，保持空白。</translation>
+    </message>
+    <message>
+        <source>Font to render: TrueType, OpenType, a collection, BDF, PCF, PCF.gz, FONTX2 (by code), a .hex, or a raw font file with its layout after a colon (hzk16.bin:16x16, ascii.bin:8x16,record, oled.bin:16x16,column-bands,lsb,GB2312; its order defaults to --encoding). Give it more than once: each character comes from the first font that has it.</source>
+        <translation>要渲染的字体：TrueType、OpenType、字体集、BDF、PCF、PCF.gz、FONTX2（按代码）、.hex，或在冒号后写明排列的点阵字库文件（hzk16.bin:16x16、ascii.bin:8x16,record、oled.bin:16x16,column-bands,lsb,GB2312；其顺序默认同 --encoding）。可以给出多次：每个字符取自第一个有它的字体。</translation>
+    </message>
+    <message>
+        <source>Replaces records of a raw font file, named by code or record number, with glyphs
+from another font (each record gets its character&apos;s glyph), a .hex line, or a PNG drawn
+at the cell&apos;s size (black inked, white blank). Every other byte of the file stays as it
+was. The font is replaced in place, or written to --output; a manifest beside it
+(FONT.json) is written again with it. --encoding defaults to record.</source>
+        <translation>用另一个字体（每条记录取其字符的字形）、一行 .hex 或一张按格子大小画的 PNG（黑色有墨，
+白色空白）替换点阵字库文件中按代码或记录号指明的记录。文件的其他字节一律保持原样。
+字库就地替换，或写到 --output；旁边的清单（FONT.json）随之重写。--encoding 默认为 record。</translation>
+    </message>
+    <message>
+        <source>Replace the record of a code, e.g. B0A1 (needs --encoding); a list may be comma-separated.</source>
+        <translation>替换某个代码的记录，例如 B0A1（需要 --encoding）；可用逗号分隔列出多个。</translation>
+    </message>
+    <message>
+        <source>Replace a record by its number, from 0.</source>
+        <translation>按记录号替换一条记录，从 0 起。</translation>
+    </message>
+    <message>
+        <source>Glyphs from a font as build&apos;s --font takes it: TrueType, OpenType, BDF, PCF, FONTX2, a .hex, or a raw font with its layout after a colon (other.bin:24x24,GB2312).</source>
+        <translation>字形取自一个字体，写法同 build 的 --font：TrueType、OpenType、BDF、PCF、FONTX2、.hex，或在冒号后写明排列的点阵字库（other.bin:24x24,GB2312）。</translation>
+    </message>
+    <message>
+        <source>Face of a font collection (.ttc) given to --from, from 0.</source>
+        <translation>--from 所给字体集（.ttc）中的字面，从 0 起。</translation>
+    </message>
+    <message>
+        <source>One glyph as a .hex line, 554A:&lt;32 or 64 hex digits&gt;; without --code or --record it replaces the record of its own character.</source>
+        <translation>一行 .hex 给出的一个字形，554A:&lt;32 或 64 个十六进制数字&gt;；不给 --code 或 --record 时替换它自己字符的记录。</translation>
+    </message>
+    <message>
+        <source>One glyph drawn as a PNG of the cell&apos;s size: black pixels inked, white blank, any other colour refused.</source>
+        <translation>按格子大小画成 PNG 的一个字形：黑色像素有墨，白色空白，其他颜色一律拒绝。</translation>
+    </message>
+    <message>
+        <source>Cut a glyph larger than the cell to it, saying how many dots it lost, rather than refuse it.</source>
+        <translation>把比格子大的字形裁到格子大小并说明裁掉了多少点，而不是拒绝它。</translation>
+    </message>
+    <message>
+        <source>Bytes of a header before the font&apos;s first record, kept as they are (default 0).</source>
+        <translation>字库第一条记录之前的文件头字节数，原样保留（默认 0）。</translation>
+    </message>
+    <message>
+        <source>Write the patched font here (not one of the inputs) and leave FONT as it is.</source>
+        <translation>把修补后的字库写到这里（不能是输入之一），FONT 保持原样。</translation>
+    </message>
+    <message>
+        <source>The raw font file to patch.</source>
+        <translation>要修补的点阵字库文件。</translation>
+    </message>
+    <message>
+        <source>patch: give one font file to patch</source>
+        <translation>patch：请给出一个要修补的字库文件</translation>
     </message>
 </context>
 </TS>

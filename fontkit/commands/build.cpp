@@ -2,92 +2,81 @@
 
 #include "model/charset.h"
 #include "encodings.h"
+#include "formats/exportfont.h"
 #include "sources/glyphrenderer.h"
-#include "sources/hexfont.h"
+#include "sources/namedsource.h"
+#include "sources/sourcechain.h"
 #include "commands/outputsummary.h"
 #include "model/toolerror.h"
-#include "filename.h"
-#include "filereader.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-// The source of the glyphs, read and ready.
-struct Source
+// The sources of the glyphs, read and ready, each asked in turn.
+struct Sources
 {
-    std::unique_ptr<FontSource> glyphs;
-    QString name;          // the font's family and style, or the .hex file's name
-    int baseline = 0;      // the cell row the glyphs stand on
-    int skippedLines = 0;  // malformed lines of a .hex source
-    QByteArray sha256;
+    std::vector<NamedSource> named;
+    std::unique_ptr<SourceChain> chain;  // when there are several
+
+    FontSource &glyphs() { return chain ? static_cast<FontSource &>(*chain) : *named.front().glyphs; }
 };
 
-Source readHexSource(const BuildOptions &options)
+QList<SourceSpec> sourceSpecs(const BuildOptions &options)
 {
-    Source source;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    HexFont hex = readHexFile(options.hexPath, options.manifest ? &hash : nullptr);
-    if (options.manifest)
-        source.sha256 = hash.result().toHex();
-    if (hex.glyphs.isEmpty())
-        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 holds no glyph lines of the form XXXX:<32 or 64 hex digits>")
-                            .arg(options.hexPath));
-    source.name = QFileInfo(options.hexPath).fileName();
-    source.baseline = qMin(kHexBaseline, options.layout.height);
-    source.skippedLines = hex.skippedLines;
-    source.glyphs = std::make_unique<HexSource>(std::move(hex));
-    return source;
+    if (!options.hexPath.isEmpty())
+        return {SourceSpec{options.hexPath, SourceKind::Hex, {}, std::nullopt}};
+    QList<SourceSpec> specs;
+    for (const QString &font : options.fonts)
+        specs << parseSourceSpec(font);
+    return specs;
 }
 
-// The SHA-256 of a font file, in hex, for the manifest; empty when it
-// cannot be read.
-QByteArray sha256Of(const QString &path)
+Sources openSources(const BuildOptions &options, const QList<SourceSpec> &specs)
 {
-    FileReader file;
-    QString reason;
-    if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(1 << 16, Qt::Uninitialized);
-    for (qint64 at = 0;;) {
-        int error = 0;
-        const qint64 got = file.readAt(at, chunk.data(), chunk.size(), &error);
-        if (error)
-            return {};
-        if (got == 0)
-            break;
-        hash.addData(QByteArrayView(chunk.constData(), got));
-        at += got;
+    SourceTarget target{options.layout.width, options.layout.height, CodeOrder::ofEncoding(*options.encoding),
+                        options.charset, options.faceIndex, options.native ? options.encoding : nullptr, options.manifest};
+    Sources sources;
+    std::vector<FontSource *> each;
+    for (const SourceSpec &spec : specs) {
+        sources.named.push_back(openNamedSource(spec, target));
+        each.push_back(sources.named.back().glyphs.get());
     }
-    return hash.result().toHex();
+    if (each.size() > 1)
+        sources.chain = std::make_unique<SourceChain>(std::move(each));
+    return sources;
 }
 
-Source openFontSource(const BuildOptions &options)
+// The cell row the font's glyphs stand on: the first source's that has
+// one (a raw file has none), else the usual one of the cell's height.
+int baselineOf(const Sources &sources, int height)
 {
-    std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(options.fontPath, options.layout.width,
-                                                                  options.layout.height, options.faceIndex);
-    Source source;
-    // Only a manifest needs the hash; it costs a tenth of a whole build.
-    if (options.manifest)
-        source.sha256 = sha256Of(options.fontPath);
-    if (!options.native && !renderer->hasUnicodeTable())
-        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 has no Unicode code table and none of a character set "
-                                      "iconv knows; build it with --native")
-                           .arg(options.fontPath));
-    source.name = renderer->fontName();
-    source.baseline = renderer->baseline();
-    source.glyphs = std::make_unique<FreeTypeSource>(std::move(renderer), options.native ? options.encoding : nullptr);
-    return source;
+    for (const NamedSource &source : sources.named) {
+        if (source.baseline >= 0)
+            return source.baseline;
+    }
+    return defaultAscent(height);
+}
+
+QJsonObject sourceObject(const BuildOptions &options, const NamedSource &source)
+{
+    return QJsonObject{
+        {QStringLiteral("file"), QFileInfo(source.spec.path).fileName()},
+        {QStringLiteral("name"), source.name},
+        {QStringLiteral("sha256"), QString::fromLatin1(source.sha256)},
+        {QStringLiteral("face"), options.faceIndex},
+    };
 }
 
 QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report,
-                          const Source &source, const QByteArray &charset, const OutputFile &output)
+                          const Sources &sources, const QByteArray &charset, const OutputFile &output)
 {
-    const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
     QJsonObject layout{
         {QStringLiteral("width"), options.layout.width},
         {QStringLiteral("height"), options.layout.height},
@@ -96,14 +85,11 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
         {QStringLiteral("ink"), options.layout.inkIsOne ? 1 : 0},
         {QStringLiteral("recordSize"), qint64(options.layout.recordSize())},
     };
-    return QJsonObject{
-        {QStringLiteral("source"), QJsonObject{
-            {QStringLiteral("file"), QFileInfo(sourcePath).fileName()},
-            {QStringLiteral("name"), report.sourceName},
-            {QStringLiteral("sha256"), QString::fromLatin1(source.sha256)},
-            {QStringLiteral("face"), options.faceIndex},
-        }},
-        {QStringLiteral("freetype"), options.hexPath.isEmpty() ? GlyphRenderer::freeTypeVersion() : QString()},
+    const bool freeType = std::any_of(sources.named.begin(), sources.named.end(),
+                                      [](const NamedSource &source) { return source.spec.kind == SourceKind::FreeType; });
+    QJsonObject manifest{
+        {QStringLiteral("source"), sourceObject(options, sources.named.front())},
+        {QStringLiteral("freetype"), freeType ? GlyphRenderer::freeTypeVersion() : QString()},
         {QStringLiteral("quorvane-font"), QStringLiteral(QUORVANE_VERSION)},  // the maker's version
         {QStringLiteral("encoding"), QString(options.encoding->displayName())},
         {QStringLiteral("charset"), options.native ? QStringLiteral("native") : QString::fromLatin1(charset)},
@@ -116,6 +102,14 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
             {QStringLiteral("sha256"), QString::fromLatin1(output.sha256())},
         }},
     };
+    // Several sources: each of them, first asked first; "source" stays the first's.
+    if (sources.named.size() > 1) {
+        QJsonArray all;
+        for (const NamedSource &source : sources.named)
+            all.append(sourceObject(options, source));
+        manifest.insert(QStringLiteral("sources"), all);
+    }
+    return manifest;
 }
 
 } // namespace
@@ -131,7 +125,8 @@ RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
         const std::optional<char32_t> character = converter.toCodePoint(code >> 8, code & 0xFF);
         if (character)
             ++font.characters;
-        sink(index, maker.record(WantedGlyph{index, code, character}));
+        const QByteArrayView record = maker.record(WantedGlyph{index, code, character});
+        sink(index, record, maker.width());
     }
     font.glyphs = maker.counts();
     return font;
@@ -144,19 +139,29 @@ QString BuildReport::summary(const BuildOptions &options) const
                        .arg(drawn)
                        .arg(characters);
     if (missing > 0)
-        text += QCoreApplication::translate("quorvane-font", ", %1 not in the font").arg(missing);
+        text += (fromEach.size() > 1 ? QCoreApplication::translate("quorvane-font", ", %1 in none of the sources")
+                                     : QCoreApplication::translate("quorvane-font", ", %1 not in the font")).arg(missing);
     text += QCoreApplication::translate("quorvane-font", ", %1 clipped").arg(clipped);
+    if (fromEach.size() > 1) {
+        QStringList parts;
+        for (const SourceCount &source : fromEach)
+            parts << QCoreApplication::translate("quorvane-font", "%1 from %2").arg(source.glyphs).arg(source.file);
+        text += QCoreApplication::translate("quorvane-font", "; %1").arg(parts.join(QStringLiteral(", ")));
+    }
     return text;
 }
 
 QStringList BuildReport::warnings(const BuildOptions &options) const
 {
+    Q_UNUSED(options);
     QStringList lines = notes;
     if (!missingCharacters.isEmpty())
         lines << missingCharacters;
-    if (skippedLines > 0)
-        lines << QCoreApplication::translate("quorvane-font", "warning: skipped %1 malformed line(s) in %2")
-                     .arg(skippedLines).arg(options.hexPath);
+    for (const SourceCount &source : fromEach) {
+        if (source.skippedLines > 0)
+            lines << QCoreApplication::translate("quorvane-font", "warning: skipped %1 malformed line(s) in %2")
+                         .arg(source.skippedLines).arg(source.path);
+    }
     return lines;
 }
 
@@ -174,10 +179,12 @@ BuildReport runBuild(const BuildOptions &options)
     if (!converter.isValid())
         throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
                             .arg(QString::fromLatin1(charset)));
-    const QString sourcePath = options.hexPath.isEmpty() ? options.fontPath : options.hexPath;
+    const QList<SourceSpec> specs = sourceSpecs(options);
+    QStringList inputs = options.subset.inputFiles();
+    for (const SourceSpec &spec : specs)
+        inputs << spec.path;
     const bool isSubset = options.subset.isSet();
-    FontOutput output({options.outputPath, QStringList{sourcePath} + options.subset.inputFiles(), options.format,
-                       isSubset, options.manifest});
+    FontOutput output({options.outputPath, inputs, options.format, isSubset, options.manifest});
     output.open();
     const QString encodingName = options.encoding->displayName();
     QList<quint16> codes = CodeOrder::ofEncoding(*options.encoding).codes();
@@ -187,19 +194,18 @@ BuildReport runBuild(const BuildOptions &options)
         codes = choice.subset.codes;
     }
 
-    const Source source = options.hexPath.isEmpty() ? openFontSource(options) : readHexSource(options);
-    report.skippedLines = source.skippedLines;
-    report.sourceName = source.name;
+    Sources sources = openSources(options, specs);
+    report.sourceName = sources.named.front().name;
     const CodeOrder order = CodeOrder::ofEncoding(*options.encoding);
     const FontDescription description{options.layout, order, converter,
         QStringLiteral("%1, %2 %3, %4").arg(report.sourceName, encodingName, orderWord(isSubset),
                                             layoutDescription(options.layout)),
         options.outputPath,
         qint32(codes.size()), isSubset ? &codes : nullptr, report.sourceName,
-        source.baseline, options.formatValues, {}};
+        baselineOf(sources, options.layout.height), options.formatValues, {}};
     RenderedFont font;
     const WrittenFont written = output.write(description, encodingName, [&](const RecordSink &sink) {
-        font = renderFont(codes, options.layout, converter, *source.glyphs, sink);
+        font = renderFont(codes, options.layout, converter, sources.glyphs(), sink);
     });
     report.notes = written.notes;
     report.written = written.written;
@@ -208,6 +214,11 @@ BuildReport runBuild(const BuildOptions &options)
     report.drawn = font.glyphs.drawn;
     report.clipped = font.glyphs.clipped;
     report.missing = font.glyphs.missing;
-    output.commit(codes, options.manifest ? buildManifest(options, report, source, charset, output.font()) : QJsonObject());
+    for (size_t i = 0; i < sources.named.size(); ++i) {
+        const NamedSource &source = sources.named.at(i);
+        report.fromEach.append({source.spec.path, QFileInfo(source.spec.path).fileName(),
+                                sources.chain ? sources.chain->given().at(qsizetype(i)) : 0, source.skippedLines});
+    }
+    output.commit(codes, options.manifest ? buildManifest(options, report, sources, charset, output.font()) : QJsonObject());
     return report;
 }

@@ -23,8 +23,10 @@ struct Encoding;
 
 struct BuildOptions
 {
-    QString fontPath;   // a font FreeType reads, or
-    QString hexPath;    // GNU Unifont's .hex (exactly one of the two)
+    // Each --font as given (sourcespec.h: a font FreeType reads, a .hex, a
+    // raw file and its layout), first asked first; or
+    QStringList fonts;
+    QString hexPath;    // GNU Unifont's .hex (--unifont; one of the two)
     int faceIndex = 0;  // the face of a font collection
     const Encoding *encoding = nullptr;
     QByteArray charset;  // iconv character set in place of the encoding's own
@@ -44,14 +46,24 @@ struct BuildReport
     int drawn = 0;       // records with at least one dot
     int clipped = 0;     // glyphs that lost dots at the edge of the cell
     int missing = 0;     // characters the source font lacks
-    int skippedLines = 0;  // malformed lines of a .hex source
-    QString sourceName;  // the font's family and style, or the .hex file's name
+    QString sourceName;  // the first source's family and style, or its file's name
+    // Each source: its file, how many glyphs came from it (counted when
+    // there are several), malformed lines of a .hex one.
+    struct SourceCount
+    {
+        QString path;
+        QString file;
+        int glyphs = 0;
+        int skippedLines = 0;
+    };
+    QList<SourceCount> fromEach;
     QString missingCharacters;  // a subset's characters with no code, in one line
     QStringList notes;   // what the output format could not carry as asked
     QString written;     // "8178 records of 32 bytes (16x16 rows msb ink-1, GB2312 order)"
 
     // "gb.bin: 8178 records of 32 bytes (16x16 rows msb ink-1) ...": one
-    // line for the terminal.
+    // line for the terminal, ending with how many glyphs came from each
+    // source when there are several.
     QString summary(const BuildOptions &options) const;
     // What the user is told besides: the format's notes, a subset's missing
     // characters, a .hex source's malformed lines.
@@ -79,7 +91,7 @@ RenderedFont renderFont(const QList<quint16> &codes, const RecordLayout &layout,
 // ToolError otherwise.
 void checkBuildOptions(const BuildOptions &options);
 
-// Runs the whole build: reads the source, renders, writes the output (and
+// Runs the whole build: reads the sources, renders, writes the output (and
 // manifest). A ToolError, and nothing written, when it cannot.
 BuildReport runBuild(const BuildOptions &options);
 

@@ -3,6 +3,7 @@
 #include "model/charset.h"
 #include "encodings.h"
 #include "commands/outputsummary.h"
+#include "sources/fontxfont.h"
 #include "sources/recordmaker.h"
 #include "model/toolerror.h"
 #include "formats/exportfont.h"
@@ -178,7 +179,7 @@ ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
     RawFontSource source(m_input, [this](const WantedGlyph &wanted) { return sourceOf(wanted.record); });
     RecordMaker maker(source, m_options.to);
     for (qint32 target = 0; target < font.records; ++target)
-        sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}));
+        sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}), m_options.to.width);
     font.placed = maker.counts().drawn;
     font.clipped = maker.counts().clipped;
     // A subset leaves out most of the font by design: what it drops are
@@ -187,8 +188,10 @@ ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
         font.dropped = maker.counts().missing;
         return font;
     }
-    // What found no place is read only to count the glyphs among it.
-    for (qint32 record = m_first; record < m_end; ++record) {
+    // What found no place is read only to count the glyphs among it; by
+    // position, that is only the records past the output's end.
+    const qint32 firstUnplaced = m_byPosition ? qint32(qBound(qint64(m_first), qint64(m_records) - m_offset + m_first, qint64(m_end))) : m_first;
+    for (qint32 record = firstUnplaced; record < m_end; ++record) {
         if (!isPlaced(record) && !m_input.glyph(record).isBlank())
             ++font.dropped;
     }
@@ -198,7 +201,7 @@ ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
 ConvertedFont convertFont(const RawFont &input, const ConvertOptions &options)
 {
     QByteArray data;
-    ConvertedFont font = Conversion(input, options).run([&](qint32, QByteArrayView bytes) { data.append(bytes); });
+    ConvertedFont font = Conversion(input, options).run([&](qint32, QByteArrayView bytes, int) { data.append(bytes); });
     font.data = std::move(data);
     return font;
 }
@@ -209,7 +212,7 @@ ConvertedFont runConvert(const ConvertOptions &options)
     FontOutput output({options.outputPath, QStringList{options.inputPath} + options.subset.inputFiles(),
                        options.format, isSubset, false});
     output.open();
-    const RawFont input = RawFont::read(options.inputPath, options.from, options.first, options.skipBytes);
+    const RawFont input = readRawOrFontx(options.inputPath, options.from, options.fromOrder, options.first, options.skipBytes);
     const QByteArray charset = options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
                                                           : QByteArray();
     CodeConverter converter(charset);

@@ -31,7 +31,7 @@ WrittenFont FontOutput::write(const FontDescription &description, const QString 
 {
     const std::unique_ptr<RecordWriter> writer = m_options.format->writer(description);
     m_font.write(writer->begin());
-    makeRecords([&](qint32 record, QByteArrayView bytes) { m_font.write(writer->record(record, bytes)); });
+    makeRecords([&](qint32 record, QByteArrayView bytes, int width) { m_font.write(writer->glyph(record, bytes, width)); });
     m_font.write(writer->end());
     return WrittenFont{writer->notes(),
                        writtenDescription(*m_options.format, *writer, description, m_indexBeside ? m_index.path() : QString(), orderName,

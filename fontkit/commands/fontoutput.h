@@ -12,14 +12,16 @@
 
 #include <functional>
 
-// The one way out of every command that writes a font (build, convert):
-// the font in its format, a subset's index beside a binary font, and the
-// manifest when asked. All are started before any work, so that a refused
+// The one way out of every command that writes a font (build, convert,
+// patch): the font in its format, a subset's index beside a binary font,
+// and the manifest when asked. All are started before any work, so that a refused
 // output costs nothing; none may be a file the command reads, nor the
 // font another of them; they replace their old files together at the end.
 
-// Each record of a font, handed on as it is made.
-using RecordSink = std::function<void(qint32 record, QByteArrayView bytes)>;
+// Each record of a font, handed on as it is made, with its glyph's own
+// width (no more than the cell's: RecordMaker::width()), which a format
+// that stores each glyph's width keeps.
+using RecordSink = std::function<void(qint32 record, QByteArrayView bytes, int width)>;
 
 struct FontOutputOptions
 {
@@ -49,6 +51,9 @@ public:
     // sink it is given, which writes it through the format's writer.
     WrittenFont write(const FontDescription &description, const QString &orderName,
                       const std::function<void(const RecordSink &)> &makeRecords);
+    // Bytes of the font as they are, with no format's writer between: for
+    // a command that rewrites a font's own bytes (patch).
+    void writeAsIs(QByteArrayView bytes) { m_font.write(bytes); }
     // The font as written so far, for the manifest (its size and hash).
     const OutputFile &font() const { return m_font; }
     // Writes the index of `codes` and the manifest, then replaces the old

@@ -3,6 +3,7 @@
 #include "commands/safeoutput.h"
 #include "formats/sheetpicture.h"
 #include "model/toolerror.h"
+#include "sources/fontxfont.h"
 
 #include <QCoreApplication>
 #include <QBuffer>
@@ -45,7 +46,7 @@ void pickFromCode(SheetOptions &options, const QString &text)
 SheetResult runSheet(const SheetOptions &options)
 {
     checkOutputPath(options.outputPath, {options.fontPath});
-    const RawFont font = RawFont::read(options.fontPath, options.layout, options.first);
+    const RawFont font = readRawOrFontx(options.fontPath, options.layout, options.order, options.first);
     const qint32 count = options.count.value_or(font.recordCount() - options.first);
     const SheetSize size = sheetSize(options.layout, font.recordCount(), options.order, options.first, count,
                                      options.scale);

@@ -5,6 +5,7 @@
 #include "model/charset.h"
 #include "encodings.h"
 #include "model/toolerror.h"
+#include "sources/fontxfont.h"
 #include "sources/rawfont.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,9 @@ QString header(const Pick &pick, const RawFont &font, CodeConverter &converter)
         }
         text += QStringLiteral("  ");
     }
-    return text + QCoreApplication::translate("quorvane-font", "record %1  offset %2").arg(pick.record).arg(font.offsetOf(pick.record));
+    if (const std::optional<qint64> offset = font.fileOffsetOf(pick.record))
+        return text + QCoreApplication::translate("quorvane-font", "record %1  offset %2").arg(pick.record).arg(*offset);
+    return text + QCoreApplication::translate("quorvane-font", "record %1  not in the file").arg(pick.record);
 }
 
 // The picks in the order asked: codes, record numbers, characters.
@@ -62,21 +65,21 @@ QList<Pick> resolvePicks(const ShowOptions &options, CodeConverter &converter)
 
 } // namespace
 
-QList<quint16> codesOfText(const QStringList &values, const CodeOrder &order)
+QList<quint16> codesOfText(const QString &command, const QStringList &values, const CodeOrder &order)
 {
     QList<quint16> codes;
     for (const QString &value : values) {
         for (const QString &text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const std::optional<quint16> code = codeFromText(text.trimmed(), order);
             if (!code)
-                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a code of up to four hex digits").arg(text));
+                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "%1: \"%2\" is not a code of up to four hex digits").arg(command, text));
             codes.append(*code);
         }
     }
     return codes;
 }
 
-QList<qint32> recordsOfText(const QStringList &values)
+QList<qint32> recordsOfText(const QString &command, const QStringList &values)
 {
     QList<qint32> records;
     for (const QString &value : values) {
@@ -84,7 +87,7 @@ QList<qint32> recordsOfText(const QStringList &values)
             bool ok = false;
             const int record = text.trimmed().toInt(&ok);
             if (!ok || record < 0)
-                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "show: \"%1\" is not a record number").arg(text));
+                throw ToolError::usage(QCoreApplication::translate("quorvane-font", "%1: \"%2\" is not a record number").arg(command, text));
             records.append(record);
         }
     }
@@ -103,7 +106,7 @@ QString showGlyphs(const ShowOptions &options)
 {
     CodeConverter converter(options.order.encoding() ? charsetFor(*options.order.encoding(), options.charset)
                                                      : QByteArray());
-    const RawFont font = RawFont::read(options.fontPath, options.layout);
+    const RawFont font = readRawOrFontx(options.fontPath, options.layout, options.order);
     QString text;
     for (const Pick &pick : resolvePicks(options, converter)) {
         if (pick.record >= font.recordCount())

@@ -24,9 +24,10 @@ struct ShowOptions
 
 // Picks from the command line: "B0A1,B0A2" as codes ("U+4E00" too when
 // the order's codes are code points), "3,4" as record numbers. A usage
-// ToolError names the first that is neither.
-QList<quint16> codesOfText(const QStringList &values, const CodeOrder &order);
-QList<qint32> recordsOfText(const QStringList &values);
+// ToolError, under the name of the `command` that was given them, names
+// the first that is neither.
+QList<quint16> codesOfText(const QString &command, const QStringList &values, const CodeOrder &order);
+QList<qint32> recordsOfText(const QString &command, const QStringList &values);
 
 // What the picks need: at least one, and an encoding for codes and
 // characters. A usage ToolError otherwise.

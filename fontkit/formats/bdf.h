@@ -12,7 +12,7 @@
 // A font as BDF 2.1 (the X11 bitmap font source format that FontForge,
 // u8g2's converter and FreeType read): one glyph per record that stands
 // for a character, each with a cell-sized bounding box on the font's
-// baseline.
+// baseline (or its own width's, for a glyph narrower than the cell).
 //
 // By default a glyph's ENCODING is its Unicode code point, under
 // CHARSET_REGISTRY "ISO10646". With `native`, it is the record's own code
@@ -38,7 +38,10 @@ public:
     QByteArray header() const;
     // Record `record`'s glyph, its rows in exportLayout(); nothing for a
     // record without an ENCODING (counted in leftOut() when it has dots).
-    QByteArray glyph(qsizetype record, const char *rows);
+    // A `width` narrower than the cell is the glyph's own, at the left of
+    // the cell's rows: its bounding box and advance are that wide. The text
+    // is lent from a buffer of the writer's, valid until the next glyph.
+    QByteArray glyph(qsizetype record, const char *rows, int width = 0);
     QByteArray end() const { return "ENDFONT\n"; }
     int glyphs() const { return m_glyphs; }
     int leftOut() const { return m_leftOut; }
@@ -48,8 +51,7 @@ private:
     bool m_native;
     std::vector<std::optional<quint32>> m_encodings;  // per record; nothing: not written
     QByteArray m_metrics;
-    QByteArray m_glyph;      // the last glyph's text
-    qsizetype m_glyphRoom = 0;  // the most one glyph's text takes
+    std::vector<char> m_glyph;  // the last glyph's text; room for the longest
     quint32 m_default = 0;
     int m_glyphs = 0;
     int m_leftOut = 0;

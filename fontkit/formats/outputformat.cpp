@@ -12,6 +12,8 @@ extern const OutputFormat kBinaryFormat;
 extern const OutputFormat kCArrayFormat;
 extern const OutputFormat kBdfFormat;
 extern const OutputFormat kPsfFormat;
+extern const OutputFormat kFontxFormat;
+extern const OutputFormat kLvglFormat;
 
 namespace {
 
@@ -20,6 +22,8 @@ const std::array kFormats{
     &kCArrayFormat,
     &kBdfFormat,
     &kPsfFormat,
+    &kFontxFormat,
+    &kLvglFormat,
 };
 
 // A message marked with QT_TRANSLATE_NOOP in a row, in the user's language.

@@ -51,13 +51,23 @@ struct FontDescription
 
 // Turns records, given in order, into the bytes of the output: what goes
 // before them, each record, and what goes after them. A writer holds no
-// record, so that any output is written as it is made.
+// record, so that any output is written as it is made. What record()
+// returns is written before the next record is given: it may lend the
+// record's own bytes or a buffer the writer reuses
+// (QByteArray::fromRawData), so that no record costs an allocation.
 class RecordWriter
 {
 public:
     virtual ~RecordWriter() = default;
     virtual QByteArray begin() { return {}; }
     virtual QByteArray record(qint32 index, QByteArrayView bytes) = 0;
+    // The same for a glyph `width` dots wide at the left of its cell: a
+    // format that stores each glyph's width keeps it, the others the cell.
+    virtual QByteArray glyph(qint32 index, QByteArrayView bytes, int width)
+    {
+        Q_UNUSED(width);
+        return record(index, bytes);
+    }
     virtual QByteArray end() { return {}; }
     // After end(): lines on what the format could not carry as asked.
     virtual QStringList notes() const { return {}; }

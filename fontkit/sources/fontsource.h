@@ -31,6 +31,7 @@ struct SourceGlyph
 {
     GlyphBitmap dots;
     bool clipped = false;
+    int clippedDots = 0;  // how many inked dots it lost, when it says so
 };
 
 class FontSource

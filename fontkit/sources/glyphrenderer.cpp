@@ -324,7 +324,7 @@ std::optional<SourceGlyph> GlyphRenderer::drawIndex(unsigned glyphIndex)
     const FT_Bitmap &bitmap = slot->bitmap;
     const int left = slot->bitmap_left;
     const int top = m_baseline - slot->bitmap_top;
-    bool clipped = false;
+    int clipped = 0;  // inked dots outside the cell
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const unsigned char *bits = bitmap.buffer + qsizetype(row) * bitmap.pitch;
@@ -343,10 +343,10 @@ std::optional<SourceGlyph> GlyphRenderer::drawIndex(unsigned glyphIndex)
             if (rowInside && x >= 0 && x < m_width)
                 dots[x] = 1;
             else
-                clipped = true;
+                ++clipped;
         }
     }
-    return SourceGlyph{std::move(cell), clipped};
+    return SourceGlyph{std::move(cell), clipped > 0, clipped};
 }
 
 FreeTypeSource::FreeTypeSource(std::unique_ptr<GlyphRenderer> renderer, const Encoding *nativeEncoding)

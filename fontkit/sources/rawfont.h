@@ -6,6 +6,7 @@
 #include "sources/fontsource.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -42,17 +43,36 @@ public:
     // The bytes of a font held in memory (empty for one read from a file).
     const QByteArray &bytes() const { return m_bytes; }
 
-    qint64 offsetOf(qint32 record) const { return qint64(record) * m_layout.recordSize(); }
+    qint64 offsetOf(qint32 record) const { return qint64(record) * m_recordSize; }
+    // Where a record's bytes are in the file the font was read from: its
+    // offset, or for a font laid out from another file's glyphs (FONTX2)
+    // where that file holds them; nothing for a record it does not hold.
+    std::optional<qint64> fileOffsetOf(qint32 record) const
+    {
+        if (!m_fileOffsets)
+            return offsetOf(record);
+        const qint64 offset = m_fileOffsets->value(record, -1);
+        return offset >= 0 ? std::optional<qint64>(offset) : std::nullopt;
+    }
+    // The file offsets of the records of a font held in memory, -1 for
+    // one the file does not hold.
+    void setFileOffsets(QList<qint64> offsets) { m_fileOffsets = std::make_shared<const QList<qint64>>(std::move(offsets)); }
     // Record `record`, its missing bytes blank; empty for no such record.
     // A read from the file that fails (an I/O error) is a ToolError.
     QByteArray record(qint32 record) const;
     GlyphBitmap glyph(qint32 record) const { return unpackGlyph(this->record(record), m_layout); }
+    // Record `record` when it is whole, lent without a copy of its own:
+    // valid until the next record is read. Empty for no such record and
+    // for a last record cut short (record() pads that one).
+    QByteArrayView wholeRecord(qint32 record) const;
 
 private:
     struct File;
     std::shared_ptr<File> m_file;  // when read from a file
     QByteArray m_bytes;            // when held in memory
+    std::shared_ptr<const QList<qint64>> m_fileOffsets;  // when laid out from another file's glyphs
     RecordLayout m_layout;
+    qsizetype m_recordSize = 0;  // the layout's, worked out once
     qint64 m_records = 0;
 };
 
@@ -73,6 +93,9 @@ private:
     const RawFont &m_font;
     RecordOf m_recordOf;
     QByteArray m_record;  // the last record taken as it is
+    // Whether records are taken as they are for the layout last asked for
+    // (asked for once per font made).
+    std::optional<std::pair<RecordLayout, bool>> m_asIs;
 };
 
 #endif

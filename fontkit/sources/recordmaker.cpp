@@ -15,6 +15,7 @@ std::optional<GlyphBitmap> RecordMaker::inCell(const WantedGlyph &wanted)
         return std::nullopt;
     }
     const GlyphBitmap &dots = glyph->dots;
+    m_width = qMin(dots.width(), m_layout.width);
     if (dots.width() == m_layout.width && dots.height() == m_layout.height) {
         m_counts.clipped += glyph->clipped ? 1 : 0;
         return std::move(glyph->dots);
@@ -28,6 +29,7 @@ std::optional<GlyphBitmap> RecordMaker::inCell(const WantedGlyph &wanted)
 
 QByteArrayView RecordMaker::record(const WantedGlyph &wanted)
 {
+    m_width = m_layout.width;
     if (!wanted.character && !m_source.findsByCode())
         return m_blank;
     const QByteArrayView asIs = m_source.recordAsIs(wanted, m_layout);
@@ -36,8 +38,10 @@ QByteArrayView RecordMaker::record(const WantedGlyph &wanted)
         return asIs;
     }
     const std::optional<GlyphBitmap> cell = inCell(wanted);
-    if (!cell || cell->isBlank())
+    if (!cell || cell->isBlank()) {
+        m_width = m_layout.width;
         return m_blank;
+    }
     ++m_counts.drawn;
     std::memcpy(m_record.data(), m_blank.constData(), size_t(m_blank.size()));
     packGlyphInto(*cell, m_layout, m_record.data());

@@ -29,6 +29,12 @@ public:
 
     const GlyphCounts &counts() const { return m_counts; }
 
+    // The width of the last record's glyph: its own when it is narrower
+    // than the cell (an 8-dot glyph of a .hex or a raw font of 8 x 16 in
+    // a 16-dot cell), else the cell's. A format that stores each glyph's
+    // width (BDF) keeps it.
+    int width() const { return m_width; }
+
 private:
     // The glyph in a cell of the layout's size, counted as clipped when it
     // lost dots; nothing when the source has none.
@@ -39,6 +45,7 @@ private:
     QByteArray m_blank;
     QByteArray m_record;
     GlyphCounts m_counts;
+    int m_width = 0;
 };
 
 #endif
