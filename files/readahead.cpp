@@ -12,9 +12,10 @@ int ReadAhead::read(char *to, qint64 count, qint64 offset)
         // allocates nothing per window.
         const qint64 length = qMax<qint64>(0, qMin(qMax(kWindow, count), m_length - offset));
         m_window.resize(length);
-        std::fill(m_window.begin(), m_window.end(), '\0');
         m_windowOffset = offset;
-        m_file.readAt(m_start + offset, m_window.data(), length, &error);
+        const qint64 got = m_file.readAt(m_start + offset, m_window.data(), length, &error);
+        // Only what did not come (a file cut short since) is made blank.
+        std::fill(m_window.begin() + qBound<qint64>(0, got, length), m_window.end(), '\0');
         if (error) {
             m_window.resize(0);
             m_nextOffset = -1;

@@ -188,8 +188,10 @@ ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
         font.dropped = maker.counts().missing;
         return font;
     }
-    // What found no place is read only to count the glyphs among it.
-    for (qint32 record = m_first; record < m_end; ++record) {
+    // What found no place is read only to count the glyphs among it; by
+    // position, that is only the records past the output's end.
+    const qint32 firstUnplaced = m_byPosition ? qint32(qBound(qint64(m_first), qint64(m_records) - m_offset + m_first, qint64(m_end))) : m_first;
+    for (qint32 record = firstUnplaced; record < m_end; ++record) {
         if (!isPlaced(record) && !m_input.glyph(record).isBlank())
             ++font.dropped;
     }

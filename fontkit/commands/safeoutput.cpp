@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -71,24 +72,38 @@ void OutputFile::open()
 
 void OutputFile::write(QByteArrayView bytes)
 {
-    if (!m_file)
+    if (!m_file || bytes.isEmpty())
         return;
     if (m_hash)
         m_hash->addData(bytes);
     m_size += bytes.size();
-    m_held.append(bytes);
-    if (m_held.size() >= kHeldBytes)
+    // The held bytes are one buffer, made once, that records are copied
+    // into: a record costs a copy, not an allocation.
+    if (m_held.empty())
+        m_held.resize(size_t(kHeldBytes));
+    if (m_heldSize + bytes.size() > kHeldBytes)
         flushHeld();
+    if (bytes.size() >= kHeldBytes) {
+        writeOut(bytes.constData(), bytes.size());
+        return;
+    }
+    std::memcpy(m_held.data() + m_heldSize, bytes.constData(), size_t(bytes.size()));
+    m_heldSize += bytes.size();
 }
 
 void OutputFile::flushHeld()
 {
+    writeOut(m_held.data(), m_heldSize);
+    m_heldSize = 0;
+}
+
+void OutputFile::writeOut(const char *bytes, qint64 count)
+{
     QString reason;
-    if (!m_file->write(m_held.constData(), m_held.size(), &reason)) {
+    if (count > 0 && !m_file->write(bytes, count, &reason)) {
         cancel();
         cannotWrite(m_path, reason);
     }
-    m_held.resize(0);  // keeps its room for the next bytes, where clear() would free it
 }
 
 void OutputFile::finish()

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 // Writing a subcommand's output files without harming anything else.
 //
@@ -58,11 +59,13 @@ public:
 
 private:
     void flushHeld();
+    void writeOut(const char *bytes, qint64 count);
 
     QString m_path;
     QStringList m_inputs;
     std::unique_ptr<ReplacingFile> m_file;
-    QByteArray m_held;
+    std::vector<char> m_held;  // bytes not yet written, the first m_heldSize
+    qsizetype m_heldSize = 0;
     qint64 m_size = 0;
     std::unique_ptr<QCryptographicHash> m_hash;
 };

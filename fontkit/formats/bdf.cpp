@@ -8,6 +8,7 @@
 #include "model/nativecode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -123,29 +124,65 @@ char *putHex(char *out, quint32 value, int digits)
     return out;
 }
 
-// Every byte's two hex digits, looked up rather than worked out: a font's
-// bitmaps are most of its text.
-struct HexBytes
+// The four hex digits of every two bytes, looked up rather than worked
+// out: a font's bitmaps are most of its text, and a row of a 16-dot cell is
+// one look-up. Made once, on first use (256 KiB).
+struct HexPairs
 {
-    HexBytes()
+    HexPairs()
     {
-        for (int byte = 0; byte < 256; ++byte)
-            putHex(digits[byte], quint32(byte), 2);
+        static const char hex[] = "0123456789ABCDEF";
+        for (int pair = 0; pair < 0x10000; ++pair) {
+            for (int digit = 0; digit < 4; ++digit)
+                digits[pair][digit] = hex[pair >> (12 - 4 * digit) & 15];
+        }
     }
-    char digits[256][2];
+    char digits[0x10000][4];
 };
 
+const HexPairs &hexPairs()
+{
+    static const HexPairs pairs;
+    return pairs;
+}
+
+// One row of a bitmap in hex, two bytes a look-up.
+char *putHexRow(char *out, const unsigned char *bytes, qsizetype count)
+{
+    const HexPairs &pairs = hexPairs();
+    for (; count >= 2; count -= 2, bytes += 2, out += 4)
+        std::memcpy(out, pairs.digits[bytes[0] << 8 | bytes[1]], 4);
+    if (count == 1) {
+        std::memcpy(out, pairs.digits[bytes[0]] + 2, 2);  // "00XY": the byte's two digits
+        out += 2;
+    }
+    return out;
+}
+
+// `value` in decimal, two digits a step.
 char *putDecimal(char *out, quint32 value)
 {
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int n = 0; n < 100; ++n) {
+            pairs[size_t(2 * n)] = char('0' + n / 10);
+            pairs[size_t(2 * n + 1)] = char('0' + n % 10);
+        }
+        return pairs;
+    }();
     char reversed[10];
     int count = 0;
-    do {
-        reversed[count++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        *out++ = reversed[--count];
-    return out;
+    for (; value >= 100; value /= 100, count += 2)
+        std::memcpy(reversed + 8 - count, kPairs.data() + 2 * (value % 100), 2);
+    if (value >= 10) {
+        std::memcpy(reversed + 8 - count, kPairs.data() + 2 * value, 2);
+        count += 2;
+    } else {
+        reversed[9 - count] = char('0' + value);
+        ++count;
+    }
+    std::memcpy(out, reversed + 10 - count, size_t(count));
+    return out + count;
 }
 
 char *putText(char *out, const char *text, qsizetype size)
@@ -170,21 +207,23 @@ char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 enco
 {
     const ExportGlyph &glyph = font.glyphs.at(record);
     out = putText(out, "STARTCHAR ", 10);
-    if (glyph.character)
-        out = putHex(*glyph.character > 0xFFFF ? putText(out, "u", 1) : putText(out, "uni", 3), *glyph.character, 4);
-    else
+    if (glyph.character && *glyph.character <= 0xFFFF) {
+        out = putText(out, "uni", 3);
+        std::memcpy(out, hexPairs().digits[*glyph.character], 4);
+        out += 4;
+    } else if (glyph.character) {
+        out = putHex(putText(out, "u", 1), *glyph.character, 4);
+    } else
         out = putHex(putText(out, "code", 4), encoding, 4);
     out = putDecimal(putText(out, "\nENCODING ", 10), encoding);
     *out++ = '\n';
     out = putText(out, metrics.constData(), metrics.size());
     out = putText(out, "BITMAP\n", 7);
-    static const HexBytes hexBytes;
     const unsigned char *bytes = reinterpret_cast<const unsigned char *>(rows);
     const qsizetype rowBytes = font.rowBytes();
     const qsizetype kept = (width + 7) / 8;  // a narrower glyph's bytes of each row
     for (int row = 0; row < font.height; ++row, bytes += rowBytes) {
-        for (qsizetype i = 0; i < kept; ++i, out += 2)
-            std::memcpy(out, hexBytes.digits[bytes[i]], 2);
+        out = putHexRow(out, bytes, kept);
         *out++ = '\n';
     }
     return putText(out, "ENDCHAR\n", 8);
@@ -226,7 +265,7 @@ BdfText::BdfText(const ExportFont &font, bool native)
     // Every glyph is the whole cell, its origin at the cell's left edge on the baseline.
     m_metrics = metricsOf(font, font.width);
     // The most a glyph takes: its name and ENCODING lines, the metrics, hex rows.
-    m_glyphRoom = 64 + m_metrics.size() + font.height * (font.rowBytes() * 2 + 1);
+    m_glyph.resize(size_t(64 + m_metrics.size() + font.height * (font.rowBytes() * 2 + 1)));
 }
 
 QByteArray BdfText::header() const
@@ -245,13 +284,11 @@ QByteArray BdfText::glyph(qsizetype record, const char *rows, int width)
             ++m_leftOut;
         return {};
     }
-    // The text goes in the same buffer each time: once the caller has let
-    // the last glyph's text go, no glyph allocates.
-    m_glyph.resize(m_glyphRoom);
+    // The text goes in the same buffer each time, lent to the caller: no
+    // glyph of the cell's width allocates.
     const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding,
                                width == m_font.width ? m_metrics : metricsOf(m_font, width), rows, width);
-    m_glyph.truncate(end - m_glyph.constData());
-    return m_glyph;
+    return QByteArray::fromRawData(m_glyph.data(), end - m_glyph.data());
 }
 
 BdfFont writeBdf(const ExportFont &font, bool native)

@@ -39,7 +39,8 @@ public:
     // Record `record`'s glyph, its rows in exportLayout(); nothing for a
     // record without an ENCODING (counted in leftOut() when it has dots).
     // A `width` narrower than the cell is the glyph's own, at the left of
-    // the cell's rows: its bounding box and advance are that wide.
+    // the cell's rows: its bounding box and advance are that wide. The text
+    // is lent from a buffer of the writer's, valid until the next glyph.
     QByteArray glyph(qsizetype record, const char *rows, int width = 0);
     QByteArray end() const { return "ENDFONT\n"; }
     int glyphs() const { return m_glyphs; }
@@ -50,8 +51,7 @@ private:
     bool m_native;
     std::vector<std::optional<quint32>> m_encodings;  // per record; nothing: not written
     QByteArray m_metrics;
-    QByteArray m_glyph;      // the last glyph's text
-    qsizetype m_glyphRoom = 0;  // the most one glyph's text takes
+    std::vector<char> m_glyph;  // the last glyph's text; room for the longest
     quint32 m_default = 0;
     int m_glyphs = 0;
     int m_leftOut = 0;

@@ -15,7 +15,8 @@ class BdfWriter : public RecordWriter
 {
 public:
     explicit BdfWriter(const FontDescription &font)
-        : m_layout(font.layout), m_native(font.formatValues.contains(QLatin1StringView(kNativeOption))), m_info(exportInfo(font)), m_text(m_info, m_native)
+        : m_layout(font.layout), m_native(font.formatValues.contains(QLatin1StringView(kNativeOption))), m_info(exportInfo(font)), m_text(m_info, m_native),
+          m_rowsAsTheyAre(m_layout == exportLayout(m_layout.width, m_layout.height))
     {
     }
 
@@ -25,7 +26,7 @@ public:
     // glyph its own (Unifont's ASCII is 8 dots wide beside 16-dot hanzi).
     QByteArray glyph(qint32 index, QByteArrayView bytes, int width) override
     {
-        if (m_layout == exportLayout(m_layout.width, m_layout.height) && bytes.size() == m_info.glyphSize())
+        if (m_rowsAsTheyAre && bytes.size() == m_info.glyphSize())
             return m_text.glyph(index, bytes.data(), width);
         return m_text.glyph(index, recordInExportLayout(bytes, m_layout).constData(), width);
     }
@@ -55,6 +56,7 @@ private:
     bool m_native;
     ExportFont m_info;
     BdfText m_text;
+    bool m_rowsAsTheyAre;  // records already in the rows BDF stores
 };
 
 const FormatOption kOptions[] = {

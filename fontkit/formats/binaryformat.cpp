@@ -9,7 +9,8 @@ namespace {
 class BinaryWriter : public RecordWriter
 {
 public:
-    QByteArray record(qint32, QByteArrayView bytes) override { return bytes.toByteArray(); }
+    // The record's own bytes, lent: nothing is copied but into the output.
+    QByteArray record(qint32, QByteArrayView bytes) override { return QByteArray::fromRawData(bytes.constData(), bytes.size()); }
 };
 
 } // namespace

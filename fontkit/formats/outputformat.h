@@ -51,7 +51,10 @@ struct FontDescription
 
 // Turns records, given in order, into the bytes of the output: what goes
 // before them, each record, and what goes after them. A writer holds no
-// record, so that any output is written as it is made.
+// record, so that any output is written as it is made. What record()
+// returns is written before the next record is given: it may lend the
+// record's own bytes or a buffer the writer reuses
+// (QByteArray::fromRawData), so that no record costs an allocation.
 class RecordWriter
 {
 public:

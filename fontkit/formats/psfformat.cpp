@@ -11,15 +11,16 @@ class PsfWriter : public RecordWriter
 {
 public:
     explicit PsfWriter(const FontDescription &font)
-        : m_layout(font.layout), m_info(exportInfo(font)), m_text(m_info)
+        : m_layout(font.layout), m_info(exportInfo(font)), m_text(m_info),
+          m_rowsAsTheyAre(m_layout == exportLayout(m_layout.width, m_layout.height))
     {
     }
 
     QByteArray begin() override { return m_text.header(); }
     QByteArray record(qint32, QByteArrayView bytes) override
     {
-        if (m_layout == exportLayout(m_layout.width, m_layout.height))
-            return bytes.toByteArray();
+        if (m_rowsAsTheyAre)
+            return QByteArray::fromRawData(bytes.constData(), bytes.size());  // lent, not copied
         return recordInExportLayout(bytes, m_layout);
     }
     QByteArray end() override { return m_text.end(); }
@@ -40,6 +41,7 @@ private:
     RecordLayout m_layout;
     ExportFont m_info;
     PsfText m_text;
+    bool m_rowsAsTheyAre;  // records already in the rows PSF stores
 };
 
 } // namespace

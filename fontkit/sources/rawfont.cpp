@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 // An open font file, shared by the copies of a RawFont. Records read one
 // after another stream through a read-ahead; a record read elsewhere is
@@ -20,6 +21,7 @@ struct RawFont::File
     QString path;
     std::optional<ReadAhead> ahead;
     QByteArray record;  // the bytes of the last record read
+    std::vector<char> whole;  // the last record lent by wholeRecord()
 
     // Reads up to `count` bytes at `offset` from `start`; what is not there
     // stays as it was (blank). A failed read is a ToolError.
@@ -40,7 +42,8 @@ qint64 recordsIn(qint64 bytes, qsizetype recordSize)
 } // namespace
 
 RawFont::RawFont(QByteArray bytes, const RecordLayout &layout)
-    : m_bytes(std::move(bytes)), m_layout(layout), m_records(recordsIn(m_bytes.size(), layout.recordSize()))
+    : m_bytes(std::move(bytes)), m_layout(layout), m_recordSize(layout.recordSize()),
+      m_records(recordsIn(m_bytes.size(), m_recordSize))
 {
 }
 
@@ -61,7 +64,8 @@ RawFont RawFont::read(const QString &path, const RecordLayout &layout, std::opti
     RawFont font;
     font.m_file = std::move(file);
     font.m_layout = layout;
-    font.m_records = recordsIn(font.m_file->size, layout.recordSize());
+    font.m_recordSize = layout.recordSize();
+    font.m_records = recordsIn(font.m_file->size, font.m_recordSize);
     if (mustHold && *mustHold >= font.recordCount())
         throw ToolError(font.pastEnd(*mustHold, path));
     return font;
@@ -90,11 +94,36 @@ std::optional<SourceGlyph> RawFontSource::glyph(const WantedGlyph &wanted)
 QByteArrayView RawFontSource::recordAsIs(const WantedGlyph &wanted, const RecordLayout &layout)
 {
     m_record = QByteArray();
-    const bool noSpareBits = layout.recordSize() * 8 == qint64(layout.width) * layout.height;
-    const qint32 record = layout == m_font.layout() && noSpareBits ? m_recordOf(wanted) : -1;
-    if (record >= 0)
-        m_record = m_font.record(record);
+    if (!m_asIs || m_asIs->first != layout) {
+        const bool noSpareBits = layout.recordSize() * 8 == qint64(layout.width) * layout.height;
+        m_asIs = std::pair(layout, layout == m_font.layout() && noSpareBits);
+    }
+    const qint32 record = m_asIs->second ? m_recordOf(wanted) : -1;
+    if (record < 0)
+        return {};
+    const QByteArrayView whole = m_font.wholeRecord(record);
+    if (!whole.isEmpty())
+        return whole;
+    m_record = m_font.record(record);
     return m_record;
+}
+
+QByteArrayView RawFont::wholeRecord(qint32 record) const
+{
+    const qsizetype size = m_recordSize;
+    if (record < 0 || record >= m_records || size <= 0)
+        return {};
+    const qint64 offset = offsetOf(record);
+    if (!m_file)
+        return offset + size <= m_bytes.size() ? QByteArrayView(m_bytes).sliced(offset, size) : QByteArrayView();
+    if (offset + size > m_file->size)
+        return {};
+    // One buffer for every record lent: reading a whole font record by
+    // record allocates nothing per record.
+    std::vector<char> &bytes = m_file->whole;
+    bytes.resize(size_t(size));
+    m_file->readRecord(bytes.data(), size, offset);
+    return QByteArrayView(bytes.data(), size);
 }
 
 QByteArray RawFont::record(qint32 record) const
@@ -103,8 +132,8 @@ QByteArray RawFont::record(qint32 record) const
         return {};
     const qint64 offset = offsetOf(record);
     if (!m_file)
-        return m_bytes.sliced(offset, qMin<qint64>(m_layout.recordSize(), m_bytes.size() - offset));
-    const qint64 length = qMin<qint64>(m_layout.recordSize(), m_file->size - offset);
+        return m_bytes.sliced(offset, qMin<qint64>(m_recordSize, m_bytes.size() - offset));
+    const qint64 length = qMin<qint64>(m_recordSize, m_file->size - offset);
     // The last record's buffer is used again once its reader has let it
     // go: a whole font read record by record allocates nothing per record.
     QByteArray &bytes = m_file->record;

@@ -43,7 +43,7 @@ public:
     // The bytes of a font held in memory (empty for one read from a file).
     const QByteArray &bytes() const { return m_bytes; }
 
-    qint64 offsetOf(qint32 record) const { return qint64(record) * m_layout.recordSize(); }
+    qint64 offsetOf(qint32 record) const { return qint64(record) * m_recordSize; }
     // Where a record's bytes are in the file the font was read from: its
     // offset, or for a font laid out from another file's glyphs (FONTX2)
     // where that file holds them; nothing for a record it does not hold.
@@ -61,6 +61,10 @@ public:
     // A read from the file that fails (an I/O error) is a ToolError.
     QByteArray record(qint32 record) const;
     GlyphBitmap glyph(qint32 record) const { return unpackGlyph(this->record(record), m_layout); }
+    // Record `record` when it is whole, lent without a copy of its own:
+    // valid until the next record is read. Empty for no such record and
+    // for a last record cut short (record() pads that one).
+    QByteArrayView wholeRecord(qint32 record) const;
 
 private:
     struct File;
@@ -68,6 +72,7 @@ private:
     QByteArray m_bytes;            // when held in memory
     std::shared_ptr<const QList<qint64>> m_fileOffsets;  // when laid out from another file's glyphs
     RecordLayout m_layout;
+    qsizetype m_recordSize = 0;  // the layout's, worked out once
     qint64 m_records = 0;
 };
 
@@ -88,6 +93,9 @@ private:
     const RawFont &m_font;
     RecordOf m_recordOf;
     QByteArray m_record;  // the last record taken as it is
+    // Whether records are taken as they are for the layout last asked for
+    // (asked for once per font made).
+    std::optional<std::pair<RecordLayout, bool>> m_asIs;
 };
 
 #endif
