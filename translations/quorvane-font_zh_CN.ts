@@ -46,19 +46,6 @@
 <context>
     <name>quorvane-font</name>
     <message>
-        <source>Usage: quorvane-font COMMAND [options]
-Builds, shows, draws and converts raw dot-matrix font files (headerless runs of
-equal glyph records).
-
-Commands:
-</source>
-        <translation>用法：quorvane-font 命令 [选项]
-生成、显示、绘制和转换点阵字库文件（无文件头、由等长字形记录依次排成的文件）。
-
-命令：
-</translation>
-    </message>
-    <message>
         <source>
 quorvane-font COMMAND --help lists the options of a command.
 </source>
@@ -1363,6 +1350,19 @@ was. The font is replaced in place, or written to --output; a manifest beside it
     <message>
         <source>patch: give one font file to patch</source>
         <translation>patch：请给出一个要修补的字库文件</translation>
+    </message>
+    <message>
+        <source>Usage: quorvane-font COMMAND [options]
+Builds, shows, draws, converts and patches raw dot-matrix font files (headerless
+runs of equal glyph records).
+
+Commands:
+</source>
+        <translation>用法：quorvane-font 命令 [选项]
+生成、显示、绘制、转换和修补点阵字库文件（无文件头、由等长字形记录依次排成的文件）。
+
+命令：
+</translation>
     </message>
 </context>
 </TS>
