@@ -44,6 +44,8 @@ test_packages=(
     xfonts-utils                          # bdftopcf: checks the BDF fonts the toolkit writes
     kbd                                   # psfgettable: reads back the PSF fonts' Unicode tables
     python3                               # its codecs: a second converter's tables, against which where is checked
+    nodejs                                # runs LVGL's converter lv_font_conv, which the tests install from npm
+    fonts-unifont                         # unifont.otf: the outlines lv_font_conv draws Unifont's glyphs from
 )
 screenshot_packages=(
     xvfb xauth                            # a virtual display for scripts/screenshot.sh (xvfb-run needs xauth)
@@ -66,6 +68,13 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
+
+# npm installs lv_font_conv into the build tree for the tests. A nodejs
+# from outside Debian carries its own npm, which Debian's npm package
+# would conflict with: the package only where there is no npm at all.
+if [[ "$purpose" == test ]] && ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 
 if ((${#missing[@]} > 0)); then
     echo "setup: installing ${missing[*]}"

@@ -69,6 +69,7 @@ quorvane-font build --format |c|-
 quorvane-font convert --format |bdf|-
 quorvane-font build --format p|psf|-
 quorvane-font convert --format f|fontx|-
+quorvane-font build --format l|lvgl|-
 quorvane-font convert --format b|binary|c
 quorvane-font build --charset CP93|CP932|-
 quorvane-font show --font @gb|@gbk.bin|-

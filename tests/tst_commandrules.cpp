@@ -12,9 +12,11 @@
 #include "fontfixtures.h"
 #include "fonttool.h"
 #include "model/toolerror.h"
+#include "sources/sourcespec.h"
 #include "testfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +39,8 @@ private slots:
     void outputCharsetFollowsInput_data();
     void outputCharsetFollowsInput();
     void picksRecords();
+    void namesSources_data();
+    void namesSources();
 };
 
 void TestCommandRules::refusesWhatDoesNotGoTogether_data()
@@ -153,6 +157,48 @@ void TestCommandRules::picksRecords()
 
     QCOMPARE(codesOfText(QStringLiteral("show"), {QStringLiteral("B0A1, b0a2"), QStringLiteral("41")}, gb2312()), QList<quint16>({0xB0A1, 0xB0A2, 0x41}));
     QCOMPARE(recordsOfText(QStringLiteral("show"), {QStringLiteral("0,1410"), QStringLiteral(" 7 ")}), QList<qint32>({0, 1410, 7}));
+}
+
+void TestCommandRules::namesSources_data()
+{
+    QTest::addColumn<QString>("text");  // @: a directory holding the file "odd:16x16.bin"
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("kind");      // SourceKind
+    QTest::addColumn<QString>("layout");  // layoutDescription() of a raw file's
+    QTest::addColumn<QString>("order");   // a raw file's own order; empty: none given
+
+    const int freeType = int(SourceKind::FreeType), hex = int(SourceKind::Hex), raw = int(SourceKind::Raw);
+    QTest::newRow("a font FreeType reads") << "wqy-zenhei.ttc" << "wqy-zenhei.ttc" << freeType << "" << "";
+    QTest::newRow("a .hex, by its extension") << "/dev/fd/0/unifont.HEX" << "/dev/fd/0/unifont.HEX" << hex << "" << "";
+    QTest::newRow("a raw file's cell") << "hzk16.bin:16x16" << "hzk16.bin" << raw << "16x16 rows msb ink-1" << "";
+    QTest::newRow("a raw file by record number") << "ascii.bin:8x16,record" << "ascii.bin" << raw
+                                                 << "8x16 rows msb ink-1" << "record number";
+    QTest::newRow("every word, any case") << "dir:x/oled.bin:12x24,Column-Bands,LSB,ink-0,gbk" << "dir:x/oled.bin" << raw
+                                          << "12x24 column-bands lsb ink-0" << "GBK";
+    QTest::newRow("an existing file whose name has a colon") << "@/odd:16x16.bin" << "@/odd:16x16.bin" << freeType
+                                                             << "" << "";
+}
+
+// What a source's name says: its file, its kind, and for a raw file the
+// layout and order after the last colon.
+void TestCommandRules::namesSources()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, path);
+    QFETCH(int, kind);
+    QFETCH(QString, layout);
+    QFETCH(QString, order);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile odd(dir.filePath(QStringLiteral("odd:16x16.bin")));
+    QVERIFY(odd.open(QIODevice::WriteOnly));
+    odd.close();
+    const SourceSpec spec = parseSourceSpec(text.replace(QLatin1Char('@'), dir.path()));
+    QCOMPARE(spec.path, path.replace(QLatin1Char('@'), dir.path()));
+    QCOMPARE(int(spec.kind), kind);
+    if (spec.kind == SourceKind::Raw)
+        QCOMPARE(layoutDescription(spec.layout), layout);
+    QCOMPARE(spec.order ? spec.order->name() : QString(), order);
 }
 
 QTEST_GUILESS_MAIN(TestCommandRules)

@@ -2,7 +2,8 @@
 // read back by a program of its own world: the C compiler for a C array,
 // bdftopcf and FreeType for BDF, kbd's psfstriptable and psfgettable for
 // PSF, a reader made from the format's public description for FONTX2
-// (which no program here reads). One row a format: a new format adds its row, and a format without
+// (which no program here reads), the C compiler and LVGL's font structures
+// for LVGL. One row a format: a new format adds its row, and a format without
 // one fails everyFormatHasARow.
 
 #include "commands/build.h"
@@ -10,6 +11,7 @@
 #include "encodings.h"
 #include "fontfixtures.h"
 #include "fontxreader.h"
+#include "lvgldump.h"
 #include "formats/exportfont.h"
 #include "formats/outputformat.h"
 #include "model/charset.h"
@@ -154,6 +156,25 @@ ReadBack readWithFontxReader(const QString &file, const QDir &)
     return {records, {}, {}};
 }
 
+// LVGL's C font compiled against LVGL 8's font structures and walked
+// through its character maps: each record's character's glyph, placed in
+// the cell by its offsets, blank where the font has none.
+ReadBack readWithLvglDump(const QString &file, const QDir &scratch)
+{
+    const LvglDump dump = dumpLvglFont(file, QStringLiteral("font"), 8, scratch);
+    if (!dump.trouble.isEmpty())
+        return {{}, {}, dump.trouble};
+    CodeConverter gb2312("GB2312");
+    const QList<quint16> codes = CodeOrder::ofEncoding(*findEncoding(u"GB2312")).codes().mid(0, kRecords);
+    QByteArray records;
+    for (quint16 code : codes) {
+        const std::optional<char32_t> character = gb2312.toCodePoint(code >> 8, code & 0xFF);
+        const GlyphBitmap cell = character ? dump.cell(*character, 16, dump.lineHeight - dump.baseLine) : GlyphBitmap(16, 16);
+        records += packGlyph(cell, exportLayout(16, 16));
+    }
+    return {records, {}, {}};
+}
+
 // The rows of roundTrip: a format, the values of its own options, the
 // reader that gets its records back, and the code order of the fixture
 // (one whose codes the format can hold).
@@ -174,6 +195,7 @@ QList<RoundTrip> roundTrips()
         {"bdf, by bdftopcf and FreeType", "bdf", {}, readWithBdftopcfAndFreeType},
         {"psf, by psfstriptable and psfgettable", "psf", {}, readWithPsfTools},
         {"fontx, by a reader of its own", "fontx", {}, readWithFontxReader, u"SJIS"},
+        {"lvgl, by cc", "lvgl", {}, readWithLvglDump},
     };
 }
 

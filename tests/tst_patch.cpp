@@ -279,6 +279,18 @@ void TestPatch::manifestFollowsTheBytes()
     QCOMPARE(manifest["output"].toObject()["file"].toString(), QStringLiteral("copy.bin"));
     QCOMPARE(manifest["output"].toObject()["sha256"].toString().toLatin1(), sha256(readFile(path("copy.bin"))));
     QCOMPARE(manifest["patched"].toArray().size(), 2);
+
+    // A manifest that is no JSON object is neither lost nor left behind:
+    // the font is not patched.
+    QVERIFY(writeFile(path("copy.bin.json"), "not a manifest\n"));
+    const QByteArray copy = readFile(path("copy.bin"));
+    const ToolRun broken = runFontTool({"patch", path("copy.bin"), "--record", "0", "--png", path("tee.png")});
+    QCOMPARE(broken.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(broken.err),
+             QStringLiteral("quorvane-font: %1.json is no manifest (not a JSON object); move it away to patch the font\n")
+                 .arg(path("copy.bin")));
+    QCOMPARE(readFile(path("copy.bin")), copy);
+    QCOMPARE(readFile(path("copy.bin.json")), QByteArray("not a manifest\n"));
 }
 
 void TestPatch::refuses_data()

@@ -1,4 +1,4 @@
-// quorvane-font: builds, shows, draws and converts raw dot-matrix font
+// quorvane-font: builds, shows, draws, converts and patches raw dot-matrix font
 // files. This picks the subcommand; each one lives in its own file.
 
 #include "fontcli.h"
@@ -28,8 +28,8 @@ QString overview()
 {
     QString text = QCoreApplication::translate(
         "quorvane-font", "Usage: quorvane-font COMMAND [options]\n"
-                         "Builds, shows, draws and converts raw dot-matrix font files (headerless runs of\n"
-                         "equal glyph records).\n\nCommands:\n");
+                         "Builds, shows, draws, converts and patches raw dot-matrix font files (headerless\n"
+                         "runs of equal glyph records).\n\nCommands:\n");
     for (const FontCommand &command : fontCommands())
         text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name).leftJustified(8),
                                                  QCoreApplication::translate("FontCommand", command.summary));

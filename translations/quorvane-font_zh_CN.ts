@@ -46,19 +46,6 @@
 <context>
     <name>quorvane-font</name>
     <message>
-        <source>Usage: quorvane-font COMMAND [options]
-Builds, shows, draws and converts raw dot-matrix font files (headerless runs of
-equal glyph records).
-
-Commands:
-</source>
-        <translation>用法：quorvane-font 命令 [选项]
-生成、显示、绘制和转换点阵字库文件（无文件头、由等长字形记录依次排成的文件）。
-
-命令：
-</translation>
-    </message>
-    <message>
         <source>
 quorvane-font COMMAND --help lists the options of a command.
 </source>
@@ -1186,6 +1173,22 @@ byte of the font holds.</source>
         <translation>根据内容推测点阵字库文件是什么：格子大小和记录大小、扫描方式、位序和墨色、代码顺序、首末代码和记录数、文件头和文件尾、超出码表末尾的记录以及略去的区段；按置信度排序，并给出打开它的查看器命令行（排列不是查看器的排列时，先给出转换命令）。各记录与本机某个字体画出的相同字符相比较。文件只被读取，且只抽样读取。FONTX2 字库不做推测：报告其文件头所述的内容，以及打开它的命令。</translation>
     </message>
     <message>
+        <source>%1 record(s) with dots have no Unicode character to go under in LVGL; left out</source>
+        <translation>%1 条有点的记录在 LVGL 中没有可存放的 Unicode 字符；已略去</translation>
+    </message>
+    <message>
+        <source>LVGL font %1, %2 glyphs in %3 character map(s)</source>
+        <translation>LVGL 字体 %1，%2 个字形，%3 个字符映射表</translation>
+    </message>
+    <message>
+        <source>LVGL: no record stands for a Unicode character</source>
+        <translation>LVGL：没有任何记录代表 Unicode 字符</translation>
+    </message>
+    <message>
+        <source>a C file defining an LVGL 8 or 9 font (lv_font_t), 1 bit a dot, each character&apos;s glyph cropped to its ink, under its code point</source>
+        <translation>定义 LVGL 8 或 9 字体（lv_font_t）的 C 文件，每点 1 位，每个字符的字形裁到有墨的范围，以其码位存放</translation>
+    </message>
+    <message>
         <source>, %1 in none of the sources</source>
         <translation>，%1 个在所有来源中都没有</translation>
     </message>
@@ -1347,6 +1350,19 @@ was. The font is replaced in place, or written to --output; a manifest beside it
     <message>
         <source>patch: give one font file to patch</source>
         <translation>patch：请给出一个要修补的字库文件</translation>
+    </message>
+    <message>
+        <source>Usage: quorvane-font COMMAND [options]
+Builds, shows, draws, converts and patches raw dot-matrix font files (headerless
+runs of equal glyph records).
+
+Commands:
+</source>
+        <translation>用法：quorvane-font 命令 [选项]
+生成、显示、绘制、转换和修补点阵字库文件（无文件头、由等长字形记录依次排成的文件）。
+
+命令：
+</translation>
     </message>
 </context>
 </TS>

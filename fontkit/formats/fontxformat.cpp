@@ -17,11 +17,11 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
 constexpr char kShiftJis[] = "SHIFT_JIS";
+constexpr int kCodes = 0x10000;  // every two-byte code
 
 void refuseLargeCells(const RecordLayout &layout)
 {
@@ -73,15 +73,19 @@ public:
           m_doubleByte(font.order.hasCodes()), m_name(fontxName(font.family))
     {
         refuseLargeCells(font.layout);
-        if (m_doubleByte)
+        if (m_doubleByte) {
             m_places = placesOf(font);
-        else
+            m_slots = QList<qint32>(kCodes, -1);
+            m_rows.reserve(qint64(font.records) * m_target.recordSize());
+        } else {
             m_rows = QByteArray(kFontxAnkGlyphs * m_target.recordSize(), '\0');
+        }
     }
 
     QByteArray record(qint32 index, QByteArrayView bytes) override
     {
-        const QByteArray rows = m_layout == m_target ? bytes.toByteArray() : recordInExportLayout(bytes, m_layout);
+        const QByteArray converted = m_layout == m_target ? QByteArray() : recordInExportLayout(bytes, m_layout);
+        const QByteArrayView rows = m_layout == m_target ? bytes : QByteArrayView(converted);
         if (m_doubleByte)
             placeGlyph(m_places.at(index), rows);
         else if (index < kFontxAnkGlyphs)
@@ -118,7 +122,7 @@ public:
     }
 
 private:
-    void placeGlyph(const Place &place, const QByteArray &rows);
+    void placeGlyph(const Place &place, QByteArrayView rows);
     QByteArray doubleByteFont();
 
     RecordLayout m_layout;
@@ -126,7 +130,7 @@ private:
     bool m_doubleByte;
     QByteArray m_name;
     QList<Place> m_places;              // a double-byte font's, per record
-    std::map<quint16, qint64> m_slots;  // a code's glyph: where its rows are in m_rows
+    QList<qint32> m_slots;  // by code: its glyph's number in m_rows, -1 for none
     QByteArray m_rows;
     QList<char32_t> m_noCode;  // characters drawn that have no Shift-JIS code
     int m_leftOut = 0;         // records with dots and no code
@@ -137,7 +141,7 @@ private:
 // A character's glyph is written drawn or blank, as BDF writes one; a code
 // without a character only when it has dots (a user-defined glyph). The
 // first record of a code keeps it.
-void FontxWriter::placeGlyph(const Place &place, const QByteArray &rows)
+void FontxWriter::placeGlyph(const Place &place, QByteArrayView rows)
 {
     const bool inked = isInked(rows);
     if (!place.code) {
@@ -147,31 +151,38 @@ void FontxWriter::placeGlyph(const Place &place, const QByteArray &rows)
             ++m_leftOut;
         return;
     }
-    if (m_slots.count(*place.code) || (!inked && !place.character))
+    if (m_slots.at(*place.code) >= 0 || (!inked && !place.character))
         return;
-    m_slots.emplace(*place.code, m_rows.size());
+    m_slots[*place.code] = qint32(m_rows.size() / m_target.recordSize());
     m_rows += rows;
 }
 
 QByteArray FontxWriter::doubleByteFont()
 {
-    if (m_slots.empty())
-        throw ToolError(QCoreApplication::translate("quorvane-font", "FONTX2: no record has a Shift-JIS code to go under"));
     QList<quint16> codes;
-    codes.reserve(qsizetype(m_slots.size()));
-    for (const auto &slot : m_slots)
-        codes << slot.first;
+    for (int code = 0; code < kCodes; ++code) {
+        if (m_slots.at(code) >= 0)
+            codes << quint16(code);
+    }
+    if (codes.isEmpty())
+        throw ToolError(QCoreApplication::translate("quorvane-font", "FONTX2: no record has a Shift-JIS code to go under"));
     const QList<FontxBlock> blocks = fontxBlocks(codes);
     const qsizetype size = m_target.recordSize();
     QByteArray font = fontxHeaderBytes(m_name, m_layout.width, m_layout.height, true, blocks);
-    const QByteArray blank(size, '\0');
+    qint64 glyphs = 0;
+    for (const FontxBlock &block : blocks)
+        glyphs += block.last - block.first + 1;
+    font.reserve(font.size() + glyphs * size);
     for (const FontxBlock &block : blocks) {
         for (int code = block.first; code <= block.last; ++code) {
-            const auto slot = m_slots.find(quint16(code));
-            font += slot == m_slots.end() ? QByteArrayView(blank) : QByteArrayView(m_rows).sliced(slot->second, size);
-            ++m_written;
+            const qint32 slot = m_slots.at(code);
+            if (slot >= 0)
+                font += QByteArrayView(m_rows).sliced(slot * size, size);
+            else
+                font.append(size, '\0');
         }
     }
+    m_written = glyphs;
     m_blocks = blocks.size();
     return font;
 }

@@ -13,6 +13,7 @@ extern const OutputFormat kCArrayFormat;
 extern const OutputFormat kBdfFormat;
 extern const OutputFormat kPsfFormat;
 extern const OutputFormat kFontxFormat;
+extern const OutputFormat kLvglFormat;
 
 namespace {
 
@@ -22,6 +23,7 @@ const std::array kFormats{
     &kBdfFormat,
     &kPsfFormat,
     &kFontxFormat,
+    &kLvglFormat,
 };
 
 // A message marked with QT_TRANSLATE_NOOP in a row, in the user's language.

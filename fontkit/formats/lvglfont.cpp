@@ -1,0 +1,131 @@
+#include "formats/lvglfont.h"
+
+#include <deque>
+#include <tuple>
+#include <limits>
+
+namespace {
+
+constexpr int kMapCost = 16;          // every map's own bytes
+constexpr int kSparseEntryCost = 2;   // a SparseTiny map's bytes a code point
+constexpr int kLongestSparseSpan = 65535;  // code offsets are 16 bits
+constexpr int kLongestFormat0Span = 256;   // lv_font_conv's longest run of one Format0 map
+
+bool inked(const char *rows, int rowBytes, int x, int y)
+{
+    return quint8(rows[y * rowBytes + x / 8]) & (0x80 >> (x % 8));
+}
+
+// The best plan up to each code point: its cost, where its last map
+// starts and of which type.
+struct Step
+{
+    qint64 cost = std::numeric_limits<qint64>::max();
+    qsizetype start = 0;
+    LvglCmapType type = LvglCmapType::SparseTiny;
+};
+
+// The order lv_font_conv weighs the types in, for a start: of two plans of
+// one cost, the one whose last map starts earlier wins, then this order.
+int rank(LvglCmapType type)
+{
+    return type == LvglCmapType::Format0Full ? 0 : type == LvglCmapType::Format0Tiny ? 1 : 2;
+}
+
+void consider(Step &step, const Step &candidate)
+{
+    if (std::tie(candidate.cost, candidate.start) < std::tie(step.cost, step.start)
+        || (candidate.cost == step.cost && candidate.start == step.start && rank(candidate.type) < rank(step.type)))
+        step = candidate;
+}
+
+// A map whose glyph ids follow the code points (they always do here:
+// one glyph a code point, in order) needs no glyph-id list, so SparseFull
+// is never cheaper than SparseTiny and is not weighed. The starts of a
+// SparseTiny map are kept by their cost in a queue, so that the plan takes
+// time in proportion to the code points, not their square.
+QList<Step> planMaps(const QList<char32_t> &codes)
+{
+    QList<Step> best(codes.size());
+    const auto before = [&](qsizetype j) { return j > 0 ? best.at(j - 1).cost : 0; };
+    const auto sparseKey = [&](qsizetype j) { return before(j) - kSparseEntryCost * j; };
+    std::deque<qsizetype> sparseStarts;  // rising keys, and rising starts among equal keys
+    qsizetype nearest = 0;               // the first start within a Format0 range of i
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        Step &step = best[i];
+        while (codes.at(i) - codes.at(nearest) >= kLongestFormat0Span)
+            ++nearest;
+        for (qsizetype j = nearest; j <= i; ++j) {
+            const qint64 span = codes.at(i) - codes.at(j) + 1;
+            if (span <= kLvglLongestFormat0)
+                consider(step, {before(j) + kMapCost + span, j, LvglCmapType::Format0Full});
+            if (qint64(codes.at(i)) - i == qint64(codes.at(j)) - j)
+                consider(step, {before(j) + kMapCost, j, LvglCmapType::Format0Tiny});
+        }
+        while (!sparseStarts.empty() && sparseKey(sparseStarts.back()) > sparseKey(i))
+            sparseStarts.pop_back();
+        sparseStarts.push_back(i);
+        while (codes.at(i) - codes.at(sparseStarts.front()) > kLongestSparseSpan)
+            sparseStarts.pop_front();
+        const qsizetype j = sparseStarts.front();
+        consider(step, {before(j) + kMapCost + kSparseEntryCost * (i - j + 1), j, LvglCmapType::SparseTiny});
+    }
+    return best;
+}
+
+LvglCmap mapOf(const QList<char32_t> &codes, qsizetype first, qsizetype last, LvglCmapType type)
+{
+    LvglCmap map{type, codes.at(first), int(codes.at(last) - codes.at(first) + 1), int(first + 1), {}, {}};
+    if (type == LvglCmapType::SparseTiny) {
+        for (qsizetype k = first; k <= last; ++k)
+            map.codeOffsets << quint16(codes.at(k) - codes.at(first));
+    } else if (type == LvglCmapType::Format0Full) {
+        map.glyphOffsets = QList<quint16>(map.rangeLength, 0);
+        for (qsizetype k = first; k <= last; ++k)
+            map.glyphOffsets[codes.at(k) - codes.at(first)] = quint16(k - first);
+    }
+    return map;
+}
+
+} // namespace
+
+QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints)
+{
+    const QList<Step> best = planMaps(codePoints);
+    QList<LvglCmap> maps;
+    for (qsizetype last = codePoints.size() - 1; last >= 0; last = best.at(last).start - 1)
+        maps.prepend(mapOf(codePoints, best.at(last).start, last, best.at(last).type));
+    return maps;
+}
+
+LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
+{
+    const int rowBytes = (width + 7) / 8;
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (inked(rows, rowBytes, x, y)) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    LvglGlyph glyph{codePoint, 0, 0, 0, 0, width, {}};
+    if (right < 0)
+        return glyph;  // blank: no box, no bitmap, only its advance
+    glyph.boxWidth = right - left + 1;
+    glyph.boxHeight = bottom - top + 1;
+    glyph.offsetX = left;
+    glyph.offsetY = ascent - (bottom + 1);
+    glyph.bits = QByteArray((glyph.boxWidth * glyph.boxHeight + 7) / 8, '\0');
+    int bit = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x, ++bit) {
+            if (inked(rows, rowBytes, x, y))
+                glyph.bits[bit / 8] = char(glyph.bits.at(bit / 8) | (0x80 >> (bit % 8)));
+        }
+    }
+    return glyph;
+}

@@ -1,0 +1,56 @@
+#ifndef QUORVANE_LVGLFONT_H
+#define QUORVANE_LVGLFONT_H
+
+#include <QByteArray>
+#include <QList>
+
+// A font as LVGL's text fonts hold it (lv_font_fmt_txt), 1 bit a dot,
+// uncompressed: glyphs in code point order, glyph id 0 reserved; each
+// glyph cropped to its inked box, its dots one bit each, row after row
+// with no padding between rows (the bits of a row run on into the next),
+// the box placed by its left edge and its bottom edge above the baseline;
+// character maps from code points to glyph ids.
+
+struct LvglGlyph
+{
+    char32_t codePoint = 0;
+    int boxWidth = 0;   // 0 x 0 for a blank glyph, which has no bitmap
+    int boxHeight = 0;
+    int offsetX = 0;    // the box's left edge, from the cell's
+    int offsetY = 0;    // the box's bottom edge, above the baseline
+    int advance = 0;    // in dots
+    QByteArray bits;    // the box's dots, msb first, rows run together
+};
+
+// The four kinds of character map: a run of code points whose glyph ids
+// follow each other (Format0Tiny), a run with a glyph-id offset per code
+// point, 0 for none (Format0Full), a list of code points (SparseTiny), a
+// list with a glyph-id offset each (SparseFull).
+enum class LvglCmapType { Format0Full = 0, SparseFull = 1, Format0Tiny = 2, SparseTiny = 3 };
+
+struct LvglCmap
+{
+    LvglCmapType type;
+    char32_t rangeStart = 0;
+    int rangeLength = 0;
+    int glyphIdStart = 0;
+    QList<quint16> codeOffsets;  // sparse: code point - rangeStart, each
+    QList<quint16> glyphOffsets; // full: glyph id - glyphIdStart, each
+};
+
+// The most entries LVGL's loaders of the binary font read in a Format0Full
+// map: its count is read into 8 bits.
+constexpr int kLvglLongestFormat0 = 255;
+
+// The character maps of glyphs `codePoints` (ascending, each once, glyph
+// ids 1 on in that order), laid out as LVGL's converter lv_font_conv does:
+// the set of maps of the fewest bytes, each costing 16 bytes and its lists
+// (a Format0Full 1 byte a code point of its range, a SparseTiny 2 bytes
+// an entry), a Format0 range never past kLvglLongestFormat0 codes.
+QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints);
+
+// A glyph of a `width` x `height` cell (rows msb first, ink 1, ⌈w/8⌉
+// bytes a row), `ascent` rows above the baseline, cropped to its ink.
+LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent);
+
+#endif

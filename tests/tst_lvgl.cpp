@@ -1,0 +1,176 @@
+// --format lvgl: the C file compiles against LVGL 8's and 9's font
+// structures (tests/lvgl/lvgl.h) with every warning an error, and the
+// glyphs its character maps lead to are those LVGL's own converter,
+// lv_font_conv (installed into the build tree by the lv_font_conv_install
+// fixture), makes from Unifont's outlines (unifont.otf at 16 pixels, 1
+// bit a dot) for the same characters: the same boxes, offsets, advances
+// and dots. The characters hold a run longer than 256, scattered ones, a
+// gapped run, and a blank one.
+
+#include "fonttool.h"
+#include "formats/lvglfont.h"
+#include "lvgldump.h"
+#include "testfiles.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+const QString kUnifontOtf = QStringLiteral("/usr/share/fonts/opentype/unifont/unifont.otf");
+
+// U+4E00-U+4FFF (512 in a run), two code points in three of
+// U+5000-U+5050, あ 漢 龍, and the ideographic space, blank.
+QList<uint> fixtureCharacters()
+{
+    QList<uint> characters;
+    for (uint c = 0x4E00; c <= 0x4FFF; ++c)
+        characters << c;
+    for (uint c = 0x5000; c <= 0x5050; ++c) {
+        if ((c - 0x5000) % 3 != 2)
+            characters << c;
+    }
+    return characters << 0x3000 << 0x3042 << 0x6F22 << 0x9F8D;
+}
+
+QString rangesOf(const QList<uint> &characters)
+{
+    QStringList ranges;
+    for (uint c : characters)
+        ranges << QStringLiteral("0x%1").arg(c, 0, 16);
+    return ranges.join(QLatin1Char(','));
+}
+
+bool hasInk(const LvglDump::Glyph &glyph)
+{
+    return glyph.rows.contains('#');
+}
+
+} // namespace
+
+class TestLvgl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void glyphsAreLvFontConvs_data();
+    void glyphsAreLvFontConvs();
+    void mapsAreLaidOutAsLvFontConvDoes();
+    void format0MapsStayWithinTheirCount();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_ours;
+    QString m_theirs;
+};
+
+void TestLvgl::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (!QFile::exists(QStringLiteral(QUORVANE_LV_FONT_CONV)))
+        QFAIL("lv_font_conv is not installed in the build tree: the lv_font_conv_install fixture did not run");
+    if (!QFile::exists(kUnifontOtf))
+        QFAIL("unifont.otf is missing: install fonts-unifont (scripts/setup.sh test)");
+    const QList<uint> characters = fixtureCharacters();
+    QString text;
+    for (uint c : characters)
+        text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("chars.txt")), text.toUtf8()));
+    m_ours = m_dir.filePath(QStringLiteral("ours.c"));
+    const ToolRun built = runFontTool({"build", "--unifont", QStringLiteral(QUORVANE_UNIFONT_HEX), "--encoding", "UNICODE",
+                                       "--chars-from", m_dir.filePath(QStringLiteral("chars.txt")), "--keep-space",
+                                       "--format", "lvgl", "--output", m_ours});
+    QVERIFY2(built.exitCode == 0, built.err.constData());
+    m_theirs = m_dir.filePath(QStringLiteral("theirs.c"));
+    QProcess conv;
+    conv.setProcessChannelMode(QProcess::MergedChannels);
+    conv.start(QStringLiteral(QUORVANE_LV_FONT_CONV), {"--font", kUnifontOtf, "-r", rangesOf(characters), "--size", "16", "--bpp", "1",
+                                                      "--no-compress", "--autohint-off", "--format", "lvgl", "-o", m_theirs});
+    QVERIFY(conv.waitForFinished(120000));
+    QVERIFY2(conv.exitCode() == 0, conv.readAll().constData());
+}
+
+void TestLvgl::glyphsAreLvFontConvs_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("LVGL 8") << 8;
+    QTest::newRow("LVGL 9") << 9;
+}
+
+void TestLvgl::glyphsAreLvFontConvs()
+{
+    QFETCH(int, version);
+    const QDir scratch(m_dir.path());
+    const LvglDump ours = dumpLvglFont(m_ours, QStringLiteral("ours"), version, scratch);
+    QVERIFY2(ours.trouble.isEmpty(), qPrintable(ours.trouble));
+    const LvglDump theirs = dumpLvglFont(m_theirs, QStringLiteral("theirs"), version, scratch);
+    QVERIFY2(theirs.trouble.isEmpty(), qPrintable(theirs.trouble));
+    QCOMPARE(ours.glyphs.size(), fixtureCharacters().size());
+    QCOMPARE(ours.lineHeight, 16);
+    QCOMPARE(ours.baseLine, 2);
+    QCOMPARE(ours.glyphs.keys(), theirs.glyphs.keys());
+    for (auto it = theirs.glyphs.cbegin(); it != theirs.glyphs.cend(); ++it) {
+        const LvglDump::Glyph mine = ours.glyphs.value(it.key());
+        const QString where = QStringLiteral("U+%1").arg(it.key(), 4, 16, QLatin1Char('0'));
+        QVERIFY2(mine.advance16 == it->advance16, qPrintable(where));
+        // lv_font_conv gives a blank glyph a box of one blank dot; ours
+        // has none, and no bitmap.
+        if (!hasInk(*it)) {
+            QVERIFY2(mine.width == 0 && mine.height == 0 && mine.rows.isEmpty(), qPrintable(where));
+            continue;
+        }
+        QVERIFY2(std::tie(mine.width, mine.height, mine.x, mine.y) == std::tie(it->width, it->height, it->x, it->y), qPrintable(where));
+        QVERIFY2(mine.rows == it->rows, qPrintable(where + QLatin1Char('\n') + QString::fromLatin1(mine.rows + "\nlv_font_conv's:\n" + it->rows)));
+    }
+    QVERIFY(!hasInk(theirs.glyphs.value(0x3000)));
+}
+
+// A run as one range map, however long (LVGL's C maps count in 16 bits),
+// the gapped run as a Format0 map with its glyph-id list, the scattered
+// code points as a sparse list.
+void TestLvgl::mapsAreLaidOutAsLvFontConvDoes()
+{
+    const QString text = QString::fromUtf8(readFile(m_ours));
+    static const QRegularExpression map(QStringLiteral("\\.range_start = (\\d+), \\.range_length = (\\d+).*\\n.*\\.type = (\\w+)"));
+    QStringList found;
+    for (auto match = map.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        found << QStringLiteral("%1+%2 %3").arg(m.captured(1).toUInt(), 0, 16).arg(m.captured(2), m.captured(3));
+    }
+    QVERIFY2(found.contains(QStringLiteral("4e00+256 LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY")), qPrintable(found.join(u'\n')));
+    QVERIFY2(found.contains(QStringLiteral("5000+80 LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL")), qPrintable(found.join(u'\n')));
+    QVERIFY2(std::any_of(found.begin(), found.end(), [](const QString &m) { return m.endsWith(u"SPARSE_TINY"); }),
+             qPrintable(found.join(u'\n')));
+}
+
+// LVGL's loader of binary fonts reads a Format0 map's count into 8 bits:
+// no Format0 map with a glyph-id list holds more than 255 code points.
+void TestLvgl::format0MapsStayWithinTheirCount()
+{
+    QList<char32_t> codes;
+    for (char32_t c = 0x100; c < 0x100 + 1200; ++c) {
+        if (c % 3 != 2)
+            codes << c;  // dense with gaps: Format0 maps with lists, were they long enough
+    }
+    const QList<LvglCmap> maps = lvglCmaps(codes);
+    int glyphs = 0;
+    for (const LvglCmap &map : maps) {
+        if (map.type == LvglCmapType::Format0Full) {
+            QVERIFY(map.rangeLength <= kLvglLongestFormat0);
+            glyphs += int(std::count_if(map.glyphOffsets.begin(), map.glyphOffsets.end(), [](quint16 o) { return o > 0; })) + 1;
+        } else {
+            glyphs += map.type == LvglCmapType::SparseTiny ? int(map.codeOffsets.size()) : map.rangeLength;
+        }
+    }
+    QCOMPARE(glyphs, codes.size());
+    QVERIFY(std::any_of(maps.begin(), maps.end(), [](const LvglCmap &map) { return map.type == LvglCmapType::Format0Full; }));
+}
+
+QTEST_GUILESS_MAIN(TestLvgl)
+#include "tst_lvgl.moc"
