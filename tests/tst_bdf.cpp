@@ -1,16 +1,18 @@
 // BDF export: what FreeType and X's bdftopcf read back from the fonts we
 // write, the codes glyphs go under (Unicode, or each encoding's own X11
-// codes), and the records that cannot be written.
+// codes), and the records that cannot be written. Every font is written as
+// convert writes it: through the one way out, record by record.
 
-#include "formats/bdf.h"
 #include "model/charset.h"
 #include "model/codeorder.h"
 #include "encodings.h"
 #include "commands/build.h"
 #include "fontfixtures.h"
+#include "fontwriting.h"
 #include "testfiles.h"
 #include "toolerrorof.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -50,11 +52,14 @@ QByteArray fixtureFont(const Encoding &encoding, const RecordLayout &layout)
     return makeFont(layout, *order.recordCount(), glyphs);
 }
 
-ExportFont exportOf(const QByteArray &data, const Encoding &encoding, const RecordLayout &layout, int ascent)
+// `raw`, a whole font of `encoding` in `layout`, written as BDF to `path`.
+WrittenFont writeBdf(const QString &path, const QByteArray &raw, const Encoding &encoding, const RecordLayout &layout,
+                     int ascent, bool native, const QString &family = QStringLiteral("Fixture"))
 {
-    CodeConverter converter(charsetFor(encoding));
-    return makeExportFont(QStringLiteral("Fixture"), data, layout, ascent, &encoding,
-                          glyphsOfCodes(CodeOrder::ofEncoding(encoding).codes(), converter));
+    FontToWrite font{findOutputFormat(u"bdf"), layout, raw, CodeOrder::ofEncoding(encoding), family, ascent};
+    if (native)
+        font.formatValues.insert(QStringLiteral("bdf-native"), QString());
+    return writeFont(path, font);
 }
 
 // The value of a line "KEY value" of the BDF text, the first one after `from`.
@@ -123,8 +128,7 @@ void TestBdf::readBackByFreeTypeAndBdftopcf()
     const Encoding &enc = *findEncoding(encoding);
     const RecordLayout layout{width, height, scan, BitOrder::MsbFirst, ink == 1};
     const QByteArray raw = fixtureFont(enc, layout);
-    const BdfFont bdf = writeBdf(exportOf(raw, enc, layout, ascent), native);
-    QVERIFY(writeFile(path("font.bdf"), bdf.text));
+    writeBdf(path("font.bdf"), raw, enc, layout, ascent, native);
 
     BuildOptions options;
     options.fonts = {path("font.bdf")};
@@ -135,7 +139,7 @@ void TestBdf::readBackByFreeTypeAndBdftopcf()
     const BuildReport report = runBuild(options);
     QCOMPARE(report.clipped, 0);
     const QByteArray back = readFile(path("back.bin"));
-    const QByteArray rows = inExportLayout(raw, layout);
+    const QByteArray rows = repacked(raw, layout, options.layout);  // the fixture in the rows BDF stores
     QCOMPARE(back.size(), rows.size());
     for (qsizetype record = 0; record < rows.size() / layout.recordSize(); ++record) {
         const qsizetype size = options.layout.recordSize();
@@ -184,14 +188,15 @@ void TestBdf::codesAndRegistries()
     QFETCH(uint, defaultChar);
     const Encoding &enc = *findEncoding(encoding);
     const RecordLayout layout{16, 16};
-    const BdfFont bdf = writeBdf(exportOf(fixtureFont(enc, layout), enc, layout, 14), native);
-    const QByteArray text = bdf.text;
+    const WrittenFont written = writeBdf(path("font.bdf"), fixtureFont(enc, layout), enc, layout, 14, native);
+    const QByteArray text = readFile(path("font.bdf"));
     QCOMPARE(lineValue(text, "CHARSET_REGISTRY") + ' ' + lineValue(text, "CHARSET_ENCODING"), registry);
     QCOMPARE(lineValue(text, "DEFAULT_CHAR"), QByteArray::number(defaultChar));
     QCOMPARE(lineValue(text, "FONT_ASCENT") + ' ' + lineValue(text, "FONT_DESCENT"), QByteArray("14 2"));
     QCOMPARE(lineValue(text, "PIXEL_SIZE"), QByteArray("16"));
     QCOMPARE(lineValue(text, "CHARS").toInt(), text.count("\nSTARTCHAR "));
-    QCOMPARE(lineValue(text, "CHARS").toInt(), bdf.glyphs);
+    QVERIFY2(written.written.startsWith(QStringLiteral("BDF, %1 glyphs under ").arg(QString::fromLatin1(lineValue(text, "CHARS")))),
+             qPrintable(written.written));
 
     // The F of 中 under its ENCODING, row by row.
     const qsizetype glyph = text.indexOf("\nENCODING " + QByteArray::number(encodingOfZhong) + '\n');
@@ -210,20 +215,20 @@ void TestBdf::recordsWithoutACharacter()
     const Encoding &gb = *findEncoding(u"GB2312");
     const RecordLayout layout{8, 8};
     // Record 94 is A2A1, a code GB2312 leaves unassigned.
-    const QByteArray raw = makeFont(layout, 8178, {{94, box(8, 8)}, {1410, box(8, 8)}});
-    const ExportFont font = exportOf(raw, gb, layout, 7);
-    const BdfFont unicode = writeBdf(font, false);
-    QCOMPARE(unicode.leftOut, 1);
-    QVERIFY(!unicode.text.contains("\nENCODING 8737\n"));
-    const BdfFont native = writeBdf(font, true);
-    QCOMPARE(native.leftOut, 0);
-    QCOMPARE(native.glyphs, 8178);
-    QVERIFY(native.text.contains("STARTCHAR code2221\nENCODING 8737\n"));
+    const QByteArray raw = makeFont(layout, kGb2312Records, {{94, box(8, 8)}, {1410, box(8, 8)}});
+    const WrittenFont unicode = writeBdf(path("unicode.bdf"), raw, gb, layout, 7, false);
+    QCOMPARE(unicode.notes, QStringList{QStringLiteral("1 record(s) with dots have no Unicode character to go under in BDF; left out")});
+    QVERIFY(!readFile(path("unicode.bdf")).contains("\nENCODING 8737\n"));
+    const WrittenFont native = writeBdf(path("native.bdf"), raw, gb, layout, 7, true);
+    QVERIFY2(native.notes.isEmpty(), qPrintable(native.notes.join(QLatin1Char('\n'))));
+    const QByteArray nativeText = readFile(path("native.bdf"));
+    QCOMPARE(lineValue(nativeText, "CHARS"), QByteArray::number(kGb2312Records));
+    QVERIFY(nativeText.contains("STARTCHAR code2221\nENCODING 8737\n"));
 
-    ExportFont none = font;
-    for (ExportGlyph &glyph : none.glyphs)
-        glyph = ExportGlyph{};
-    QCOMPARE(toolErrorOf([&] { writeBdf(none, false); }), QStringLiteral("BDF: no record stands for a Unicode character"));
+    // Sixteen records by number stand for no character (ASCII starts at 0x20).
+    const FontToWrite none{findOutputFormat(u"bdf"), layout, makeFont(layout, 16, {{3, box(8, 8)}})};
+    QCOMPARE(toolErrorOf([&] { writeFont(path("none.bdf"), none); }), QStringLiteral("BDF: no record stands for a Unicode character"));
+    QVERIFY(!QFile::exists(path("none.bdf")));
 }
 
 // The FONT name is an XLFD name of 14 fields, whatever the source's name
@@ -232,11 +237,9 @@ void TestBdf::fontName()
 {
     const Encoding &gb = *findEncoding(u"GB2312");
     const RecordLayout layout{24, 24};
-    ExportFont font = exportOf(fixtureFont(gb, layout), gb, layout, 21);
-    font.name = QStringLiteral("AR PL-UMing \"CN\" 明体*");
-    const QByteArray name = xlfdName(font, true);
-    QCOMPARE(name, QByteArray("-misc-AR PL UMing CN-Medium-R-Normal--24-240-72-72-C-240-GB2312.1980-0"));
-    QCOMPARE(lineValue(writeBdf(font, true).text, "FONT"), name);
+    writeBdf(path("named.bdf"), fixtureFont(gb, layout), gb, layout, 21, true, QStringLiteral("AR PL-UMing \"CN\" 明体*"));
+    QCOMPARE(lineValue(readFile(path("named.bdf")), "FONT"),
+             QByteArray("-misc-AR PL UMing CN-Medium-R-Normal--24-240-72-72-C-240-GB2312.1980-0"));
 }
 
 QTEST_GUILESS_MAIN(TestBdf)

@@ -1,23 +1,24 @@
 // What a command's options need of each other, and what they leave to be
-// filled in: the rules the command lines hand to fontkit/commands/. Each
-// refusal is a usage error (quorvane-font exits 2 with its one line).
+// filled in: the rules the command lines hand to fontkit/commands/. Every
+// refusal of options that do not go together is here, once, as the user
+// meets it: quorvane-font exits 2 with its one line, writes nothing and
+// leaves its input as it was. (That the rules let through what goes
+// together is shown by the commands' own tests, which run such lines.)
 
-#include "commands/build.h"
 #include "commands/convert.h"
 #include "commands/sheet.h"
 #include "commands/show.h"
 #include "encodings.h"
+#include "fontfixtures.h"
+#include "fonttool.h"
 #include "model/toolerror.h"
 #include "sources/sourcespec.h"
+#include "testfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <functional>
-
-using Rule = std::function<void()>;
-Q_DECLARE_METATYPE(Rule)
 
 namespace {
 
@@ -44,85 +45,56 @@ private slots:
 
 void TestCommandRules::refusesWhatDoesNotGoTogether_data()
 {
-    QTest::addColumn<Rule>("rule");
-    QTest::addColumn<QString>("message");  // empty: accepted
+    QTest::addColumn<QStringList>("arguments");  // "@" is a folder holding gb.bin (GB2312, 8 x 4) and u.hex
+    QTest::addColumn<QString>("message");        // the whole line after "quorvane-font: "
 
-    QTest::newRow("--native with a .hex") << Rule([] {
-        BuildOptions options;
-        options.hexPath = QStringLiteral("unifont.hex");
-        options.native = true;
-        checkBuildOptions(options);
-    }) << QStringLiteral("build: --native needs a --font with its own code table");
-    QTest::newRow("--native with a font") << Rule([] {
-        BuildOptions options;
-        options.fonts = {QStringLiteral("guob16.pcf.gz")};
-        options.native = true;
-        checkBuildOptions(options);
-    }) << QString();
+    const QStringList hex{"build", "--unifont", "@/u.hex", "-e", "GB2312", "-o", "@/out.bin"};
+    QTest::newRow("--native with a .hex") << hex + QStringList{"--native"}
+                                          << "build: --native needs a --font with its own code table";
 
+    const QStringList convert{"convert", "-i", "@/gb.bin", "--width", "8", "--height", "4", "-o", "@/out.bin"};
     const QString firstCode = QStringLiteral("convert: --first-code needs an --encoding and a code such as B0A1");
-    QTest::newRow("--first-code in record order") << Rule([] {
-        ConvertOptions options;
-        setFirstCode(options, QStringLiteral("B0A1"));
-    }) << firstCode;
-    QTest::newRow("--first-code that is no code") << Rule([] {
-        ConvertOptions options;
-        options.fromOrder = gb2312();
-        setFirstCode(options, QStringLiteral("B0G1"));
-    }) << firstCode;
+    QTest::newRow("--first-code in record order") << convert + QStringList{"--first-code", "B0A1"} << firstCode;
+    QTest::newRow("--first-code that is no code") << convert + QStringList{"-e", "GB2312", "--first-code", "B0G1"} << firstCode;
 
-    QTest::newRow("--lead in record order") << Rule([] {
-        SheetOptions options;
-        pickLead(options, QStringLiteral("B0"));
-    }) << QStringLiteral("sheet: --lead needs an --encoding and a byte such as B0");
-    QTest::newRow("--lead of two bytes") << Rule([] {
-        SheetOptions options;
-        options.order = gb2312();
-        pickLead(options, QStringLiteral("B0A1"));
-    }) << QStringLiteral("sheet: --lead needs an --encoding and a byte such as B0");
-    QTest::newRow("--lead no code has") << Rule([] {
-        SheetOptions options;
-        options.order = gb2312();
-        pickLead(options, QStringLiteral("20"));
-    }) << QStringLiteral("sheet: 20 is not a lead byte of GB2312");
-    QTest::newRow("--from no code of the order") << Rule([] {
-        SheetOptions options;
-        options.order = gb2312();
-        pickFromCode(options, QStringLiteral("A0A1"));
-    }) << QStringLiteral("sheet: --from \"A0A1\" is not a GB2312 code");
+    const QStringList sheet{"sheet", "-f", "@/gb.bin", "--width", "8", "--height", "4", "-o", "@/out.png"};
+    const QStringList gbSheet = sheet + QStringList{"-e", "GB2312"};
+    const QString lead = QStringLiteral("sheet: --lead needs an --encoding and a byte such as B0");
+    QTest::newRow("--lead in record order") << sheet + QStringList{"--lead", "B0"} << lead;
+    QTest::newRow("--lead of two bytes") << gbSheet + QStringList{"--lead", "B0A1"} << lead;
+    QTest::newRow("--lead no code has") << gbSheet + QStringList{"--lead", "A0"} << "sheet: A0 is not a lead byte of GB2312";
+    QTest::newRow("--from with a lead byte no code has") << gbSheet + QStringList{"--from", "A0A1"}
+                                                         << "sheet: --from \"A0A1\" is not a GB2312 code";
+    QTest::newRow("--from with a trail byte no code has") << gbSheet + QStringList{"--from", "A1A0"}
+                                                          << "sheet: --from \"A1A0\" is not a GB2312 code";
 
-    QTest::newRow("show without a pick") << Rule([] {
-        checkShowOptions(ShowOptions{});
-    }) << QStringLiteral("show: pick glyphs with --code, --record or --char");
-    QTest::newRow("--char in record order") << Rule([] {
-        ShowOptions options;
-        options.characters = QStringLiteral("啊");
-        checkShowOptions(options);
-    }) << QStringLiteral("show: --code and --char need an --encoding");
-    QTest::newRow("--record in record order") << Rule([] {
-        ShowOptions options;
-        options.records = {3};
-        checkShowOptions(options);
-    }) << QString();
-    QTest::newRow("a code of five digits") << Rule([] {
-        codesOfText(QStringLiteral("show"), {QStringLiteral("B0A1"), QStringLiteral("B0A2,B0A3A")}, gb2312());
-    }) << QStringLiteral("show: \"B0A3A\" is not a code of up to four hex digits");
-    QTest::newRow("a negative record") << Rule([] {
-        recordsOfText(QStringLiteral("show"), {QStringLiteral("1, -3")});
-    }) << QStringLiteral("show: \" -3\" is not a record number");
+    const QStringList show{"show", "-f", "@/gb.bin", "--width", "8", "--height", "4"};
+    const QStringList gbShow = show + QStringList{"-e", "GB2312"};
+    const QString needsEncoding = QStringLiteral("show: --code and --char need an --encoding");
+    QTest::newRow("show without a pick") << gbShow << "show: pick glyphs with --code, --record or --char";
+    QTest::newRow("--char in record order") << show + QStringList{"--char", "啊"} << needsEncoding;
+    QTest::newRow("--code in record order") << show + QStringList{"--code", "B0A1"} << needsEncoding;
+    QTest::newRow("a code of five digits") << gbShow + QStringList{"--code", "B0A1", "--code", "B0A2,B0A3A"}
+                                           << "show: \"B0A3A\" is not a code of up to four hex digits";
+    QTest::newRow("a negative record") << gbShow + QStringList{"--record", "1, -3"}
+                                       << "show: \" -3\" is not a record number";
 }
 
 void TestCommandRules::refusesWhatDoesNotGoTogether()
 {
-    QFETCH(Rule, rule);
+    QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    try {
-        rule();
-        QVERIFY2(message.isEmpty(), qPrintable(message));
-    } catch (const ToolError &error) {
-        QCOMPARE(error.message(), message);
-        QCOMPARE(error.exitCode(), kExitUsage);
-    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray gb = makeFont(RecordLayout{8, 4}, kGb2312Records, {{1410, arrowGlyph()}});
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("gb.bin")), gb));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("u.hex")), "554A:" + QByteArray(64, 'F') + '\n'));
+    const ToolRun run = runFontTool(inDirectory(arguments, dir.path()));
+    QCOMPARE(run.exitCode, int(kExitUsage));
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("quorvane-font: ") + message + QLatin1Char('\n'));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), (QStringList{"gb.bin", "u.hex"}));
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("gb.bin"))), gb);
 }
 
 void TestCommandRules::outputCharsetFollowsInput_data()

@@ -79,17 +79,17 @@ void TestDiff::initTestCase()
     QVERIFY2(built.exitCode == 0, built.err.constData());
 
     const RecordLayout small{8, 4};
-    const GlyphBitmap arrow = glyphFromText(u"...#..../######../...#..../#.......");
+    const GlyphBitmap arrow = arrowGlyph();
     GlyphBitmap arrowAndDot = arrow;
     arrowAndDot.setDot(7, 3, true);
-    QVERIFY(writeFile(path("a.bin"), makeFont(small, 87 * 94, {{1410, arrow}})));
+    QVERIFY(writeFile(path("a.bin"), gb2312ArrowFont()));
     QVERIFY(writeFile(path("b.bin"), makeFont(small, 2000, {{1410, arrowAndDot}, {1411, glyphFromText(u"########")}})));
     // GBK at 8 x 4: the arrow at B0A1 (record 9026), a bar at B0A2.
     QVERIFY(writeFile(path("gbk.bin"), makeFont(small, 126 * 190, {{9026, arrow}, {9027, glyphFromText(u"########")}})));
     // GB2312 with its user rows F8-FE, the second with a bar at 8200.
     QVERIFY(writeFile(path("userrows.bin"), makeFont(small, 94 * 94, {{1410, arrow}})));
     QVERIFY(writeFile(path("userrows2.bin"), makeFont(small, 94 * 94, {{1410, arrow}, {8200, glyphFromText(u"########")}})));
-    QVERIFY(writeFile(path("aheader.bin"), "HEAD" + makeFont(small, 87 * 94, {{1410, arrow}})));
+    QVERIFY(writeFile(path("aheader.bin"), "HEAD" + gb2312ArrowFont()));
     GlyphBitmap cornerless = letterF();
     cornerless.setDot(10, 12, false);
     const RecordLayout letters{11, 13};

@@ -202,7 +202,6 @@ void TestFontConvert::refuses_data()
     QTest::newRow("target height 0") << io + QStringList{"--to-height", "0"} << 2 << "--to-height must be";
     QTest::newRow("unknown target encoding") << io + QStringList{"--to-encoding", "EUC-TW"} << 2 << "unknown encoding";
     QTest::newRow("unknown target charset") << io + QStringList{"-e", "SJIS", "--to-charset", "CP9999"} << 2 << "CP9999";
-    QTest::newRow("first code without an encoding") << io + QStringList{"--first-code", "B0A1"} << 2 << "--first-code needs";
     QTest::newRow("first code not of the encoding") << io + QStringList{"-e", "GB2312", "--first-code", "B000"}
                                                     << 1 << "--first-code B000 is not a GB2312 code";
     QTest::newRow("from past the end") << io + QStringList{"--from", "8178"} << 1 << "record 8178 is past the end";

@@ -170,11 +170,6 @@ void TestFontSheet::refuses_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     const QStringList font{"-f", "@/f.bin", "--width", "11", "--height", "13"};
-    QTest::newRow("lead without an encoding") << font + QStringList{"--lead", "B0", "-o", "@/s.png"} << 2 << "--lead needs";
-    QTest::newRow("lead that is not one") << font + QStringList{"-e", "GB2312", "--lead", "A0", "-o", "@/s.png"}
-                                          << 2 << "A0 is not a lead byte of GB2312";
-    QTest::newRow("from not a code") << font + QStringList{"-e", "GB2312", "--from", "A1A0", "-o", "@/s.png"}
-                                     << 2 << "\"A1A0\" is not a GB2312 code";
     QTest::newRow("from past the end") << font + QStringList{"--from", "9000", "-o", "@/s.png"}
                                        << 1 << "record 9000 is past the end";
     QTest::newRow("scale 0") << font + QStringList{"--scale", "0", "-o", "@/s.png"} << 2 << "--scale must be";

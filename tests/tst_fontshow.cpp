@@ -32,8 +32,8 @@ void TestFontShow::initTestCase()
     const RecordLayout tiny{5, 3};
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("tiny.bin")),
                       makeFont(tiny, 3, {{1, glyphFromText(u"#..../.#.../..###")}})));
-    const GlyphBitmap arrow = glyphFromText(u"...#..../######../...#..../#.......");
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("gb.bin")), makeFont(RecordLayout{8, 4}, 87 * 94, {{1410, arrow}})));
+    const GlyphBitmap arrow = arrowGlyph();
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("gb.bin")), gb2312ArrowFont()));
     const RecordLayout columns{8, 4, Scan::Columns, BitOrder::LsbFirst, false};
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("columns.bin")), makeFont(columns, 2, {{1, arrow}})));
 }
@@ -92,10 +92,6 @@ void TestFontShow::refuses_data()
     QTest::newRow("character without a code") << gb + QStringList{"--char", QString::fromUtf8("€")}
                                               << 1 << QString::fromUtf8("€ (U+20AC) has no code in GB2312");
     QTest::newRow("missing font") << QStringList{"-f", "@/missing.bin", "--record", "0"} << 1 << "missing.bin";
-    QTest::newRow("code without an encoding") << QStringList{"-f", "@/gb.bin", "--code", "B0A1"} << 2 << "need an --encoding";
-    QTest::newRow("nothing picked") << gb << 2 << "pick glyphs";
-    QTest::newRow("bad code") << gb + QStringList{"--code", "B0A1Z"} << 2 << "\"B0A1Z\" is not a code";
-    QTest::newRow("bad record") << gb + QStringList{"--record", "-1"} << 2 << "\"-1\" is not a record number";
     QTest::newRow("no font") << QStringList{"--record", "0"} << 2 << "no --font";
     QTest::newRow("width 300") << QStringList{"-f", "@/gb.bin", "--width", "300", "--record", "0"} << 2 << "--width must be";
 }

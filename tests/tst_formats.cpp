@@ -317,7 +317,7 @@ void TestFormats::roundTrip()
         QSKIP(qPrintable(back.skip));
     QVERIFY2(back.trouble.isEmpty(), qPrintable(back.trouble));
     const RecordLayout stored = row->keepsLayout ? kLayout : exportLayout(16, 16);
-    const QByteArray expected = row->keepsLayout ? m_font : inExportLayout(m_font, kLayout);
+    const QByteArray expected = row->keepsLayout ? m_font : repacked(m_font, kLayout, stored);
     QCOMPARE(back.records.size(), expected.size());
     const qsizetype size = stored.recordSize();
     for (qsizetype at = 0; at < expected.size(); at += size) {

@@ -24,7 +24,6 @@ namespace {
 const QByteArray kWide = "0102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F20";
 const QString kZenHei = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
 const QByteArray kHeader = "QVFONT\x01";  // 7 bytes before the first record
-constexpr int kGb2312Records = 87 * 94;
 
 // The T the test draws with Qt's painter, and the same dots set by hand.
 const QRect kBar(2, 1, 12, 2);

@@ -1,11 +1,14 @@
 // PSF export: the glyphs as the console reads them, the Unicode table as
 // kbd's psfgettable reads it, and the cells and sizes PSF cannot carry.
+// Every font is written as convert writes it: through the one way out,
+// record by record.
 
-#include "formats/psf.h"
 #include "fontfixtures.h"
+#include "fontwriting.h"
 #include "testfiles.h"
 #include "toolerrorof.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,10 +41,20 @@ QByteArray numberedFont(const RecordLayout &layout, int records)
     return makeFont(layout, records, glyphs);
 }
 
-ExportFont byteFont(const QByteArray &data, const RecordLayout &layout, const QByteArray &charset)
+// `data`, records of `layout` by number, each byte `charset`'s character,
+// written as PSF to `path`.
+WrittenFont writePsf(const QString &path, const QByteArray &data, const RecordLayout &layout, const QByteArray &charset)
 {
-    const QList<ExportGlyph> glyphs = glyphsOfBytes(qint32(data.size() / layout.recordSize()), charset);
-    return makeExportFont(QStringLiteral("Fixture"), data, layout, defaultAscent(layout.height), nullptr, glyphs);
+    FontToWrite font{findOutputFormat(u"psf"), layout, data};
+    font.byteCharset = charset;
+    return writeFont(path, font);
+}
+
+// The notes of a font whose layout PSF keeps: none but what the console
+// will not load.
+QStringList consoleNotes(const WrittenFont &written)
+{
+    return written.notes.filter(QStringLiteral("warning: "));
 }
 
 } // namespace
@@ -92,14 +105,17 @@ void TestPsf::glyphsUnpackAsWritten()
     QFETCH(int, ink);
     const RecordLayout layout{width, height, scan, order, ink == 1};
     const QByteArray raw = numberedFont(layout, 256);
-    const PsfFont psf = writePsf(byteFont(raw, layout, "CP437"));
-    QVERIFY(psf.warnings.isEmpty());
+    const WrittenFont font = writePsf(path("font.psf"), raw, layout, "CP437");
+    // Records in another layout are converted, and say so; nothing else is said.
+    QCOMPARE(font.notes.size(), layout == exportLayout(width, height) ? 0 : 1);
+    QVERIFY(consoleNotes(font).isEmpty());
+    const QByteArray psf = readFile(path("font.psf"));
     const int rowBytes = (width + 7) / 8;
-    QCOMPARE(headerWords(psf.bytes),
+    QCOMPARE(headerWords(psf),
              (QList<quint32>{0x864AB572, 0, 32, 1, 256, quint32(rowBytes * height), quint32(height), quint32(width)}));
     const RecordLayout rows = exportLayout(width, height);
     for (int record = 0; record < 256; ++record) {
-        const GlyphBitmap written = unpackGlyph(psf.bytes.mid(32 + record * rows.recordSize(), rows.recordSize()), rows);
+        const GlyphBitmap written = unpackGlyph(psf.mid(32 + record * rows.recordSize(), rows.recordSize()), rows);
         const GlyphBitmap expected = unpackGlyph(raw.mid(record * layout.recordSize(), layout.recordSize()), layout);
         QVERIFY2(written == expected, qPrintable(QStringLiteral("record %1:\n%2").arg(record).arg(written.toText())));
     }
@@ -125,8 +141,7 @@ void TestPsf::unicodeTableReadByPsfgettable()
     QFETCH(QByteArray, charset);
     QFETCH(QStringList, lines);
     const RecordLayout layout{8, 16};
-    const PsfFont psf = writePsf(byteFont(numberedFont(layout, 300), layout, charset));
-    QVERIFY(writeFile(path("font.psf"), psf.bytes));
+    const WrittenFont written = writePsf(path("font.psf"), numberedFont(layout, 300), layout, charset);
     QProcess psfgettable;
     psfgettable.start(QStringLiteral("psfgettable"), {path("font.psf")});
     if (!psfgettable.waitForStarted())
@@ -137,16 +152,18 @@ void TestPsf::unicodeTableReadByPsfgettable()
     QCOMPARE(table.filter(QRegularExpression(QStringLiteral("^0x"))).size(), 300);
     for (const QString &line : lines)
         QVERIFY2(table.contains(line), qPrintable(line));
-    QCOMPARE(table.filter(QRegularExpression(QStringLiteral("^0x.*U\\+"))).size(), psf.mapped);
+    const qsizetype mapped = table.filter(QRegularExpression(QStringLiteral("^0x.*U\\+"))).size();
+    QVERIFY2(written.written.startsWith(QStringLiteral("PSF 2, 300 glyphs, %1 in its Unicode table").arg(mapped)),
+             qPrintable(written.written));
 }
 
 // Cells the console does not draw are refused.
 void TestPsf::cellsTheConsoleDoesNotDraw()
 {
     const RecordLayout wide{24, 24};
-    const ExportFont wideFont = byteFont(numberedFont(wide, 4), wide, {});
-    QCOMPARE(toolErrorOf([&] { writePsf(wideFont); }),
+    QCOMPARE(toolErrorOf([&] { writePsf(path("wide.psf"), numberedFont(wide, 4), wide, {}); }),
              QStringLiteral("PSF: the console draws cells 8, 9, 12 or 16 dots wide; this font is 24 wide"));
+    QVERIFY(!QFile::exists(path("wide.psf")));
 }
 
 void TestPsf::fontsTheConsoleDoesNotLoad_data()
@@ -180,17 +197,17 @@ void TestPsf::fontsTheConsoleDoesNotLoad()
     QFETCH(bool, tooMany);
     QFETCH(bool, tooBig);
     const RecordLayout cell{width, height};
-    const PsfFont psf = writePsf(byteFont(numberedFont(cell, glyphs), cell, "CP437"));
-    QCOMPARE(headerWords(psf.bytes).value(4), quint32(glyphs));
+    const WrittenFont written = writePsf(path("sized.psf"), numberedFont(cell, glyphs), cell, "CP437");
+    const QByteArray psf = readFile(path("sized.psf"));
+    QCOMPARE(headerWords(psf).value(4), quint32(glyphs));
     QStringList warnings;
     if (tooMany)
         warnings << QStringLiteral("warning: %1 glyphs; the Linux console loads at most 512").arg(glyphs);
     if (tooBig)
         warnings << QStringLiteral("warning: the font is %1 bytes; the Linux console's setfont reads at most 65536 "
-                                   "(64 KiB)").arg(psf.bytes.size());
-    QCOMPARE(psf.warnings, warnings);
+                                   "(64 KiB)").arg(psf.size());
+    QCOMPARE(written.notes, warnings);
 
-    QVERIFY(writeFile(path("sized.psf"), psf.bytes));
     QProcess psfgettable;
     psfgettable.start(QStringLiteral("psfgettable"), {path("sized.psf")});
     if (!psfgettable.waitForStarted())

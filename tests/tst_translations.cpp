@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -24,6 +25,9 @@ class TestTranslations : public QObject
 private slots:
     void answersInTheLocalesLanguage_data();
     void answersInTheLocalesLanguage();
+
+private:
+    QTemporaryDir m_dir;
 };
 
 void TestTranslations::answersInTheLocalesLanguage_data()
@@ -74,6 +78,22 @@ void TestTranslations::answersInTheLocalesLanguage_data()
                                        QStringLiteral("--chars"), QStringLiteral("一한"), QStringLiteral("--strict"),
                                        QStringLiteral("-o"),
                                        QDir::temp().filePath(QStringLiteral("quorvane-strict-subset.bin"))};
+        // A list of characters saved as UTF-16: the advice names iconv.
+        const QString utf16 = m_dir.filePath(QStringLiteral("chars.txt"));
+        QFile chars(utf16);
+        if (chars.open(QIODevice::WriteOnly))
+            chars.write(QByteArray("\xFF\xFE\x00\x4E", 4));
+        chars.close();
+        const QStringList utf16Subset{QStringLiteral("convert"), QStringLiteral("-i"), font,
+                                      QStringLiteral("--encoding"), QStringLiteral("GB2312"),
+                                      QStringLiteral("--chars-from"), utf16,
+                                      QStringLiteral("-o"), m_dir.filePath(QStringLiteral("subset.bin"))};
+        QTest::newRow("the iconv advice, English")
+            << QByteArray("C.UTF-8") << utf16Subset << 1
+            << QStringLiteral("quorvane-font: %1: UTF-16LE text, not UTF-8 (convert it first: iconv -f UTF-16LE -t UTF-8)").arg(utf16);
+        QTest::newRow("the iconv advice, Chinese")
+            << QByteArray("zh_CN.UTF-8") << utf16Subset << 1
+            << QStringLiteral("quorvane-font: %1：这是 UTF-16LE 文字，不是 UTF-8（请先转换：iconv -f UTF-16LE -t UTF-8）").arg(utf16);
         QTest::newRow("a subset's message, English")
             << QByteArray("C.UTF-8") << strictSubset << 1
             << QStringLiteral("quorvane-font: 1 character has no GB2312 code: 한 (--strict)");

@@ -123,8 +123,7 @@ private:
 void TestWhere::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    const GlyphBitmap arrow = glyphFromText(u"...#..../######../...#..../#.......");
-    const QByteArray gb = makeFont(RecordLayout{8, 4}, 87 * 94, {{1410, arrow}});
+    const QByteArray gb = gb2312ArrowFont();
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("gb.bin")), gb));
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("short.bin")), gb.left(4000)));
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("header.bin")), QByteArray(64, 'H') + gb));

@@ -117,12 +117,20 @@ void CommandLine::refuseBoth(const QString &first, const QString &second, const 
         throw ToolError::usage(message);
 }
 
-const OptionRow kRawFontOption{"f,font", "file", QT_TRANSLATE_NOOP("quorvane-font", "Raw font file to read, or a FONTX2 font (its header gives the cell and codes).")};
+const char kRawFontHelp[] = QT_TRANSLATE_NOOP("quorvane-font", "Raw font file to read, or a FONTX2 font (its header gives the cell and codes).");
+const OptionRow kRawFontOption{"f,font", "file", kRawFontHelp};
+
+// The default of a cell size: 16 dots, or for the output's (prefix "to-")
+// the input's.
+static QString sizeDefault(const QString &prefix)
+{
+    return prefix.isEmpty() ? QStringLiteral("16") : QCoreApplication::translate("quorvane-font", "the input's");
+}
 
 LayoutOptions::LayoutOptions(const QString &prefix, const QString &whose)
-    : width(option(prefix, "width"), QCoreApplication::translate("quorvane-font", "Cell width in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QCoreApplication::translate("quorvane-font", "the input's")),
+    : width(option(prefix, "width"), QCoreApplication::translate("quorvane-font", "Cell width in dots%1, 1 to 256 (default %2).").arg(whose, sizeDefault(prefix)),
             QStringLiteral("dots")),
-      height(option(prefix, "height"), QCoreApplication::translate("quorvane-font", "Cell height in dots%1, 1 to 256 (default %2).").arg(whose, prefix.isEmpty() ? QStringLiteral("16") : QCoreApplication::translate("quorvane-font", "the input's")),
+      height(option(prefix, "height"), QCoreApplication::translate("quorvane-font", "Cell height in dots%1, 1 to 256 (default %2).").arg(whose, sizeDefault(prefix)),
              QStringLiteral("dots")),
       scan(option(prefix, "scan"),
            QCoreApplication::translate("quorvane-font", "Byte order of the dots%1: rows (the viewer's), columns, column-bands "

@@ -82,6 +82,7 @@ private:
 };
 
 // -f, --font FILE: the raw font file a command reads.
+extern const char kRawFontHelp[];  // what a raw font given to read is, for --font and convert's --input
 extern const OptionRow kRawFontOption;
 
 // --width, --height, --scan, --bit-order, --ink, with `prefix` in front of

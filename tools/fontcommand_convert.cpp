@@ -15,7 +15,7 @@ int runConvertCommand(const QStringList &arguments)
         "place there are dropped and counted. --first-code B0A1 reads a file that starts at\n"
         "B0A1 and puts the blank records before it. Options without \"to-\" describe the input;\n"
         "the output's default to them."));
-    line.add({{"i,input", "file", QT_TRANSLATE_NOOP("quorvane-font", "Raw font file to read, or a FONTX2 font (its header gives the cell and codes).")},
+    line.add({{"i,input", "file", kRawFontHelp},
               {"o,output", "file", QT_TRANSLATE_NOOP("quorvane-font", "Font file to write (not the input).")},
               {"first-code", "code", QT_TRANSLATE_NOOP("quorvane-font", "Code of the input's first record, e.g. B0A1 (needs --encoding).")},
               {"skip", "bytes", QT_TRANSLATE_NOOP("quorvane-font", "Bytes of a header before the input's first record, left out (default 0)."), "0"},

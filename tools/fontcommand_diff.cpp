@@ -2,6 +2,7 @@
 // code is cmp's and diff's: 0 the same, 1 different, 2 trouble.
 
 #include "commands/diff.h"
+#include "model/toolmessages.h"
 #include "fontcli.h"
 #include "fontcommands.h"
 
@@ -73,6 +74,6 @@ int runDiffCommand(const QStringList &arguments)
     } catch (const ToolError &error) {
         throw ToolError(error.message(), kExitTrouble);
     } catch (const std::bad_alloc &) {
-        throw ToolError(QCoreApplication::translate("quorvane-font", "%1: not enough memory for this work").arg(QStringLiteral("diff")), kExitTrouble);
+        throw ToolError(toolMessage(ToolMessage::NotEnoughMemory).arg(QStringLiteral("diff")), kExitTrouble);
     }
 }

@@ -2,6 +2,7 @@
 // files. This picks the subcommand; each one lives in its own file.
 
 #include "fontcli.h"
+#include "model/toolmessages.h"
 #include "fontcommands.h"
 #include "filename.h"
 #include "model/toolerror.h"
@@ -47,7 +48,7 @@ int runCaught(const FontCommand &command, const QStringList &arguments)
     } catch (const ToolError &error) {
         return fail(error.exitCode(), error.message());
     } catch (const std::bad_alloc &) {
-        return fail(kExitFailure, QCoreApplication::translate("quorvane-font", "%1: not enough memory for this work").arg(QLatin1StringView(command.name)));
+        return fail(kExitFailure, toolMessage(ToolMessage::NotEnoughMemory).arg(QLatin1StringView(command.name)));
     } catch (const std::exception &error) {
         return fail(kExitFault, QCoreApplication::translate("quorvane-font", "%1: a fault in quorvane-font itself, not in what it was given "
                                                "(%2); please report it, with the command line, at the "

@@ -559,8 +559,8 @@ record number and byte offset: inked dots as █, blank ones as · (# and . with
         <translation>%1 个字符没有 %2 的代码：%3</translation>
     </message>
     <message>
-        <source>not UTF-8 at byte %1 (0x%2)</source>
-        <translation>第 %1 字节处不是 UTF-8（0x%2）</translation>
+        <source>%1: not UTF-8 at byte %2 (0x%3)</source>
+        <translation>%1：第 %2 字节处不是 UTF-8（0x%3）</translation>
     </message>
     <message>
         <source>%1 for %2</source>
@@ -1049,8 +1049,8 @@ byte of the font holds.</source>
         <translation>%1 有 %2 字节，作为字符列表太大了（最多 %3 字节）</translation>
     </message>
     <message>
-        <source>%1 text, not UTF-8 (convert it first: iconv -f %1 -t UTF-8)</source>
-        <translation>这是 %1 文字，不是 UTF-8（请先转换：iconv -f %1 -t UTF-8）</translation>
+        <source>%1: %2 text, not UTF-8 (convert it first: iconv -f %2 -t UTF-8)</source>
+        <translation>%1：这是 %2 文字，不是 UTF-8（请先转换：iconv -f %2 -t UTF-8）</translation>
     </message>
     <message>
         <source>%1 stores rows, msb first, ink 1: the %2 records are converted</source>

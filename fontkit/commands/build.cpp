@@ -1,4 +1,5 @@
 #include "commands/build.h"
+#include "model/toolmessages.h"
 
 #include "model/charset.h"
 #include "encodings.h"
@@ -177,7 +178,7 @@ BuildReport runBuild(const BuildOptions &options)
     const QByteArray charset = charsetFor(*options.encoding, options.charset);
     CodeConverter converter(charset);
     if (!converter.isValid())
-        throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
+        throw ToolError(toolMessage(ToolMessage::UnknownCharset)
                             .arg(QString::fromLatin1(charset)));
     const QList<SourceSpec> specs = sourceSpecs(options);
     QStringList inputs = options.subset.inputFiles();

@@ -1,4 +1,5 @@
 #include "commands/convert.h"
+#include "model/toolmessages.h"
 
 #include "model/charset.h"
 #include "encodings.h"
@@ -43,7 +44,7 @@ public:
     void check() const
     {
         if (!m_fromConverter.isValid() || !m_toConverter.isValid())
-            throw ToolError(QCoreApplication::translate("quorvane-font", "iconv does not know the character set \"%1\"")
+            throw ToolError(toolMessage(ToolMessage::UnknownCharset)
                 .arg(QString::fromLatin1(m_fromConverter.isValid() ? m_toConverter.charset() : m_fromConverter.charset())));
         if (m_options.firstCode && !m_options.fromOrder.recordOf(*m_options.firstCode))
             throw ToolError(QCoreApplication::translate("quorvane-font", "--first-code %1 is not a %2 code")

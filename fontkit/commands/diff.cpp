@@ -1,4 +1,5 @@
 #include "commands/diff.h"
+#include "model/toolmessages.h"
 
 #include "commands/safeoutput.h"
 #include "formats/diffsheet.h"
@@ -34,7 +35,7 @@ public:
         if (size > 0 && m_file.open(QIODevice::ReadOnly))
             m_bytes = reinterpret_cast<const char *>(m_file.map(side.headerBytes, size));
         if (size > 0 && !m_bytes)
-            throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(side.path, m_file.errorString()));
+            throw ToolError(toolMessage(ToolMessage::CannotRead).arg(side.path, m_file.errorString()));
         m_size = qMax<qint64>(size, 0);
     }
 
@@ -167,7 +168,7 @@ void writeSheet(const DiffOptions &options, const DiffResult &result, const Mapp
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (picture.isNull() || !picture.save(&buffer, "PNG"))
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot make a PNG of the sheet"));
+        throw ToolError(toolMessage(ToolMessage::CannotMakePng));
     writeOutputFile(options.sheetPath, png, {options.a.path, options.b.path});
 }
 

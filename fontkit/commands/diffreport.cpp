@@ -2,6 +2,7 @@
 // that one font holds alone, then the summary.
 
 #include "commands/diff.h"
+#include "model/toolmessages.h"
 
 #include "model/charset.h"
 
@@ -25,7 +26,7 @@ public:
     QString operator()(qint32 key)
     {
         if (key >= kPastCodes)
-            return QCoreApplication::translate("quorvane-font", "record %1").arg(key - kPastCodes);
+            return toolMessage(ToolMessage::RecordNumber).arg(key - kPastCodes);
         QString text = codeText(quint16(key));
         std::optional<char32_t> character = m_a.toCodePoint(key >> 8, key & 0xFF);
         if (!character)
@@ -61,10 +62,10 @@ QString diffText(const DiffOptions &options, const DiffResult &result)
                                       : QCoreApplication::translate("quorvane-font", "%1: %2 dots differ").arg(name(difference.key)).arg(difference.dots))
                 + QLatin1Char('\n');
     }
-    for (qint32 key : result.onlyInA)
-        text += QCoreApplication::translate("quorvane-font", "%1: only in %2").arg(name(key), a) + QLatin1Char('\n');
-    for (qint32 key : result.onlyInB)
-        text += QCoreApplication::translate("quorvane-font", "%1: only in %2").arg(name(key), b) + QLatin1Char('\n');
+    for (const auto &[only, file] : {std::pair(&result.onlyInA, a), std::pair(&result.onlyInB, b)}) {
+        for (qint32 key : *only)
+            text += QCoreApplication::translate("quorvane-font", "%1: only in %2").arg(name(key), file) + QLatin1Char('\n');
+    }
     const qint64 same = result.compared - result.differing.size();
     const QString summary = options.a.order.hasCodes()
         ? QCoreApplication::translate("quorvane-font", "%1 against %2: %3 codes compared, %4 the same, %5 differ (%6 dots), %7 only in %1, %8 only in %2")

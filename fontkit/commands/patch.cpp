@@ -71,7 +71,7 @@ std::optional<char32_t> characterOf(qint32 record, std::optional<quint16> code, 
 QString recordName(const PatchedRecord &record)
 {
     QString name = record.code ? codeText(*record.code)
-                               : QCoreApplication::translate("quorvane-font", "record %1").arg(record.record);
+                               : toolMessage(ToolMessage::RecordNumber).arg(record.record);
     if (record.character && QChar::isPrint(*record.character))
         name += QLatin1Char(' ') + QString::fromUcs4(&*record.character, 1);
     return name;
@@ -89,7 +89,7 @@ PatchedRecord recordOfCharacter(char32_t character, const PatchOptions &options,
         record = qint32(character);
     }
     if (!record)
-        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 (U+%2) has no code in %3")
+        throw ToolError(toolMessage(ToolMessage::NoCodeFor)
                             .arg(QString::fromUcs4(&character, 1))
                             .arg(QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')),
                                  options.order.name()));
@@ -103,7 +103,7 @@ QList<PatchedRecord> namedRecords(const PatchOptions &options, CodeConverter &co
     for (quint16 code : options.codes) {
         const std::optional<qint32> record = options.order.recordOf(code);
         if (!record)
-            throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is not a %2 code").arg(codeText(code), options.order.name()));
+            throw ToolError(toolMessage(ToolMessage::NotACode).arg(codeText(code), options.order.name()));
         named.append({*record, code, characterOf(*record, code, options, converter)});
     }
     for (qint32 record : options.records) {

@@ -1,4 +1,5 @@
 #include "commands/sheet.h"
+#include "model/toolmessages.h"
 
 #include "commands/safeoutput.h"
 #include "formats/sheetpicture.h"
@@ -69,7 +70,7 @@ SheetResult runSheet(const SheetOptions &options)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!sheet.save(&buffer, "PNG"))
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot make a PNG of the sheet"));
+        throw ToolError(toolMessage(ToolMessage::CannotMakePng));
     writeOutputFile(options.outputPath, png, {options.fontPath});
     return SheetResult{qint32(glyphs), sheet.size()};
 }

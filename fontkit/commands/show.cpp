@@ -1,4 +1,5 @@
 #include "commands/show.h"
+#include "model/toolmessages.h"
 
 #include "formats/terminaltext.h"
 
@@ -45,7 +46,7 @@ QList<Pick> resolvePicks(const ShowOptions &options, CodeConverter &converter)
     for (quint16 code : options.codes) {
         const std::optional<qint32> record = options.order.recordOf(code);
         if (!record)
-            throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is not a %2 code").arg(codeText(code), encoding));
+            throw ToolError(toolMessage(ToolMessage::NotACode).arg(codeText(code), encoding));
         picks.append({*record, code});
     }
     for (qint32 record : options.records)
@@ -55,7 +56,7 @@ QList<Pick> resolvePicks(const ShowOptions &options, CodeConverter &converter)
         const std::optional<quint16> code = converter.fromCodePoint(character);
         const std::optional<qint32> record = code ? options.order.recordOf(*code) : std::nullopt;
         if (!record)
-            throw ToolError(QCoreApplication::translate("quorvane-font", "%1 (U+%2) has no code in %3")
+            throw ToolError(toolMessage(ToolMessage::NoCodeFor)
                                 .arg(QString::fromUcs4(reinterpret_cast<const char32_t *>(&character), 1))
                                 .arg(QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')), encoding));
         picks.append({*record, code});

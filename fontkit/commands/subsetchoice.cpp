@@ -1,4 +1,5 @@
 #include "commands/subsetchoice.h"
+#include "model/toolmessages.h"
 
 #include "model/textcharacters.h"
 #include "model/toolerror.h"
@@ -24,14 +25,14 @@ QByteArray readCharacterList(const QString &path)
     FileReader file;
     QString reason;
     if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
+        throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, reason));
     if (file.size() > kLargestCharacterList)
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is %2 bytes, too large for a list of characters (at most %3)")
                             .arg(path).arg(file.size()).arg(kLargestCharacterList));
     int error = 0;
     const QByteArray text = file.readAt(0, file.size(), &error);
     if (error)
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(error)));
+        throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
     return text;
 }
 

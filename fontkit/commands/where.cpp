@@ -1,4 +1,5 @@
 #include "commands/where.h"
+#include "model/toolmessages.h"
 
 #include "model/toolerror.h"
 #include "sources/rawfont.h"
@@ -67,7 +68,7 @@ QList<WhereEntry> entriesOfCode(const WhereOptions &options, quint16 code, CodeT
 {
     const Encoding &encoding = *options.order.encoding();
     if (!options.order.recordOf(code))
-        throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is not a %2 code").arg(codeText(code), options.order.name()));
+        throw ToolError(toolMessage(ToolMessage::NotACode).arg(codeText(code), options.order.name()));
     QList<TableCharacter> characters;
     if (!encoding.charset) {
         characters = tables.charactersOf(encoding, code);

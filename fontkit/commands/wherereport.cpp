@@ -11,6 +11,12 @@
 
 namespace {
 
+// "record 1410, byte 45120": where a glyph is, in both of the report's parts.
+QString recordAndByte(qint64 record, qint64 offset)
+{
+    return QCoreApplication::translate("quorvane-font", "record %1, byte %2").arg(record).arg(offset);
+}
+
 QString characterText(char32_t character)
 {
     const QString shown = QString::fromUcs4(&character, 1);
@@ -60,7 +66,7 @@ QString fileText(const WhereReport &report, qint64 offset, qint64 recordSize)
 
 QString placeText(const WhereOptions &options, const WhereReport &report, const FontPlace &place, bool nameTables)
 {
-    QString text = QCoreApplication::translate("quorvane-font", "record %1, byte %2").arg(place.record).arg(place.offset);
+    QString text = recordAndByte(place.record, place.offset);
     if (nameTables && !place.tables.isEmpty())
         text += QStringLiteral(" (%1)").arg(tableNames(place.tables));
     return text + fileText(report, place.offset, options.layout.recordSize());
@@ -121,7 +127,7 @@ QString reverseText(const WhereOptions &options, const WhereReport &report, cons
         text = QCoreApplication::translate("quorvane-font", "offset %1: record %2, its byte %3 of %4: %5")
                    .arg(*place.offset).arg(place.record).arg(place.byteInRecord).arg(recordSize).arg(dotsText(place.dots));
     else
-        text = QCoreApplication::translate("quorvane-font", "record %1, byte %2").arg(place.record).arg(place.recordOffset)
+        text = recordAndByte(place.record, place.recordOffset)
                + fileText(report, place.recordOffset, recordSize);
     text += QLatin1Char('\n');
     if (options.order.hasCodes() && !place.code)

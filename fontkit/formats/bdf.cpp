@@ -74,6 +74,17 @@ QByteArray quoted(const QByteArray &text)
     return '"' + QByteArray(text).replace('"', "\"\"") + '"';
 }
 
+// "-misc-Unifont-Medium-R-Normal--16-160-72-72-C-160-ISO10646-1"
+QByteArray xlfdName(const ExportFont &font, bool native)
+{
+    const Registry registry = registryOf(font, native);
+    const QByteArray pixels = QByteArray::number(font.height);
+    const QByteArray resolution = QByteArray::number(kResolution);
+    return "-misc-" + xlfdField(font.name) + "-Medium-R-Normal--" + pixels + '-'
+           + QByteArray::number(font.height * 10) + '-' + resolution + '-' + resolution + "-C-"
+           + QByteArray::number(font.width * 10) + '-' + registry.registry + '-' + registry.encoding;
+}
+
 QByteArray header(const ExportFont &font, bool native, int glyphs, quint32 defaultCode)
 {
     const Registry registry = registryOf(font, native);
@@ -229,17 +240,9 @@ char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 enco
     return putText(out, "ENDCHAR\n", 8);
 }
 
+
 } // namespace
 
-QByteArray xlfdName(const ExportFont &font, bool native)
-{
-    const Registry registry = registryOf(font, native);
-    const QByteArray pixels = QByteArray::number(font.height);
-    const QByteArray resolution = QByteArray::number(kResolution);
-    return "-misc-" + xlfdField(font.name) + "-Medium-R-Normal--" + pixels + '-'
-           + QByteArray::number(font.height * 10) + '-' + resolution + '-' + resolution + "-C-"
-           + QByteArray::number(font.width * 10) + '-' + registry.registry + '-' + registry.encoding;
-}
 
 BdfText::BdfText(const ExportFont &font, bool native)
     : m_font(font), m_native(native)
@@ -289,18 +292,4 @@ QByteArray BdfText::glyph(qsizetype record, const char *rows, int width)
     const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding,
                                width == m_font.width ? m_metrics : metricsOf(m_font, width), rows, width);
     return QByteArray::fromRawData(m_glyph.data(), end - m_glyph.data());
-}
-
-BdfFont writeBdf(const ExportFont &font, bool native)
-{
-    BdfFont bdf;
-    BdfText text(font, native);
-    bdf.text = text.header();
-    bdf.text.reserve(bdf.text.size() + font.glyphs.size() * (100 + font.glyphSize() * 2 + font.height));
-    for (qsizetype record = 0; record < font.glyphs.size(); ++record)
-        bdf.text += text.glyph(record, font.glyphRows(record), font.width);
-    bdf.text += text.end();
-    bdf.glyphs = text.glyphs();
-    bdf.leftOut = text.leftOut();
-    return bdf;
 }

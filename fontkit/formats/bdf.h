@@ -20,16 +20,8 @@
 // JIS X 0208), under the encoding's X11 registry; then every record with a
 // code is written, whether or not iconv knows its character.
 
-struct BdfFont
-{
-    QByteArray text;
-    int glyphs = 0;     // glyphs written
-    int leftOut = 0;    // records with dots that had no ENCODING to go under
-};
-
-// The same a glyph at a time, for a font written as its records are made:
-// the header first (every record's ENCODING is known from `font`'s glyphs,
-// whose rows may be left empty), then each record's glyph, then the end.
+// Written a glyph at a time, as the font's records are made:
+// the header first (every record's ENCODING is known from `font`'s glyphs), then each record's glyph, then the end.
 // A font with nothing to write under an ENCODING is a ToolError.
 class BdfText
 {
@@ -56,10 +48,5 @@ private:
     int m_glyphs = 0;
     int m_leftOut = 0;
 };
-
-BdfFont writeBdf(const ExportFont &font, bool native);
-
-// "-misc-Unifont-Medium-R-Normal--16-160-72-72-C-160-ISO10646-1"
-QByteArray xlfdName(const ExportFont &font, bool native);
 
 #endif

@@ -18,23 +18,6 @@ bool isControl(char32_t character)
 
 } // namespace
 
-bool ExportFont::glyphIsBlank(qsizetype record) const
-{
-    const char *bytes = glyphRows(record);
-    return std::all_of(bytes, bytes + glyphSize(), [](char byte) { return byte == 0; });
-}
-
-ExportFont makeExportFont(const QString &name, const QByteArray &data, const RecordLayout &layout,
-                          int ascent, const Encoding *encoding, const QList<ExportGlyph> &glyphs)
-{
-    ExportFont font{name, layout.width, layout.height, qBound(0, ascent, layout.height), encoding,
-                    inExportLayout(data, layout), glyphs};
-    const qsizetype records = font.glyphSize() > 0 ? font.rows.size() / font.glyphSize() : 0;
-    font.glyphs.resize(qMin(records, glyphs.size()));
-    font.rows.truncate(font.glyphs.size() * font.glyphSize());
-    return font;
-}
-
 ExportFont exportInfo(const FontDescription &font)
 {
     ExportFont info;
@@ -61,20 +44,6 @@ QByteArray recordInExportLayout(QByteArrayView record, const RecordLayout &layou
 RecordLayout exportLayout(int width, int height)
 {
     return RecordLayout{width, height, Scan::Rows, BitOrder::MsbFirst, true};
-}
-
-QByteArray inExportLayout(const QByteArray &data, const RecordLayout &layout)
-{
-    const RecordLayout target = exportLayout(layout.width, layout.height);
-    if (layout == target)
-        return data;
-    const qsizetype size = layout.recordSize();
-    const qsizetype records = size > 0 ? data.size() / size : 0;
-    QByteArray rows(records * target.recordSize(), '\0');
-    for (qsizetype record = 0; record < records; ++record)
-        packGlyphInto(unpackGlyph(QByteArrayView(data).sliced(record * size, size), layout), target,
-                      rows.data() + record * target.recordSize());
-    return rows;
 }
 
 QStringList exportLayoutNotes(const RecordLayout &layout, const QString &formatName)

@@ -16,8 +16,9 @@ struct FontDescription;
 
 // A raw font on its way into another program's format (BDF, PSF). Those
 // formats store every glyph as rows of dots, the first dot in a byte's top
-// bit, ink 1, and name each glyph by its character or code; this holds the
-// records in that one layout and what each record stands for.
+// bit, ink 1, and name each glyph by its character or code; this holds
+// what each record stands for, and the writers are given the records in
+// that one layout, one at a time.
 
 struct ExportGlyph
 {
@@ -32,21 +33,13 @@ struct ExportFont
     int height = 0;
     int ascent = 0;     // rows above the baseline; the rest is the descent
     const Encoding *encoding = nullptr;  // the encoding of the codes; nullptr: none
-    QByteArray rows;    // every record in the rows msb ink-1 layout
     QList<ExportGlyph> glyphs;  // one per record
 
     qsizetype rowBytes() const { return (width + 7) / 8; }
     qsizetype glyphSize() const { return rowBytes() * height; }
-    const char *glyphRows(qsizetype record) const { return rows.constData() + record * glyphSize(); }
-    bool glyphIsBlank(qsizetype record) const;
 };
 
-// The font of records `data` in `layout` whose meanings are `glyphs`, one
-// per record (a shorter list leaves the last records out).
-ExportFont makeExportFont(const QString &name, const QByteArray &data, const RecordLayout &layout,
-                          int ascent, const Encoding *encoding, const QList<ExportGlyph> &glyphs);
-
-// The font a writer is told of, its rows left empty: what each record
+// The font a writer is told of: what each record
 // stands for (the subset's or the order's codes and their characters, or
 // for records by number the bytes of the description's one-byte set); a
 // ToolError when that set is unknown.
@@ -57,10 +50,6 @@ QByteArray recordInExportLayout(QByteArrayView record, const RecordLayout &layou
 
 // The layout these formats store.
 RecordLayout exportLayout(int width, int height);
-
-// `data`, records of `layout`, in exportLayout(): as it is when already so,
-// else each record unpacked and packed again.
-QByteArray inExportLayout(const QByteArray &data, const RecordLayout &layout);
 
 // "BDF stores rows, msb first, ink 1: the 16x16 columns lsb ink-0 records are
 // converted" as a writer's note, or no note when `layout` is that already.

@@ -96,13 +96,3 @@ QByteArray PsfText::end()
     }
     return table;
 }
-
-PsfFont writePsf(const ExportFont &font)
-{
-    PsfFont psf;
-    PsfText text(font);
-    psf.warnings = text.warnings();
-    psf.bytes = text.header() + font.rows.left(font.glyphs.size() * font.glyphSize()) + text.end();
-    psf.mapped = text.mapped();
-    return psf;
-}

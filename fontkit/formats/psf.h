@@ -13,18 +13,11 @@
 // it), with a Unicode table: every record a glyph, in record order, and for
 // each the character it stands for, or none.
 
-struct PsfFont
-{
-    QStringList warnings;  // one line each
-    QByteArray bytes;
-    int mapped = 0;   // glyphs with an entry in the Unicode table
-};
-
 // The cell widths the console draws, in dots.
 inline constexpr std::array<int, 4> kPsfWidths{8, 9, 12, 16};
 bool psfTakesWidth(int width);
 
-// The same a piece at a time, for a font written as its records are made:
+// Written a piece at a time, as the font's records are made:
 // the header, each record's rows in exportLayout() as they are, then end().
 // A cell the console does not draw, or no record, is a ToolError.
 class PsfText
@@ -42,7 +35,5 @@ private:
     QStringList m_warnings;
     int m_mapped = 0;
 };
-
-PsfFont writePsf(const ExportFont &font);
 
 #endif

@@ -1,5 +1,7 @@
 #include "model/textcharacters.h"
 
+#include "model/toolmessages.h"
+
 #include "model/toolerror.h"
 
 #include <QCoreApplication>
@@ -83,8 +85,7 @@ const char *utf16Form(QByteArrayView text)
 QList<char32_t> charactersOfText(QByteArrayView utf8, bool keepSpace, const QString &textName)
 {
     if (const char *form = utf16Form(utf8)) {
-        throw ToolError(QStringLiteral("%1: %2").arg(textName, QCoreApplication::translate("quorvane-font", "%1 text, not UTF-8 (convert it first: iconv -f %1 -t UTF-8)")
-                                                                   .arg(QLatin1StringView(form))));
+        throw ToolError(toolMessage(ToolMessage::TextNotUtf8).arg(textName, QLatin1StringView(form)));
     }
     QList<char32_t> characters;
     QSet<char32_t> seen;
@@ -92,9 +93,9 @@ QList<char32_t> charactersOfText(QByteArrayView utf8, bool keepSpace, const QStr
     while (at < utf8.size()) {
         const Decoded decoded = decodeOne(utf8, at);
         if (decoded.length == 0) {
-            throw ToolError(QStringLiteral("%1: %2").arg(textName, QCoreApplication::translate("quorvane-font", "not UTF-8 at byte %1 (0x%2)")
-                                                                       .arg(at)
-                                                                       .arg(quint8(utf8.at(at)), 2, 16, QLatin1Char('0'))));
+            throw ToolError(toolMessage(ToolMessage::NotUtf8AtByte)
+                                .arg(textName, QString::number(at),
+                                     QString::number(quint8(utf8.at(at)), 16).rightJustified(2, QLatin1Char('0'))));
         }
         at += decoded.length;
         const char32_t character = decoded.character;

@@ -1,4 +1,5 @@
 #include "sources/fontxfont.h"
+#include "model/toolmessages.h"
 
 #include "encodings.h"
 #include "model/charset.h"
@@ -54,7 +55,7 @@ QByteArray readStart(const FileReader &file, const QString &path, qint64 count)
     int error = 0;
     QByteArray bytes = file.readAt(0, qMin(count, file.size()), &error);
     if (error)
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(error)));
+        throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
     return bytes;
 }
 
@@ -182,7 +183,7 @@ FontxFont readFontxFile(const QString &path)
     FileReader file;
     QString reason;
     if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
+        throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, reason));
     const QByteArray start = readStart(file, path, kFontxHeaderSize + 1 + 4 * 255);
     if (!hasFontxMagic(start))
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 is no FONTX2 font: it does not start with \"FONTX2\"").arg(path));
@@ -193,7 +194,7 @@ FontxFont readFontxFile(const QString &path)
     int error = 0;
     font.glyphs = file.readAt(font.header.headerSize(), font.header.glyphCount() * font.header.glyphSize(), &error);
     if (error)
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(error)));
+        throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
     return font;
 }
 

@@ -1,4 +1,5 @@
 #include "sources/glyphrenderer.h"
+#include "model/toolmessages.h"
 
 #include "model/charset.h"
 #include "model/nativecode.h"
@@ -243,7 +244,7 @@ std::unique_ptr<GlyphRenderer> GlyphRenderer::open(const QString &path, int widt
     QString reason;
     const int fd = openReadable(nativePath, Devices::AreRefused, &reason);
     if (fd < 0)
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
+        throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, reason));
     ::close(fd);
     FT_Face face = nullptr;
     status = FT_New_Face(renderer->m_library->handle, nativePath.constData(), faceIndex, &face);

@@ -1,4 +1,5 @@
 #include "sources/hexfont.h"
+#include "model/toolmessages.h"
 
 #include "model/toolerror.h"
 #include "filereader.h"
@@ -44,7 +45,7 @@ constexpr int kHexGlyphHeight = 16;
 
 [[noreturn]] void cannotRead(const QString &name, const QString &reason)
 {
-    throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(name, reason));
+    throw ToolError(toolMessage(ToolMessage::CannotRead).arg(name, reason));
 }
 
 void addLine(HexFont &font, QByteArrayView line)

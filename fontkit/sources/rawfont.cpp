@@ -1,4 +1,5 @@
 #include "sources/rawfont.h"
+#include "model/toolmessages.h"
 
 #include "model/toolerror.h"
 #include "readahead.h"
@@ -28,7 +29,7 @@ struct RawFont::File
     void readRecord(char *to, qint64 count, qint64 offset)
     {
         if (const int error = ahead->read(to, count, offset))
-            throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, systemReason(error)));
+            throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
     }
 };
 
@@ -53,7 +54,7 @@ RawFont RawFont::read(const QString &path, const RecordLayout &layout, std::opti
     auto file = std::make_shared<File>();
     QString reason;
     if (!file->reader.open(nativeFileName(path), Devices::AreRefused, &reason))
-        throw ToolError(QCoreApplication::translate("quorvane-font", "cannot read %1: %2").arg(path, reason));
+        throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, reason));
     const qint64 size = file->reader.size();
     if (skipBytes > size)
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 holds %2 bytes, fewer than the %3 to skip").arg(path).arg(size).arg(skipBytes));
