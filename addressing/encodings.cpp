@@ -2,6 +2,8 @@
 
 #include "wrapping.h"
 
+#include <iterator>
+
 namespace {
 
 // GB2312 counts one band of trail bytes; GBK, BIG5 and SJIS skip a gap
@@ -67,6 +69,8 @@ std::span<const Encoding> encodings()
 {
     return kEncodings;
 }
+
+static_assert(std::size(kEncodings) == kEncodingCount, "kEncodingCount must count the encodings table");
 
 const Encoding *findEncoding(QStringView name)
 {

@@ -110,6 +110,9 @@ struct Encoding
 // All encodings, in the order of the viewer's encoding list; a position in
 // it is what the settings file stores.
 std::span<const Encoding> encodings();
+// How many there are, for tables sized at compile time (checked against
+// the table itself).
+constexpr int kEncodingCount = 5;
 
 // The encoding of that name, compared exactly (case-sensitively); nullptr
 // for any other name, an empty one included.

@@ -15,9 +15,14 @@ Measurement measureProbe(const BenchContext &context);
 // the 2 MiB font padded to 32 x 32.
 Measurement measureLargeProbe(const BenchContext &context);
 
-// The same on what is no font, the shape that kept the probe longest: 8 MiB
-// of a program (the benchmark's own executable, repeated to that size when
-// shorter), against unpacking it once as 16 x 16 records.
+// The same on what is no font: 8 MiB of a program (the benchmark's own
+// executable, repeated to that size when shorter), against unpacking it
+// once as 16 x 16 records.
 Measurement measureProgramProbe(const BenchContext &context);
+
+// The same on the shape that now keeps the probe longest: one glyph record
+// (啊 of the GB2312 sample) repeated to 2 MiB, which repeats like a font
+// and looks like glyphs, but is none.
+Measurement measureRepeatedRecordProbe(const BenchContext &context);
 
 #endif

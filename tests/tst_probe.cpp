@@ -93,6 +93,8 @@ private slots:
     void firstGuessIsWhatTheFileIs();
     void noConfidentGuessOnWhatIsNoFont_data();
     void noConfidentGuessOnWhatIsNoFont();
+    void textIsNoFontAtAll_data();
+    void textIsNoFontAtAll();
     void smoothnessAloneFindsTheCell();
     void aFileIsReadBySampling();
     void filesOfAnySizeAreProbed_data();
@@ -254,6 +256,37 @@ void TestProbe::noConfidentGuessOnWhatIsNoFont()
         const ProbeResult result = probeFont(data, glyphs);
         QCOMPARE(result.fileSize, data.size());
         QVERIFY2(!result.confident, qPrintable(result.guesses.empty() ? QString() : describeGuess(result.guesses.front())));
+    }
+}
+
+// Text repeats at its line lengths as a font does at its record size, but
+// has no blank byte: it gets no reading at all, at once, where it once
+// kept the probe comparing for seconds.
+void TestProbe::textIsNoFontAtAll_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    // A .hex file: Unifont's own format, one glyph a line.
+    const QByteArray glyphs = makeFont(CorpusFont{kUnifont, QStringLiteral("UNICODE"), 0x4E00, 4000, cell(16, 16)});
+    QByteArray hex;
+    for (qsizetype at = 0; at + 32 <= glyphs.size(); at += 32)
+        hex += QByteArray::number(0x4E00 + at / 32, 16).toUpper() + ':' + glyphs.mid(at, 32).toHex().toUpper() + '\n';
+    QTest::newRow("hexadecimal glyph lines") << hex;
+    QByteArray numbers;
+    for (int n = 1; numbers.size() < 2 * 1024 * 1024; ++n)
+        numbers += QByteArray::number(n) + '\n';
+    QTest::newRow("numbers, one a line") << numbers;
+    QTest::newRow("a sentence repeated")
+        << QByteArray("A raw font file has no header and says nothing about itself.\n").repeated(30000);
+    QTest::newRow("Chinese text repeated, UTF-8") << QStringLiteral("字库文件没有文件头。\n").toUtf8().repeated(50000);
+}
+
+void TestProbe::textIsNoFontAtAll()
+{
+    QFETCH(QByteArray, data);
+    for (ReferenceGlyphs *glyphs : {&reference(), static_cast<ReferenceGlyphs *>(nullptr)}) {
+        const ProbeResult result = probeFont(data, glyphs);
+        if (!result.guesses.empty())
+            QFAIL(qPrintable(describeGuess(result.guesses.front())));
     }
 }
 

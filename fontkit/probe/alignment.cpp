@@ -49,11 +49,6 @@ constexpr double kZoneMargin = 0.3;
 // A zone left out must be shown by at least this many references.
 constexpr int kMinZoneMatches = 2;
 
-// Longest header: files with one keep it small.
-constexpr qint64 kMaxHeaderBytes = 1024;
-// Codes of a single-byte font.
-constexpr qint64 kSingleByteCodes = 0x100;
-
 // Whether a file could be read so: a header no longer than headers are,
 // and no more codes than a single-byte font has.
 bool admissible(const Alignment &alignment, qint64 records)
@@ -362,36 +357,51 @@ namespace {
 // layout up to bit order, all at one phase.
 using Nearest = std::vector<std::vector<std::pair<float, qint64>>>;
 
-Nearest nearestRecords(const RecordReader &reader, const Packing &packing,
-                                                                  const std::vector<float> &referenceTable,
-                                                                  const std::vector<bool> &usable, qint64 &work)
+Nearest nearestRecords(const RecordReader &reader, const Packing &packing, const std::vector<float> &referenceTable,
+                       const std::vector<bool> &usable, qint64 &work)
 {
     const RecordLayout &layout = packing.layout;
     const int groups = groupsOf(layout.recordSize());
     const std::vector<ReferenceCharacter> &characters = referenceCharacters();
     Nearest nearest(characters.size());
+    // The usable references' features group by group, so that one record's
+    // dot products with all of them are worked out side by side; each sum
+    // still adds its groups in order, as one reference at a time would.
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        if (usable[i])
+            indices.push_back(i);
+    }
+    const size_t references = indices.size();
+    std::vector<float> byGroup(size_t(groups) * references);
+    for (size_t r = 0; r < references; ++r) {
+        for (int g = 0; g < groups; ++g)
+            byGroup[size_t(g) * references + r] = referenceTable[indices[r] * size_t(groups) + size_t(g)];
+    }
     // At most the budget's records, evenly spread: the stride is worked
     // out in 64 bits so that no file size makes it overflow.
     const qint64 records = recordsAfter(reader, packing);
     const qint64 stride = qMax<qint64>(1, (records + kScanBudget - 1) / kScanBudget);
     std::vector<float> features(static_cast<size_t>(groups), 0.0f);
+    std::vector<float> dots(references);
     // Scanning a record against a reference costs a small share of a glyph
     // comparison: a dot product of a few numbers.
     qint64 scanned = 0;
-    const qint64 references = std::count(usable.begin(), usable.end(), true);
-    const auto count = qScopeGuard([&] { work += scanned * references / kScansPerComparison; });
+    const auto count = qScopeGuard([&] { work += scanned * qint64(references) / kScansPerComparison; });
     for (qint64 record = 0; record < records; record += stride) {
         ++scanned;
         if (!featuresOf(recordBytes(reader, packing, record), layout.inkIsOne, groups, features.data()))
             continue;
-        for (size_t i = 0; i < characters.size(); ++i) {
-            if (!usable[i])
-                continue;
-            const float *table = referenceTable.data() + i * size_t(groups);
-            float dot = 0;
-            for (int g = 0; g < groups; ++g)
-                dot += table[g] * features[size_t(g)];
-            std::vector<std::pair<float, qint64>> &best = nearest[i];
+        std::fill(dots.begin(), dots.end(), 0.0f);
+        for (int g = 0; g < groups; ++g) {
+            const float feature = features[size_t(g)];
+            const float *column = byGroup.data() + size_t(g) * references;
+            for (size_t r = 0; r < references; ++r)
+                dots[r] += column[r] * feature;
+        }
+        for (size_t r = 0; r < references; ++r) {
+            const float dot = dots[r];
+            std::vector<std::pair<float, qint64>> &best = nearest[indices[r]];
             if (best.size() < size_t(kNearest) || dot > best.back().first) {
                 if (best.size() == size_t(kNearest))
                     best.pop_back();
@@ -593,8 +603,13 @@ std::vector<Alignment> alignPacking(PackingJudge &judge, qint64 records, const V
 
 std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Packing> &packings)
 {
-    if (m_sizesAligned++ < kSizesWithAllowance)
-        m_allowance = m_work + kUnpromisingBudget;
+    if (m_sizesAligned < kSizesWithAllowance)
+        m_allowance = m_work + (m_sizesAligned == 0 ? kUnpromisingBudget : kLaterSizeBudget);
+    ++m_sizesAligned;
+    // What another size's readings promised says nothing of this one's: a
+    // program's bytes read as 8 x 8 cells match a few references clearly
+    // by chance.
+    m_promising = false;
     std::vector<Alignment> alignments;
     // Phase by phase, most likely first (no header): once one reads the
     // file decisively, later phases show the same glyphs shifted or torn.
@@ -620,18 +635,26 @@ std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Pa
                 done[j] = true;
                 PackingJudge judge(m_reader, packings[j], m_reference, m_work);
                 const Votes votes = proposeOffsets(judge, nearest);
-                for (Alignment &alignment : alignPacking(judge, recordsAfter(m_reader, packings[j]), votes))
+                std::vector<Alignment> ofPacking = alignPacking(judge, recordsAfter(m_reader, packings[j]), votes);
+                notePromising(ofPacking);
+                for (Alignment &alignment : ofPacking)
                     alignments.push_back(std::move(alignment));
             }
         }
     }
-    m_promising = m_promising || std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) {
-        return a.clear >= kPromisingClear;
-    });
     addWholeRecordTwins(alignments, recordSize);
     std::stable_sort(alignments.begin(), alignments.end(),
                      [](const Alignment &a, const Alignment &b) { return a.score > b.score; });
     return alignments;
+}
+
+// Once a reading of this size matches many references clearly, the file
+// may well be a font of it: the rest of the budget may go to its packings.
+void Aligner::notePromising(const std::vector<Alignment> &alignments)
+{
+    m_promising = m_promising || std::any_of(alignments.begin(), alignments.end(), [](const Alignment &a) {
+        return a.clear >= kPromisingClear;
+    });
 }
 
 // A reading whose records start a few lines into the file shows the same

@@ -50,6 +50,15 @@ struct Alignment
 // fonts.
 std::vector<qint64> usualFirstOrdinals(int order);
 
+// What a reading may be. Headers are short: the longest a reading may
+// have before its first record, or (in whole records) before a usual
+// first code, is this.
+constexpr qint64 kMaxHeaderBytes = 1024;
+// A single-byte font holds at most this many codes: a reading of
+// numbered records past it is none, and a UNICODE reading that ends below
+// it is a single-byte font.
+constexpr qint64 kSingleByteCodes = 0x100;
+
 // Glyph comparisons one probe may spend (a scan of a record against a
 // reference counts as a share of one). A font is read decisively within
 // the smaller budget of its record size (a 16 x 16 GB2312 or UNICODE font spends 130,000 to
@@ -61,6 +70,11 @@ std::vector<qint64> usualFirstOrdinals(int order);
 // glyphs, for seconds.
 constexpr qint64 kWorkBudget = 1500000;
 constexpr qint64 kUnpromisingBudget = 300000;
+// Sizes after the first get less: the first size the content points to is
+// the record, or its half (a band scan's two alike halves), and a band
+// scan's record shows its promise within this (a 16 x 16 row-band font
+// with ink 0 needs more than 150,000).
+constexpr qint64 kLaterSizeBudget = 200000;
 // Record sizes that each get the smaller budget afresh: the first three
 // the content points to (a 16-dot band scan's two alike halves make half
 // the record look like one, and its double may come before the record).
@@ -100,6 +114,7 @@ private:
     struct Features;
     const Features &featuresIn(const RecordLayout &layout);
     void addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype recordSize);
+    void notePromising(const std::vector<Alignment> &alignments);
 
     const RecordReader &m_reader;
     ReferenceGlyphs &m_reference;

@@ -262,6 +262,46 @@ std::vector<RecordLayout> layoutsForRecordSize(qsizetype recordSize)
     return layouts;
 }
 
+namespace {
+
+// A layout's smoothness at each phase looked at. Long records are looked
+// at every few phases, and at the one the file's size points to.
+Judged judgeLayout(const RecordLayout &layout, const std::vector<QByteArray> &windows, qsizetype recordSize,
+                   qint64 fileSize)
+{
+    Judged one{layout, {}, 0};
+    const DotMap &map = dotMapFor(layout);
+    const qsizetype step = qMax<qsizetype>(1, recordSize / kPhasesLooked);
+    one.byPhase.assign(size_t(recordSize), 0);
+    const qsizetype sizePhase = qsizetype(fileSize % recordSize);
+    for (qsizetype phase = 0; phase < recordSize; ++phase) {
+        if (phase % step != 0 && phase != sizePhase)
+            continue;
+        one.byPhase[size_t(phase)] = meanSmoothness(windows, map, phase, recordSize);
+        one.best = qMax(one.best, one.byPhase[size_t(phase)]);
+    }
+    return one;
+}
+
+std::vector<Judged> judgeLayouts(const std::vector<QByteArray> &windows, const std::vector<bool> &inks,
+                                 qsizetype recordSize, qint64 fileSize)
+{
+    std::vector<Judged> judged;
+    for (const RecordLayout &layout : layoutsForRecordSize(recordSize)) {
+        if (std::find(inks.begin(), inks.end(), layout.inkIsOne) == inks.end())
+            continue;
+        // Smoothness sees ink and paper alike, and across and down alike:
+        // a reading with the other ink, or transposed, scores the same.
+        if (const Judged *twin = judgedAlike(judged, layout))
+            judged.push_back(Judged{layout, twin->byPhase, twin->best});
+        else
+            judged.push_back(judgeLayout(layout, windows, recordSize, fileSize));
+    }
+    return judged;
+}
+
+} // namespace
+
 std::vector<Packing> plausiblePackings(const RecordReader &reader, qsizetype recordSize)
 {
     std::vector<QByteArray> windows = sampleWindows(reader, recordSize, true);
@@ -270,34 +310,7 @@ std::vector<Packing> plausiblePackings(const RecordReader &reader, qsizetype rec
         windows = sampleWindows(reader, recordSize, false);
     if (windows.empty())
         return {};
-
-    std::vector<Judged> judged;
-    for (const RecordLayout &layout : layoutsForRecordSize(recordSize)) {
-        if (std::find(inks.begin(), inks.end(), layout.inkIsOne) == inks.end())
-            continue;
-        Judged one{layout, {}, 0};
-        // Smoothness sees ink and paper alike, and across and down alike:
-        // a reading with the other ink, or transposed, scores the same.
-        if (const Judged *twin = judgedAlike(judged, layout)) {
-            one.byPhase = twin->byPhase;
-            one.best = twin->best;
-            judged.push_back(std::move(one));
-            continue;
-        }
-        const DotMap &map = dotMapFor(layout);
-        // Long records are looked at every few phases, and at the two the
-        // file's size points to.
-        const qsizetype step = qMax<qsizetype>(1, recordSize / kPhasesLooked);
-        one.byPhase.assign(size_t(recordSize), 0);
-        const qsizetype sizePhase = qsizetype(reader.fileSize() % recordSize);
-        for (qsizetype phase = 0; phase < recordSize; ++phase) {
-            if (phase % step != 0 && phase != sizePhase)
-                continue;
-            one.byPhase[size_t(phase)] = meanSmoothness(windows, map, phase, recordSize);
-            one.best = qMax(one.best, one.byPhase[size_t(phase)]);
-        }
-        judged.push_back(std::move(one));
-    }
+    const std::vector<Judged> judged = judgeLayouts(windows, inks, recordSize, reader.fileSize());
     double overall = 0;
     std::map<int, double> familyBest;
     for (const Judged &one : judged) {

@@ -33,9 +33,6 @@ constexpr int kFullEvidence = 6;
 // The look of the dots alone cannot tell code orders apart, nor mirror
 // images: a guess that rests on it is never trusted more than this.
 constexpr double kSmoothnessOnlyCeiling = 0.6;
-// Single-byte fonts hold at most this many codes: a UNICODE reading that
-// ends below it is a single-byte font.
-constexpr qint32 kSingleByteCodes = 0x100;
 
 // How unusual a reading is, in steps: a layout other than the viewer's,
 // a header, part of a code table, zones, a cell that is not square.
@@ -57,9 +54,6 @@ int unusualness(const ProbeGuess &guess)
 // share of those compared, is decided.
 constexpr int kSmallFileRecognised = 8;
 constexpr double kSmallFileShare = 0.6;
-
-// Longest header of whole records before a usual first code.
-constexpr qint64 kMaxHeaderBytes = 1024;
 
 // Stray bytes are the exception: of two readings that show the same
 // glyphs a line apart, the one with none, or with a trailer rather than

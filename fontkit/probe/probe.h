@@ -7,6 +7,38 @@
 // table's end, and zones of the table the file leaves out. Records are
 // compared with reference glyphs of the same characters drawn from a font
 // on this machine; with none, only the look of the dots judges.
+//
+// The steps, in order: what each decides, from what evidence, and where.
+//
+//  1. Sample (bytesource): every file is read through one input, in
+//     chunks spread over it, so that a file of any size costs the same.
+//  2. Font or not, and record sizes (recordsizes): the ink of each sampled
+//     byte. A file with almost no blank byte (0x00, or 0xFF where ink is
+//     0) is no font: glyphs leave lines blank, text leaves none. The
+//     periods whose phase means explain the ink's variance well beyond
+//     noise are the sizes to try (at most five, the record's half and
+//     double among them); none: the file repeats nothing, no guess.
+//  3. Packings (packings): per size, the cells and layouts whose sampled
+//     records look like strokes (neighbouring dots inked together far more
+//     often than chance), at the phases that gather the ink in the middle
+//     of the cell. Mirror images and transposes stay together here.
+//  4. Alignment (alignment): per packing, records' ink counts are scanned
+//     against the references'; good matches propose offsets in each code
+//     order (the encodings table, or plain numbering for single-byte
+//     fonts), and each offset is checked at every reference, which turns
+//     down mirrored and transposed readings. Two offsets that agree on
+//     either side of a record make two zones (a zone left out). Work is
+//     bounded (kWorkBudget and the allowances beside it): sizes are tried
+//     in the order step 2 ranks them until one is read decisively.
+//  5. Guesses (probe.cpp): each alignment becomes a reading (header, first
+//     code, record count, trailer, records past the table's end); stray
+//     bytes at both ends are settled from where records have ink
+//     (strayedges, inkprofile). Readings are ranked by their score less
+//     small priors against the unusual (rankingKey), alike ones merged,
+//     and each is given a share of belief from the references it
+//     recognises (rateConfidence); confident from kConfidentAt.
+//  6. Report and advice (probereport, probeadvice): the table of guesses,
+//     and the viewer's or the converter's command line for the best.
 
 #include "model/recordlayout.h"
 

@@ -51,7 +51,8 @@ int maxShift(int side)
 }
 
 // Most of the probe's time is this function's bit counts. Only the rows
-// where the reference's grown dots have ink can add to either count.
+// where the reference's grown dots have ink can add to either count; the
+// glyph's rows are moved across once per shift, not once per row compared.
 QUORVANE_POPCOUNT_CLONES
 double glyphSimilarity(const ComparableGlyph &glyph, const ComparableGlyph &reference)
 {
@@ -65,16 +66,25 @@ double glyphSimilarity(const ComparableGlyph &glyph, const ComparableGlyph &refe
     const PaddedRows grownRows(glyph.grownDots);
     const quint64 *referenceDots = reference.dots.rows();
     const quint64 *referenceGrown = reference.grownDots.rows();
+    const int from = reference.inkedFrom;
+    const int to = reference.inkedTo;
     double best = 0;
-    for (int dy = -downShift; dy <= downShift; ++dy) {
-        const quint64 *dots = glyphRows.movedDown(dy);
-        const quint64 *grown = grownRows.movedDown(dy);
-        for (int dx = -acrossShift; dx <= acrossShift; ++dx) {
+    for (int dx = -acrossShift; dx <= acrossShift; ++dx) {
+        PaddedRows dots = glyphRows;
+        PaddedRows grown = grownRows;
+        // The padded rows any down shift reads for the reference's inked rows.
+        for (int y = from + kLargestShift - downShift; y <= to + kLargestShift + downShift; ++y) {
+            dots.rows[y] = movedAcross(dots.rows[y], dx, widthMask);
+            grown.rows[y] = movedAcross(grown.rows[y], dx, widthMask);
+        }
+        for (int dy = -downShift; dy <= downShift; ++dy) {
+            const quint64 *movedDots = dots.movedDown(dy);
+            const quint64 *movedGrown = grown.movedDown(dy);
             int glyphNear = 0;
             int referenceNear = 0;
-            for (int y = reference.inkedFrom; y <= reference.inkedTo; ++y) {
-                glyphNear += std::popcount(movedAcross(dots[y], dx, widthMask) & referenceGrown[y]);
-                referenceNear += std::popcount(movedAcross(grown[y], dx, widthMask) & referenceDots[y]);
+            for (int y = from; y <= to; ++y) {
+                glyphNear += std::popcount(movedDots[y] & referenceGrown[y]);
+                referenceNear += std::popcount(movedGrown[y] & referenceDots[y]);
             }
             const double precision = double(glyphNear) / glyph.ink;
             const double recall = double(referenceNear) / reference.ink;

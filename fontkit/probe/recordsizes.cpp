@@ -35,6 +35,12 @@ constexpr double kDivisorShare = 0.5;
 // Other periods are tried when they explain this share of the best.
 constexpr double kOthersShare = 0.3;
 constexpr size_t kMaxCandidates = 5;
+// Glyphs leave lines and parts of lines blank, so a font has many bytes
+// that are all paper (0x00, or 0xFF where ink is 0): the fonts tried have
+// at least 7 % of them, and random bytes 0.8 %. Text, hexadecimal dumps
+// and numbers have none at all, yet repeat at their line lengths; below
+// this share a file is no font, whatever repeats in it.
+constexpr double kMinBlankShare = 0.005;
 
 struct Sample
 {
@@ -62,6 +68,12 @@ Sample takeSample(const RecordReader &reader)
     for (const SampleChunk &chunk : sampleChunks(reader.fileSize()))
         addChunk(sample, reader, chunk.start, chunk.length);
     return sample;
+}
+
+bool hasBlankBytes(const Sample &sample)
+{
+    const auto blank = std::count_if(sample.ink.begin(), sample.ink.end(), [](quint8 ink) { return ink == 0 || ink == 8; });
+    return double(blank) >= kMinBlankShare * double(sample.ink.size());
 }
 
 struct Explained
@@ -99,14 +111,20 @@ Explained explainedShare(const Sample &sample, qsizetype period, double mean, do
     return {beyond / (1 - chance), beyond / (std::sqrt(2.0 * double(period - 1)) / bytes)};
 }
 
-} // namespace
-
-std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
+// What each period explains of the sample's ink, 0 where it is no more
+// than chance; `best` is the most any explains, `repeats` whether the
+// file repeats at all.
+struct Periods
 {
-    const Sample sample = takeSample(reader);
+    std::vector<double> explained;  // by period, from 0
+    double best = 0;
+    bool repeats = false;
+};
+
+Periods explainedByPeriod(const Sample &sample)
+{
+    Periods periods;
     const qsizetype n = qsizetype(sample.ink.size());
-    if (n < 16)
-        return {};
     double sum = 0;
     for (quint8 ink : sample.ink)
         sum += ink;
@@ -115,11 +133,9 @@ std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
     for (quint8 ink : sample.ink)
         total += (ink - mean) * (ink - mean);
     if (total <= 0)
-        return {};
-
+        return periods;
     const qsizetype longest = qMin(kMaxRecord, n / kMinRecordsSeen);
-    std::vector<double> explained(size_t(longest + 1), 0);
-    double best = 0;
+    periods.explained.assign(size_t(longest + 1), 0);
     double mostSignificant = 0;
     for (qsizetype period = 2; period <= longest; ++period) {
         if (layoutsForRecordSize(period).empty())
@@ -128,73 +144,111 @@ std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
         mostSignificant = qMax(mostSignificant, share.significance);
         if (share.significance < kMinSignificance)
             continue;
-        explained[size_t(period)] = share.share;
-        best = qMax(best, share.share);
+        periods.explained[size_t(period)] = share.share;
+        periods.best = qMax(periods.best, share.share);
     }
-    if (best < kMinExplained || mostSignificant < kRepeatsSignificance)
-        return {};
+    periods.repeats = periods.best >= kMinExplained && mostSignificant >= kRepeatsSignificance;
+    return periods;
+}
 
-    std::vector<SizeCandidate> candidates;
-    const auto add = [&](qsizetype size) {
-        const bool seen = std::any_of(candidates.begin(), candidates.end(),
+// The candidates in the order they are tried, at most kMaxCandidates.
+class Candidates
+{
+public:
+    explicit Candidates(const Periods &periods) : m_periods(periods) {}
+
+    void add(qsizetype size)
+    {
+        const bool seen = std::any_of(m_list.begin(), m_list.end(),
                                       [&](const SizeCandidate &c) { return c.recordSize == size; });
-        if (!seen && candidates.size() < kMaxCandidates)
-            candidates.push_back({size, explained[size_t(size)]});
-    };
-    // The smallest period as good as the best, then its divisors that
-    // explain much, then the next best periods that are no multiple of a
-    // candidate.
+        if (!seen && m_list.size() < kMaxCandidates)
+            m_list.push_back({size, explained(size)});
+    }
+    bool isMultipleOfOne(qsizetype period) const
+    {
+        return std::any_of(m_list.begin(), m_list.end(), [&](const SizeCandidate &c) { return period % c.recordSize == 0; });
+    }
+    double explained(qsizetype period) const { return m_periods.explained[size_t(period)]; }
+    qsizetype longest() const { return qsizetype(m_periods.explained.size()) - 1; }
+    const std::vector<SizeCandidate> &list() const { return m_list; }
+
+private:
+    const Periods &m_periods;
+    std::vector<SizeCandidate> m_list;
+};
+
+// A multiple of the first candidate that explains clearly more: a record
+// made of alike parts (the bands of a band scan) repeats at its parts'
+// size. Then the double, always: two alike halves (the two bands of a
+// 16-dot cell) explain no more than one.
+void addWholesOfFirst(Candidates &candidates)
+{
+    const qsizetype part = candidates.list().front().recordSize;
+    const qsizetype longest = candidates.longest();
+    double most = 0;
+    for (qsizetype multiple = 2 * part; multiple <= longest; multiple += part)
+        most = qMax(most, candidates.explained(multiple));
+    qsizetype whole = 0;
+    for (qsizetype multiple = 2 * part; multiple <= longest && whole == 0; multiple += part) {
+        if (candidates.explained(multiple) >= kWholeGain * candidates.explained(part)
+            && candidates.explained(multiple) >= kAsGood * most)
+            whole = multiple;
+    }
+    if (whole > 0)
+        candidates.add(whole);
+    if (2 * part <= longest && !layoutsForRecordSize(2 * part).empty())
+        candidates.add(2 * part);
+}
+
+std::vector<SizeCandidate> chooseCandidates(const Periods &periods)
+{
+    Candidates candidates(periods);
+    const qsizetype longest = candidates.longest();
     std::vector<qsizetype> ranked;
     for (qsizetype period = 2; period <= longest; ++period) {
-        if (explained[size_t(period)] > 0)
+        if (candidates.explained(period) > 0)
             ranked.push_back(period);
     }
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [&](qsizetype a, qsizetype b) { return explained[size_t(a)] > explained[size_t(b)]; });
-    const auto isMultipleOfCandidate = [&](qsizetype period) {
-        return std::any_of(candidates.begin(), candidates.end(),
-                           [&](const SizeCandidate &c) { return period % c.recordSize == 0; });
-    };
+                     [&](qsizetype a, qsizetype b) { return candidates.explained(a) > candidates.explained(b); });
+    // The smallest period as good as the best.
     for (qsizetype period = 2; period <= longest; ++period) {
-        if (explained[size_t(period)] >= kAsGood * best) {
-            add(period);
+        if (candidates.explained(period) >= kAsGood * periods.best) {
+            candidates.add(period);
             break;
         }
     }
     // The best itself: a record whose two halves look alike (two bands
     // of a band scan) makes half its size nearly as good.
     if (!ranked.empty())
-        add(ranked.front());
-    // A multiple of the first that explains clearly more: a record made
-    // of alike parts (the bands of a band scan) repeats at its parts' size.
-    if (!candidates.empty()) {
-        const qsizetype part = candidates.front().recordSize;
-        double most = 0;
-        for (qsizetype multiple = 2 * part; multiple <= longest; multiple += part)
-            most = qMax(most, explained[size_t(multiple)]);
-        qsizetype whole = 0;
-        for (qsizetype multiple = 2 * part; multiple <= longest && whole == 0; multiple += part) {
-            if (explained[size_t(multiple)] >= kWholeGain * explained[size_t(part)]
-                && explained[size_t(multiple)] >= kAsGood * most)
-                whole = multiple;
-        }
-        if (whole > 0)
-            add(whole);
-        // Two alike halves (the two bands of a 16-dot cell) explain no
-        // more than one: the double is always tried.
-        if (2 * part <= longest && !layoutsForRecordSize(2 * part).empty())
-            add(2 * part);
-    }
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        const qsizetype size = candidates[i].recordSize;
+        candidates.add(ranked.front());
+    if (!candidates.list().empty())
+        addWholesOfFirst(candidates);
+    // Divisors of each candidate that explain much.
+    for (size_t i = 0; i < candidates.list().size(); ++i) {
+        const qsizetype size = candidates.list()[i].recordSize;
         for (qsizetype divisor = size / 2; divisor >= 2; --divisor) {
-            if (size % divisor == 0 && explained[size_t(divisor)] >= kDivisorShare * best)
-                add(divisor);
+            if (size % divisor == 0 && candidates.explained(divisor) >= kDivisorShare * periods.best)
+                candidates.add(divisor);
         }
     }
+    // The next best periods that are no multiple of a candidate.
     for (qsizetype period : ranked) {
-        if (!isMultipleOfCandidate(period) && explained[size_t(period)] >= kOthersShare * best)
-            add(period);
+        if (!candidates.isMultipleOfOne(period) && candidates.explained(period) >= kOthersShare * periods.best)
+            candidates.add(period);
     }
-    return candidates;
+    return candidates.list();
+}
+
+} // namespace
+
+std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
+{
+    const Sample sample = takeSample(reader);
+    if (qsizetype(sample.ink.size()) < 16 || !hasBlankBytes(sample))
+        return {};
+    const Periods periods = explainedByPeriod(sample);
+    if (!periods.repeats)
+        return {};
+    return chooseCandidates(periods);
 }

@@ -1,6 +1,8 @@
 #ifndef QUORVANE_PROBE_REFERENCES_H
 #define QUORVANE_PROBE_REFERENCES_H
 
+#include "encodings.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -14,8 +16,8 @@ struct Encoding;
 // single-byte font: record n is character n).
 
 // Orders: the encodings' positions in encodings(), then plain numbering.
-constexpr int kNumbered = 5;
-constexpr int kOrders = 6;
+constexpr int kNumbered = kEncodingCount;
+constexpr int kOrders = kNumbered + 1;
 
 // The encoding of an order; nullptr for plain numbering.
 const Encoding *encodingOfOrder(int order);
