@@ -3,6 +3,7 @@
 #include "model/toolerror.h"
 
 #include <QCoreApplication>
+#include <QtEndian>
 
 #include "encodings.h"
 #include "model/nativecode.h"
@@ -135,36 +136,29 @@ char *putHex(char *out, quint32 value, int digits)
     return out;
 }
 
-// The four hex digits of every two bytes, looked up rather than worked
-// out: a font's bitmaps are most of its text, and a row of a 16-dot cell is
-// one look-up. Made once, on first use (256 KiB).
-struct HexPairs
+// The four hex digits of a 16-bit value, most significant first, as the
+// bytes of one word, worked out in registers: a font's bitmaps are most of
+// its text, and a table of every pair would not stay in the cache. Each
+// nibble is spread to a byte of its own, then made a digit, '0' to '9' or
+// 'A' to 'F' (a nibble over 9 gets the 7 characters between).
+inline quint32 hexDigits(quint32 value)
 {
-    HexPairs()
-    {
-        static const char hex[] = "0123456789ABCDEF";
-        for (int pair = 0; pair < 0x10000; ++pair) {
-            for (int digit = 0; digit < 4; ++digit)
-                digits[pair][digit] = hex[pair >> (12 - 4 * digit) & 15];
-        }
-    }
-    char digits[0x10000][4];
-};
-
-const HexPairs &hexPairs()
-{
-    static const HexPairs pairs;
-    return pairs;
+    quint32 x = (value & 0xFF00u) << 8 | (value & 0x00FFu);
+    x = (x & 0x00F000F0u) << 4 | (x & 0x000F000Fu);
+    const quint32 letters = ((x + 0x06060606u) >> 4) & 0x01010101u;
+    return qToBigEndian(x + 0x30303030u + letters * 7);
 }
 
-// One row of a bitmap in hex, two bytes a look-up.
+// One row of a bitmap in hex, two bytes a word.
 char *putHexRow(char *out, const unsigned char *bytes, qsizetype count)
 {
-    const HexPairs &pairs = hexPairs();
-    for (; count >= 2; count -= 2, bytes += 2, out += 4)
-        std::memcpy(out, pairs.digits[bytes[0] << 8 | bytes[1]], 4);
+    for (; count >= 2; count -= 2, bytes += 2, out += 4) {
+        const quint32 digits = hexDigits(quint32(bytes[0]) << 8 | bytes[1]);
+        std::memcpy(out, &digits, 4);
+    }
     if (count == 1) {
-        std::memcpy(out, pairs.digits[bytes[0]] + 2, 2);  // "00XY": the byte's two digits
+        const quint32 digits = hexDigits(quint32(bytes[0]) << 8);
+        std::memcpy(out, &digits, 2);  // the byte's two digits
         out += 2;
     }
     return out;
@@ -220,7 +214,8 @@ char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 enco
     out = putText(out, "STARTCHAR ", 10);
     if (glyph.character && *glyph.character <= 0xFFFF) {
         out = putText(out, "uni", 3);
-        std::memcpy(out, hexPairs().digits[*glyph.character], 4);
+        const quint32 digits = hexDigits(*glyph.character);
+        std::memcpy(out, &digits, 4);
         out += 4;
     } else if (glyph.character) {
         out = putHex(putText(out, "u", 1), *glyph.character, 4);
