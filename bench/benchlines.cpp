@@ -43,7 +43,6 @@ QList<BenchLine> benchLines()
         {QStringLiteral("probe a 2 MB file"), QStringLiteral("s"), 1.0, measureProbe, true},
         {QStringLiteral("probe an 8 MB file"), QStringLiteral("s"), 1.0, measureLargeProbe, true},
         {QStringLiteral("probe 8 MB of a program (no font)"), QStringLiteral("s"), 1.0, measureProgramProbe, true},
-        {QStringLiteral("probe one glyph record repeated to 2 MB (no font)"), QStringLiteral("s"), 1.0,
-         measureRepeatedRecordProbe, true},
+        {QStringLiteral("probe /bin/bash (no font)"), QStringLiteral("s"), 1.0, measureShellProbe, true},
     };
 }

@@ -116,24 +116,6 @@ QString programFile(const QString &dir)
     return path;
 }
 
-// 啊 (B0A1, record 1410) of the GB2312 sample, 65,536 times.
-QString repeatedRecordFile(const QString &dir)
-{
-    const QString path = QDir(dir).filePath(QStringLiteral("one-record-2m.bin"));
-    if (QFile::exists(path))
-        return path;
-    constexpr qint64 kRecord = 1410;
-    const qsizetype size = RecordLayout().recordSize();
-    const QByteArray record = wholeFile(unifontBuiltFont(dir, QStringLiteral("GB2312"))).mid(kRecord * size, size);
-    if (record.size() != size)
-        throw std::runtime_error("the GB2312 sample has no record 1410");
-    const QByteArray bytes = record.repeated(65536);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-    return path;
-}
-
 } // namespace
 
 Measurement measureProbe(const BenchContext &context)
@@ -157,7 +139,7 @@ Measurement measureProgramProbe(const BenchContext &context)
     return probeAgainstUnpacking(context, programFile(context.scratchDir), RecordLayout{}, false);
 }
 
-Measurement measureRepeatedRecordProbe(const BenchContext &context)
+Measurement measureShellProbe(const BenchContext &context)
 {
-    return probeAgainstUnpacking(context, repeatedRecordFile(context.scratchDir), RecordLayout{}, false);
+    return probeAgainstUnpacking(context, QStringLiteral("/bin/bash"), RecordLayout{}, false);
 }

@@ -93,8 +93,8 @@ private slots:
     void firstGuessIsWhatTheFileIs();
     void noConfidentGuessOnWhatIsNoFont_data();
     void noConfidentGuessOnWhatIsNoFont();
-    void textIsNoFontAtAll_data();
-    void textIsNoFontAtAll();
+    void whatOnlyRepeatsLikeAFontIsNoFontAtAll_data();
+    void whatOnlyRepeatsLikeAFontIsNoFontAtAll();
     void smoothnessAloneFindsTheCell();
     void aFileIsReadBySampling();
     void filesOfAnySizeAreProbed_data();
@@ -260,9 +260,10 @@ void TestProbe::noConfidentGuessOnWhatIsNoFont()
 }
 
 // Text repeats at its line lengths as a font does at its record size, but
-// has no blank byte: it gets no reading at all, at once, where it once
-// kept the probe comparing for seconds.
-void TestProbe::textIsNoFontAtAll_data()
+// has no blank byte; one glyph record repeated looks like glyphs, but its
+// records are all the same. Neither gets a reading at all, at once, where
+// they once kept the probe comparing for seconds.
+void TestProbe::whatOnlyRepeatsLikeAFontIsNoFontAtAll_data()
 {
     QTest::addColumn<QByteArray>("data");
     // A .hex file: Unifont's own format, one glyph a line.
@@ -278,9 +279,13 @@ void TestProbe::textIsNoFontAtAll_data()
     QTest::newRow("a sentence repeated")
         << QByteArray("A raw font file has no header and says nothing about itself.\n").repeated(30000);
     QTest::newRow("Chinese text repeated, UTF-8") << QStringLiteral("字库文件没有文件头。\n").toUtf8().repeated(50000);
+    QTest::newRow("one 16 x 16 glyph record repeated") << glyphs.mid(0, 32).repeated(65536);
+    QTest::newRow("one 24 x 24 glyph record repeated, ink 0")
+        << makeFont(CorpusFont{kUming, QStringLiteral("GB2312"), 0xB0A1, 1, cell(24, 24, Scan::Rows, BitOrder::MsbFirst, false)})
+               .repeated(20000);
 }
 
-void TestProbe::textIsNoFontAtAll()
+void TestProbe::whatOnlyRepeatsLikeAFontIsNoFontAtAll()
 {
     QFETCH(QByteArray, data);
     for (ReferenceGlyphs *glyphs : {&reference(), static_cast<ReferenceGlyphs *>(nullptr)}) {

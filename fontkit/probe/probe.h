@@ -17,7 +17,8 @@
 //     0) is no font: glyphs leave lines blank, text leaves none. The
 //     periods whose phase means explain the ink's variance well beyond
 //     noise are the sizes to try (at most five, the record's half and
-//     double among them); none: the file repeats nothing, no guess.
+//     double among them); none: the file repeats nothing, no guess. A
+//     file that repeats one record exactly is no font either.
 //  3. Packings (packings): per size, the cells and layouts whose sampled
 //     records look like strokes (neighbouring dots inked together far more
 //     often than chance), at the phases that gather the ink in the middle

@@ -41,6 +41,10 @@ constexpr size_t kMaxCandidates = 5;
 // and numbers have none at all, yet repeat at their line lengths; below
 // this share a file is no font, whatever repeats in it.
 constexpr double kMinBlankShare = 0.005;
+// A font's records differ from one another: where a file repeats at a
+// period with this share of its inked bytes the same as a period later,
+// it is one record (or one run of bytes) over and over, no font.
+constexpr double kExactRepeatShare = 0.99;
 
 struct Sample
 {
@@ -74,6 +78,25 @@ bool hasBlankBytes(const Sample &sample)
 {
     const auto blank = std::count_if(sample.ink.begin(), sample.ink.end(), [](quint8 ink) { return ink == 0 || ink == 8; });
     return double(blank) >= kMinBlankShare * double(sample.ink.size());
+}
+
+// Whether the sample repeats at `period` all but exactly. Bytes that are
+// paper on both sides say nothing (a sparse font is mostly blank records).
+bool repeatsExactly(const Sample &sample, qsizetype period)
+{
+    qint64 compared = 0;
+    qint64 same = 0;
+    for (const Sample::Chunk &chunk : sample.chunks) {
+        for (size_t i = chunk.first; i + size_t(period) < chunk.first + chunk.length; ++i) {
+            const quint8 ink = sample.ink[i];
+            const quint8 later = sample.ink[i + size_t(period)];
+            if (ink == later && (ink == 0 || ink == 8))
+                continue;
+            ++compared;
+            same += ink == later ? 1 : 0;
+        }
+    }
+    return compared > 0 && double(same) >= kExactRepeatShare * double(compared);
 }
 
 struct Explained
@@ -250,5 +273,9 @@ std::vector<SizeCandidate> recordSizeCandidates(const RecordReader &reader)
     const Periods periods = explainedByPeriod(sample);
     if (!periods.repeats)
         return {};
-    return chooseCandidates(periods);
+    std::vector<SizeCandidate> candidates = chooseCandidates(periods);
+    if (std::any_of(candidates.begin(), candidates.end(),
+                    [&](const SizeCandidate &c) { return repeatsExactly(sample, c.recordSize); }))
+        return {};
+    return candidates;
 }
