@@ -74,13 +74,18 @@ Measurement measureGbkSubset(const BenchContext &context)
     return {microseconds.figure / 1000, microseconds.floor / 1000};
 }
 
-Measurement measureGb2312Bdf(const BenchContext &context)
+namespace {
+
+// A whole sample font converted to another format, against reading the
+// font and writing the output's bytes.
+Measurement measureFormatOfSample(const BenchContext &context, const QString &encoding, const QString &outputName,
+                                  QStringView format)
 {
     ConvertOptions options;
-    options.inputPath = unifontBuiltFont(context.scratchDir, QStringLiteral("GB2312"));
-    options.outputPath = QDir(context.scratchDir).filePath(QStringLiteral("gb2312-16x16.bdf"));
-    options.fromOrder = options.toOrder = CodeOrder::ofEncoding(*findEncoding(u"GB2312"));
-    options.format = findOutputFormat(u"bdf");
+    options.inputPath = unifontBuiltFont(context.scratchDir, encoding);
+    options.outputPath = QDir(context.scratchDir).filePath(outputName);
+    options.fromOrder = options.toOrder = CodeOrder::ofEncoding(*findEncoding(encoding));
+    options.format = findOutputFormat(format);
     runConvert(options);
 
     const TimedCall floor = readAndWrite(options.inputPath, {options.outputPath}, context.scratchDir);
@@ -88,16 +93,14 @@ Measurement measureGb2312Bdf(const BenchContext &context)
     return {microseconds.figure / 1000, microseconds.floor / 1000};
 }
 
+} // namespace
+
+Measurement measureGb2312Bdf(const BenchContext &context)
+{
+    return measureFormatOfSample(context, QStringLiteral("GB2312"), QStringLiteral("gb2312-16x16.bdf"), u"bdf");
+}
+
 Measurement measureShiftJisFontx(const BenchContext &context)
 {
-    ConvertOptions options;
-    options.inputPath = unifontBuiltFont(context.scratchDir, QStringLiteral("SJIS"));
-    options.outputPath = QDir(context.scratchDir).filePath(QStringLiteral("sjis-16x16.fnt"));
-    options.fromOrder = options.toOrder = CodeOrder::ofEncoding(*findEncoding(u"SJIS"));
-    options.format = findOutputFormat(u"fontx");
-    runConvert(options);
-
-    const TimedCall floor = readAndWrite(options.inputPath, {options.outputPath}, context.scratchDir);
-    const Measurement microseconds = compareTimes(context.options, [&](int) { runConvert(options); }, floor);
-    return {microseconds.figure / 1000, microseconds.floor / 1000};
+    return measureFormatOfSample(context, QStringLiteral("SJIS"), QStringLiteral("sjis-16x16.fnt"), u"fontx");
 }
