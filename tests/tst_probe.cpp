@@ -93,6 +93,7 @@ private slots:
     void firstGuessIsWhatTheFileIs();
     void noConfidentGuessOnWhatIsNoFont_data();
     void noConfidentGuessOnWhatIsNoFont();
+    void theCellHoldsEveryInkedDot();
     void whatOnlyRepeatsLikeAFontIsNoFontAtAll_data();
     void whatOnlyRepeatsLikeAFontIsNoFontAtAll();
     void smoothnessAloneFindsTheCell();
@@ -257,6 +258,24 @@ void TestProbe::noConfidentGuessOnWhatIsNoFont()
         QCOMPARE(result.fileSize, data.size());
         QVERIFY2(!result.confident, qPrintable(result.guesses.empty() ? QString() : describeGuess(result.guesses.front())));
     }
+}
+
+// A 16-dot font cut to 15 rows: its records are 30 bytes, as a 15 x 15
+// font's are, and few of its glyphs use the last column. Read 15 wide,
+// those glyphs would lose a column; the cell holds every inked dot seen.
+void TestProbe::theCellHoldsEveryInkedDot()
+{
+    const QByteArray whole = makeFont(CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xA1A1, 0, cell(16, 16)});
+    QByteArray cut;
+    for (qsizetype at = 0; at + 32 <= whole.size(); at += 32)
+        cut += whole.mid(at, 30);
+    const ProbeResult result = probeFont(cut, &reference());
+    QVERIFY(!result.guesses.empty());
+    const ProbeGuess &best = result.guesses.front();
+    QCOMPARE(best.layout.width, 16);
+    QCOMPARE(best.layout.height, 15);
+    QCOMPARE(best.layout.scan, Scan::Rows);
+    QCOMPARE(best.encoding, encodingOf(CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xA1A1, 0, cell(16, 16)}));
 }
 
 // Text repeats at its line lengths as a font does at its record size, but

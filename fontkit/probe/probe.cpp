@@ -2,6 +2,7 @@
 
 #include "probe/alignment.h"
 #include "probe/bytesource.h"
+#include "probe/dotmap.h"
 #include "probe/inkprofile.h"
 #include "probe/strayedges.h"
 #include "encodings.h"
@@ -204,6 +205,53 @@ void rateConfidence(std::vector<ProbeGuess> &guesses)
 // each nearer its own character than every other: a small file holds
 // too few references for many wide margins, but a reading that is wrong
 // recognises hardly any.
+// How many of the bytes before and after a reading's records (its header
+// and trailer) fall at `place` of the record size: they are in the sample,
+// and their bits say nothing of the glyphs.
+qint64 strayBytesAt(const ProbeGuess &guess, qsizetype place)
+{
+    const qsizetype size = guess.recordSize();
+    const auto hits = [&](qint64 from, qint64 count) {
+        qint64 n = 0;
+        for (qint64 at = from; at < from + count; ++at)
+            n += at % size == place ? 1 : 0;
+        return n;
+    };
+    return hits(0, guess.headerBytes) + hits(guess.headerBytes + guess.records * size, guess.trailerBytes);
+}
+
+// A cell narrower than its bytes (15 dots in rows of two bytes) leaves bits
+// as padding; where records ink any of them, the cell is the padded one:
+// a 16-dot font whose glyphs seldom use the last column is not 15 wide.
+// Bits inked in nearly every record are padding written as 0 under ink 0.
+constexpr double kPaddingWrittenShare = 0.9;
+
+void holdEveryInkedDot(const InkProfile &profile, ProbeGuess &guess)
+{
+    const RecordLayout &layout = guess.layout;
+    const qsizetype size = layout.recordSize();
+    if (profile.recordSize() != size)
+        return;
+    const DotMap &map = dotMapFor(layout);
+    for (qsizetype i = 0; i < size; ++i) {
+        const qsizetype place = (guess.headerBytes + i) % size;
+        const qint64 stray = strayBytesAt(guess, place);
+        for (int bit = 0; bit < 8; ++bit) {
+            const qint64 ink = profile.ink(size_t(place), bit, layout.inkIsOne);
+            if (map.dotOf(i, bit).first >= 0 || ink <= stray || ink >= kPaddingWrittenShare * profile.seen[size_t(place)])
+                continue;
+            RecordLayout padded = layout;
+            if (bytesAlongRows(layout.scan))
+                padded.width = (layout.width + 7) / 8 * 8;
+            else
+                padded.height = (layout.height + 7) / 8 * 8;
+            if (padded.recordSize() == size)
+                guess.layout = padded;
+            return;
+        }
+    }
+}
+
 bool recognisesMost(Aligner &aligner, const Alignment &alignment)
 {
     int compared = 0;
@@ -240,6 +288,7 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
         if (!profiles.count(size))
             profiles.emplace(size, inkProfile(reader, size));
         settleStrayBytes(reader, profiles.at(size), guesses.back());
+        holdEveryInkedDot(profiles.at(size), guesses.back());
         sources.push_back(alignment);
     }
     std::vector<size_t> order(guesses.size());

@@ -34,7 +34,8 @@
 //  5. Guesses (probe.cpp): each alignment becomes a reading (header, first
 //     code, record count, trailer, records past the table's end); stray
 //     bytes at both ends are settled from where records have ink
-//     (strayedges, inkprofile). Readings are ranked by their score less
+//     (strayedges, inkprofile), and a cell narrower than its bytes is
+//     widened to them where records ink the bits it would pad with. Readings are ranked by their score less
 //     small priors against the unusual (rankingKey), alike ones merged,
 //     and each is given a share of belief from the references it
 //     recognises (rateConfidence); confident from kConfidentAt.
