@@ -12,7 +12,7 @@
 #include "fontfixtures.h"
 #include "fonttool.h"
 #include "model/toolerror.h"
-#include "sources/sourcespec.h"
+#include "sources/sourceargument.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -193,12 +193,12 @@ void TestCommandRules::namesSources()
     QFile odd(dir.filePath(QStringLiteral("odd:16x16.bin")));
     QVERIFY(odd.open(QIODevice::WriteOnly));
     odd.close();
-    const SourceSpec spec = parseSourceSpec(text.replace(QLatin1Char('@'), dir.path()));
-    QCOMPARE(spec.path, path.replace(QLatin1Char('@'), dir.path()));
-    QCOMPARE(int(spec.kind), kind);
-    if (spec.kind == SourceKind::Raw)
-        QCOMPARE(layoutDescription(spec.layout), layout);
-    QCOMPARE(spec.order ? spec.order->name() : QString(), order);
+    const SourceArgument given = parseSourceArgument(text.replace(QLatin1Char('@'), dir.path()));
+    QCOMPARE(given.path, path.replace(QLatin1Char('@'), dir.path()));
+    QCOMPARE(int(given.kind), kind);
+    if (given.kind == SourceKind::Raw)
+        QCOMPARE(layoutDescription(given.layout), layout);
+    QCOMPARE(given.order ? given.order->name() : QString(), order);
 }
 
 QTEST_GUILESS_MAIN(TestCommandRules)

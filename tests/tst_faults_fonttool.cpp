@@ -69,13 +69,7 @@ ToolRun runWithByteArguments(const QList<QByteArray> &arguments, const QString &
     process.setWorkingDirectory(directory);
     process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(script),
                                          QStringLiteral(QUORVANE_FONT_TOOL)});
-    ToolRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return finishedRun(process);
 }
 
 // The names in `directory` as the system's bytes, sorted.

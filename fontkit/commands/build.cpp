@@ -29,24 +29,24 @@ struct Sources
     FontSource &glyphs() { return chain ? static_cast<FontSource &>(*chain) : *named.front().glyphs; }
 };
 
-QList<SourceSpec> sourceSpecs(const BuildOptions &options)
+QList<SourceArgument> sourceSpecs(const BuildOptions &options)
 {
     if (!options.hexPath.isEmpty())
-        return {SourceSpec{options.hexPath, SourceKind::Hex, {}, std::nullopt}};
-    QList<SourceSpec> specs;
+        return {SourceArgument{options.hexPath, SourceKind::Hex, {}, std::nullopt}};
+    QList<SourceArgument> givenSources;
     for (const QString &font : options.fonts)
-        specs << parseSourceSpec(font);
-    return specs;
+        givenSources << parseSourceArgument(font);
+    return givenSources;
 }
 
-Sources openSources(const BuildOptions &options, const QList<SourceSpec> &specs)
+Sources openSources(const BuildOptions &options, const QList<SourceArgument> &givenSources)
 {
     SourceTarget target{options.layout.width, options.layout.height, CodeOrder::ofEncoding(*options.encoding),
                         options.charset, options.faceIndex, options.native ? options.encoding : nullptr, options.manifest};
     Sources sources;
     std::vector<FontSource *> each;
-    for (const SourceSpec &spec : specs) {
-        sources.named.push_back(openNamedSource(spec, target));
+    for (const SourceArgument &given : givenSources) {
+        sources.named.push_back(openNamedSource(given, target));
         each.push_back(sources.named.back().glyphs.get());
     }
     if (each.size() > 1)
@@ -68,7 +68,7 @@ int baselineOf(const Sources &sources, int height)
 QJsonObject sourceObject(const BuildOptions &options, const NamedSource &source)
 {
     return QJsonObject{
-        {QStringLiteral("file"), QFileInfo(source.spec.path).fileName()},
+        {QStringLiteral("file"), QFileInfo(source.given.path).fileName()},
         {QStringLiteral("name"), source.name},
         {QStringLiteral("sha256"), QString::fromLatin1(source.sha256)},
         {QStringLiteral("face"), options.faceIndex},
@@ -87,7 +87,7 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
         {QStringLiteral("recordSize"), qint64(options.layout.recordSize())},
     };
     const bool freeType = std::any_of(sources.named.begin(), sources.named.end(),
-                                      [](const NamedSource &source) { return source.spec.kind == SourceKind::FreeType; });
+                                      [](const NamedSource &source) { return source.given.kind == SourceKind::FreeType; });
     QJsonObject manifest{
         {QStringLiteral("source"), sourceObject(options, sources.named.front())},
         {QStringLiteral("freetype"), freeType ? GlyphRenderer::freeTypeVersion() : QString()},
@@ -180,10 +180,10 @@ BuildReport runBuild(const BuildOptions &options)
     if (!converter.isValid())
         throw ToolError(toolMessage(ToolMessage::UnknownCharset)
                             .arg(QString::fromLatin1(charset)));
-    const QList<SourceSpec> specs = sourceSpecs(options);
+    const QList<SourceArgument> givenSources = sourceSpecs(options);
     QStringList inputs = options.subset.inputFiles();
-    for (const SourceSpec &spec : specs)
-        inputs << spec.path;
+    for (const SourceArgument &given : givenSources)
+        inputs << given.path;
     const bool isSubset = options.subset.isSet();
     FontOutput output({options.outputPath, inputs, options.format, isSubset, options.manifest});
     output.open();
@@ -195,7 +195,7 @@ BuildReport runBuild(const BuildOptions &options)
         codes = choice.subset.codes;
     }
 
-    Sources sources = openSources(options, specs);
+    Sources sources = openSources(options, givenSources);
     report.sourceName = sources.named.front().name;
     const CodeOrder order = CodeOrder::ofEncoding(*options.encoding);
     const FontDescription description{options.layout, order, converter,
@@ -217,7 +217,7 @@ BuildReport runBuild(const BuildOptions &options)
     report.missing = font.glyphs.missing;
     for (size_t i = 0; i < sources.named.size(); ++i) {
         const NamedSource &source = sources.named.at(i);
-        report.fromEach.append({source.spec.path, QFileInfo(source.spec.path).fileName(),
+        report.fromEach.append({source.given.path, QFileInfo(source.given.path).fileName(),
                                 sources.chain ? sources.chain->given().at(qsizetype(i)) : 0, source.skippedLines});
     }
     output.commit(codes, options.manifest ? buildManifest(options, report, sources, charset, output.font()) : QJsonObject());

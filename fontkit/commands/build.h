@@ -23,7 +23,7 @@ struct Encoding;
 
 struct BuildOptions
 {
-    // Each --font as given (sourcespec.h: a font FreeType reads, a .hex, a
+    // Each --font as given (sourceargument.h: a font FreeType reads, a .hex, a
     // raw file and its layout), first asked first; or
     QStringList fonts;
     QString hexPath;    // GNU Unifont's .hex (--unifont; one of the two)

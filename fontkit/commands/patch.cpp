@@ -135,8 +135,8 @@ Supply openSupply(const PatchOptions &options, const std::optional<HexLine> &hex
     if (!options.from.isEmpty()) {
         const SourceTarget target{options.layout.width, options.layout.height, options.order, options.charset,
                                   options.faceIndex, nullptr, false};
-        supply.named = openNamedSource(parseSourceSpec(options.from), target);
-        supply.name = QFileInfo(supply.named.spec.path).fileName();
+        supply.named = openNamedSource(parseSourceArgument(options.from), target);
+        supply.name = QFileInfo(supply.named.given.path).fileName();
         supply.record = supply.name;
         return supply;
     }
@@ -273,7 +273,7 @@ PatchReport runPatch(const PatchOptions &options)
     const std::optional<QJsonObject> manifest = readManifest(options.fontPath);
     QStringList inputs;
     if (!options.from.isEmpty())
-        inputs << parseSourceSpec(options.from).path;
+        inputs << parseSourceArgument(options.from).path;
     if (!options.pngPath.isEmpty())
         inputs << options.pngPath;
     if (!inPlace)

@@ -30,7 +30,7 @@ struct PatchOptions
     QList<quint16> codes;     // the records replaced, by code
     QList<qint32> records;    // and by record number
     // The glyphs, from one of:
-    QString from;             // a source as build's --font names it (sourcespec.h)
+    QString from;             // a source as build's --font names it (sourceargument.h)
     int faceIndex = 0;        // of a font collection
     QString hexLine;          // "554A:<32 or 64 hex digits>"
     QString pngPath;          // a picture of one glyph at the cell's size

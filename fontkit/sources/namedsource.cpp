@@ -71,17 +71,17 @@ private:
     bool m_sameCodes;
 };
 
-NamedSource openHex(const SourceSpec &spec, const SourceTarget &target)
+NamedSource openHex(const SourceArgument &given, const SourceTarget &target)
 {
     NamedSource source;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    HexFont hex = readHexFile(spec.path, target.hash ? &hash : nullptr);
+    HexFont hex = readHexFile(given.path, target.hash ? &hash : nullptr);
     if (target.hash)
         source.sha256 = hash.result().toHex();
     if (hex.glyphs.isEmpty())
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 holds no glyph lines of the form XXXX:<32 or 64 hex digits>")
-                            .arg(spec.path));
-    source.name = QFileInfo(spec.path).fileName();
+                            .arg(given.path));
+    source.name = QFileInfo(given.path).fileName();
     source.baseline = qMin(kHexBaseline, target.height);
     source.skippedLines = hex.skippedLines;
     source.glyphs = std::make_unique<HexSource>(std::move(hex));
@@ -90,60 +90,60 @@ NamedSource openHex(const SourceSpec &spec, const SourceTarget &target)
 
 // A FONTX2 font, by its magic: glyphs by code, at the top left of the
 // cell, as FONTX2 stores them.
-NamedSource openFontx(const SourceSpec &spec, const SourceTarget &target)
+NamedSource openFontx(const SourceArgument &given, const SourceTarget &target)
 {
-    FontxFont font = readFontxFile(spec.path);
+    FontxFont font = readFontxFile(given.path);
     NamedSource source;
     if (target.hash)
-        source.sha256 = sha256OfFile(spec.path);
-    source.name = font.header.name.isEmpty() ? QFileInfo(spec.path).fileName() : QString::fromLatin1(font.header.name);
+        source.sha256 = sha256OfFile(given.path);
+    source.name = font.header.name.isEmpty() ? QFileInfo(given.path).fileName() : QString::fromLatin1(font.header.name);
     const QByteArray charset = target.order.encoding() ? charsetFor(*target.order.encoding(), target.charset) : target.charset;
     source.glyphs = std::make_unique<FontxSource>(std::move(font), charset);
     return source;
 }
 
-NamedSource openFreeType(const SourceSpec &spec, const SourceTarget &target)
+NamedSource openFreeType(const SourceArgument &given, const SourceTarget &target)
 {
-    if (readFontxHeader(spec.path))
-        return openFontx(spec, target);
-    std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(spec.path, target.width, target.height, target.faceIndex);
+    if (readFontxHeader(given.path))
+        return openFontx(given, target);
+    std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::open(given.path, target.width, target.height, target.faceIndex);
     NamedSource source;
     // Only a manifest needs the hash; it costs a tenth of a whole build.
     if (target.hash)
-        source.sha256 = sha256OfFile(spec.path);
+        source.sha256 = sha256OfFile(given.path);
     if (!target.native && !renderer->hasUnicodeTable())
         throw ToolError(QCoreApplication::translate("quorvane-font", "%1 has no Unicode code table and none of a character set "
                                                     "iconv knows; build it with --native")
-                            .arg(spec.path));
+                            .arg(given.path));
     source.name = renderer->fontName();
     source.baseline = renderer->baseline();
     source.glyphs = std::make_unique<FreeTypeSource>(std::move(renderer), target.native);
     return source;
 }
 
-NamedSource openRaw(const SourceSpec &spec, const SourceTarget &target)
+NamedSource openRaw(const SourceArgument &given, const SourceTarget &target)
 {
     NamedSource source;
-    const CodeOrder order = spec.order.value_or(target.order);
-    RawFont font = RawFont::read(spec.path, spec.layout);
+    const CodeOrder order = given.order.value_or(target.order);
+    RawFont font = RawFont::read(given.path, given.layout);
     if (target.hash)
-        source.sha256 = sha256OfFile(spec.path);
-    source.name = QFileInfo(spec.path).fileName();
+        source.sha256 = sha256OfFile(given.path);
+    source.name = QFileInfo(given.path).fileName();
     source.glyphs = std::make_unique<RawCharacterSource>(std::move(font), order, target);
     return source;
 }
 
 } // namespace
 
-NamedSource openNamedSource(const SourceSpec &spec, const SourceTarget &target)
+NamedSource openNamedSource(const SourceArgument &given, const SourceTarget &target)
 {
     NamedSource source;
-    switch (spec.kind) {
-    case SourceKind::Hex: source = openHex(spec, target); break;
-    case SourceKind::Raw: source = openRaw(spec, target); break;
-    case SourceKind::FreeType: source = openFreeType(spec, target); break;
+    switch (given.kind) {
+    case SourceKind::Hex: source = openHex(given, target); break;
+    case SourceKind::Raw: source = openRaw(given, target); break;
+    case SourceKind::FreeType: source = openFreeType(given, target); break;
     }
-    source.spec = spec;
+    source.given = given;
     return source;
 }
 

@@ -3,7 +3,7 @@
 
 #include "model/codeorder.h"
 #include "sources/fontsource.h"
-#include "sources/sourcespec.h"
+#include "sources/sourceargument.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,7 @@
 
 struct Encoding;
 
-// A source a command line names (sourcespec.h: a font FreeType reads or
+// A source a command line names (sourceargument.h: a font FreeType reads or
 // a FONTX2 font, by its magic; a .hex; a raw file), opened as a FontSource for
 // a font of one cell size, layout and order: the one way build and patch
 // open theirs.
@@ -32,7 +32,7 @@ struct SourceTarget
 struct NamedSource
 {
     std::unique_ptr<FontSource> glyphs;
-    SourceSpec spec;
+    SourceArgument given;
     QString name;          // the font's family and style, or the file's name
     int baseline = -1;     // the cell row its glyphs stand on; -1: it has none of its own (a raw file, FONTX2)
     int skippedLines = 0;  // malformed lines of a .hex file
@@ -48,7 +48,7 @@ struct NamedSource
 // has no way to say it lacks a glyph but a blank record: a blank record
 // of a character that is not a space counts as missing, so that the next
 // source is asked.
-NamedSource openNamedSource(const SourceSpec &spec, const SourceTarget &target);
+NamedSource openNamedSource(const SourceArgument &given, const SourceTarget &target);
 
 // The SHA-256 of a file, in hex; empty when it cannot be read.
 QByteArray sha256OfFile(const QString &path);

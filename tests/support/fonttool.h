@@ -26,6 +26,19 @@ struct ToolRun
     QByteArray err;
 };
 
+// What a started process printed and how it ended, once it has (within
+// two minutes: a hang counts as a crash).
+inline ToolRun finishedRun(QProcess &process)
+{
+    ToolRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
 // Runs quorvane-font with `arguments`, feeding it `input` on stdin.
 // `beforeExec` runs in the child just before the program starts (limits).
 inline ToolRun runFontTool(const QStringList &arguments, const QByteArray &input = QByteArray(),
@@ -35,17 +48,11 @@ inline ToolRun runFontTool(const QStringList &arguments, const QByteArray &input
     if (beforeExec)
         process.setChildProcessModifier(beforeExec);
     process.start(QStringLiteral(QUORVANE_FONT_TOOL), arguments);
-    ToolRun run;
     if (!process.waitForStarted())
-        return run;
+        return ToolRun{};
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return finishedRun(process);
 }
 
 // Runs quorvane-font with its memory bounded to `megabytes`.

@@ -1,4 +1,4 @@
-#include "sources/sourcespec.h"
+#include "sources/sourceargument.h"
 
 #include "model/toolerror.h"
 #include "encodings.h"
@@ -26,19 +26,19 @@ std::optional<RecordLayout> cellOf(const QString &word)
 
 // One word after the cell: a scan, a bit order, an ink or an order. False
 // when it is none of them.
-bool takeWord(const QString &word, SourceSpec &spec)
+bool takeWord(const QString &word, SourceArgument &given)
 {
     if (const std::optional<Scan> scan = scanFromName(word)) {
-        spec.layout.scan = *scan;
+        given.layout.scan = *scan;
     } else if (const std::optional<BitOrder> order = bitOrderFromName(word)) {
-        spec.layout.bitOrder = *order;
+        given.layout.bitOrder = *order;
     } else if (word.compare(QLatin1String("ink-1"), Qt::CaseInsensitive) == 0
                || word.compare(QLatin1String("ink-0"), Qt::CaseInsensitive) == 0) {
-        spec.layout.inkIsOne = word.endsWith(QLatin1Char('1'));
+        given.layout.inkIsOne = word.endsWith(QLatin1Char('1'));
     } else if (word.compare(QLatin1String("record"), Qt::CaseInsensitive) == 0) {
-        spec.order = CodeOrder::byRecordNumber();
+        given.order = CodeOrder::byRecordNumber();
     } else if (const Encoding *encoding = findEncodingIgnoringCase(word)) {
-        spec.order = CodeOrder::ofEncoding(*encoding);
+        given.order = CodeOrder::ofEncoding(*encoding);
     } else {
         return false;
     }
@@ -52,24 +52,24 @@ SourceKind kindOfFile(const QString &path)
 
 } // namespace
 
-SourceSpec parseSourceSpec(const QString &text)
+SourceArgument parseSourceArgument(const QString &text)
 {
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
     if (colon < 0 || QFileInfo::exists(text))
-        return SourceSpec{text, kindOfFile(text), {}, std::nullopt};
-    SourceSpec spec{text.left(colon), SourceKind::Raw, {}, std::nullopt};
+        return SourceArgument{text, kindOfFile(text), {}, std::nullopt};
+    SourceArgument given{text.left(colon), SourceKind::Raw, {}, std::nullopt};
     const QStringList words = text.mid(colon + 1).split(QLatin1Char(','));
     const std::optional<RecordLayout> cell = cellOf(words.constFirst());
     if (!cell)
         throw ToolError::usage(QCoreApplication::translate("quorvane-font", "\"%1\": a raw font's layout after the colon starts "
                                                            "with its cell, 1x1 to 256x256, such as %2:16x16")
-                                   .arg(text, spec.path));
-    spec.layout = *cell;
+                                   .arg(text, given.path));
+    given.layout = *cell;
     for (const QString &word : words.mid(1)) {
-        if (!takeWord(word, spec))
+        if (!takeWord(word, given))
             throw ToolError::usage(QCoreApplication::translate("quorvane-font", "\"%1\": \"%2\" is no scan, bit order (msb, lsb), "
                                                                "ink (ink-1, ink-0) or encoding")
                                        .arg(text, word));
     }
-    return spec;
+    return given;
 }

@@ -1,5 +1,5 @@
-#ifndef QUORVANE_SOURCESPEC_H
-#define QUORVANE_SOURCESPEC_H
+#ifndef QUORVANE_SOURCEARGUMENT_H
+#define QUORVANE_SOURCEARGUMENT_H
 
 #include "model/codeorder.h"
 #include "model/recordlayout.h"
@@ -25,7 +25,7 @@
 
 enum class SourceKind { FreeType, Hex, Raw };
 
-struct SourceSpec
+struct SourceArgument
 {
     QString path;
     SourceKind kind = SourceKind::FreeType;
@@ -36,6 +36,6 @@ struct SourceSpec
 
 // The source `text` names; a usage ToolError, saying which word is wrong,
 // when the layout after the colon is not one.
-SourceSpec parseSourceSpec(const QString &text);
+SourceArgument parseSourceArgument(const QString &text);
 
 #endif
