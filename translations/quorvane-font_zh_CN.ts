@@ -1364,5 +1364,25 @@ Commands:
 命令：
 </translation>
     </message>
+    <message>
+        <source>LVGL binary: the glyph of %1 (%2x%3 dots at %4,%5) does not fit LVGL&apos;s glyph descriptions (boxes of at most %6 dots each way, at most %7 dots from the baseline and the cell&apos;s left edge); use --format lvgl and LV_FONT_FMT_TXT_LARGE</source>
+        <translation>LVGL 二进制：%1 的字形（%2x%3 点，位于 %4,%5）超出 LVGL 字形描述所能容纳的范围（每边至多 %6 点，离基线和字格左边至多 %7 点）；请用 --format lvgl 并开启 LV_FONT_FMT_TXT_LARGE</translation>
+    </message>
+    <message>
+        <source>LVGL binary: the glyphs take %1 bytes, more than the %2 LVGL&apos;s glyph descriptions reach; use --format lvgl and LV_FONT_FMT_TXT_LARGE, or a subset</source>
+        <translation>LVGL 二进制：字形共占 %1 字节，超过 LVGL 字形描述所能索引的 %2 字节；请用 --format lvgl 并开启 LV_FONT_FMT_TXT_LARGE，或只取一个子集</translation>
+    </message>
+    <message>
+        <source>LVGL binary font, %1 glyphs in %2 character map(s)</source>
+        <translation>LVGL 二进制字体，%1 个字形，%2 个字符映射表</translation>
+    </message>
+    <message>
+        <source>LVGL binary fonts take cells of at most %1 dots wide, not %2x%3</source>
+        <translation>LVGL 二进制字体的字格宽至多 %1 点，而不是 %2x%3</translation>
+    </message>
+    <message>
+        <source>LVGL&apos;s binary font file, loaded at run time by lv_binfont_create (LVGL 9) or lv_font_load (LVGL 8), 1 bit a dot, each character&apos;s glyph cropped to its ink</source>
+        <translation>LVGL 的二进制字体文件，运行时由 lv_binfont_create（LVGL 9）或 lv_font_load（LVGL 8）载入，每点 1 位，每个字符的字形裁到有墨的范围</translation>
+    </message>
 </context>
 </TS>

@@ -98,6 +98,12 @@ QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints)
     return maps;
 }
 
+bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph)
+{
+    return glyph.boxWidth <= kLvglLargestBox && glyph.boxHeight <= kLvglLargestBox && qAbs(glyph.offsetX) <= kLvglLargestOffset
+           && qAbs(glyph.offsetY) <= kLvglLargestOffset && glyph.advance <= kLvglLargestAdvance;
+}
+
 LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
 {
     const int rowBytes = (width + 7) / 8;
