@@ -1,5 +1,6 @@
 #include "formats/lvglfont.h"
 
+#include <bit>
 #include <deque>
 #include <tuple>
 #include <limits>
@@ -104,7 +105,10 @@ bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph)
            && qAbs(glyph.offsetY) <= kLvglLargestOffset && glyph.advance <= kLvglLargestAdvance;
 }
 
-LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
+namespace {
+
+// Any cell, dot by dot.
+LvglGlyph anyCellGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
 {
     const int rowBytes = (width + 7) / 8;
     int left = width, right = -1, top = height, bottom = -1;
@@ -134,4 +138,67 @@ LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height,
         }
     }
     return glyph;
+}
+
+// A cell of at most 64 dots across, a row a word: the box's columns are
+// those of the rows' union, and each row of the box goes into the bitmap
+// at once, not dot by dot.
+constexpr int kWordDots = 64;
+
+quint64 rowWord(const char *row, int rowBytes, quint64 cellMask)
+{
+    quint64 word = 0;
+    for (int i = 0; i < rowBytes; ++i)
+        word |= quint64(quint8(row[i])) << (56 - 8 * i);
+    return word & cellMask;  // bits past the cell's width are no dots
+}
+
+// `count` bits, the top ones of `word`, the others 0, at bit `at` of
+// `bits`, whose bytes there are 0.
+void placeBits(char *bits, qint64 at, quint64 word, int count)
+{
+    char *byte = bits + at / 8;
+    const int shift = int(at % 8);
+    const quint64 shifted = word >> shift;
+    for (int k = 0; k * 8 < shift + count && k < 8; ++k)
+        byte[k] = char(quint8(byte[k]) | quint8(shifted >> (56 - 8 * k)));
+    if (shift + count > kWordDots)
+        byte[8] = char(quint8(byte[8]) | quint8(word << (kWordDots - shift) >> 56));
+}
+
+LvglGlyph narrowCellGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
+{
+    const int rowBytes = (width + 7) / 8;
+    const quint64 cellMask = ~quint64(0) << (kWordDots - width);
+    quint64 words[256];  // a cell is at most 256 rows
+    quint64 columns = 0;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        words[y] = rowWord(rows + y * rowBytes, rowBytes, cellMask);
+        if (words[y]) {
+            top = top < 0 ? y : top;
+            bottom = y;
+            columns |= words[y];
+        }
+    }
+    LvglGlyph glyph{codePoint, 0, 0, 0, 0, width, {}};
+    if (!columns)
+        return glyph;  // blank: no box, no bitmap, only its advance
+    const int left = std::countl_zero(columns);
+    glyph.boxWidth = kWordDots - std::countr_zero(columns) - left;
+    glyph.boxHeight = bottom - top + 1;
+    glyph.offsetX = left;
+    glyph.offsetY = ascent - (bottom + 1);
+    glyph.bits = QByteArray((glyph.boxWidth * glyph.boxHeight + 7) / 8, '\0');
+    for (int y = top; y <= bottom; ++y)
+        placeBits(glyph.bits.data(), qint64(y - top) * glyph.boxWidth, words[y] << left, glyph.boxWidth);
+    return glyph;
+}
+
+} // namespace
+
+LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
+{
+    return width <= kWordDots && height <= 256 ? narrowCellGlyph(codePoint, rows, width, height, ascent)
+                                               : anyCellGlyph(codePoint, rows, width, height, ascent);
 }
