@@ -61,43 +61,35 @@ int signedBits(int value)
     return (value >= 0 ? unsignedBits(value) : unsignedBits(-value - 1)) + 1;
 }
 
-// Bits appended msb first; the last byte of a glyph padded with 0 bits.
+// Bits written msb first from a bit on into bytes that are 0 there.
 class BitWriter
 {
 public:
-    explicit BitWriter(QByteArray &out) : m_out(out) {}
+    BitWriter(char *bytes, qint64 bit) : m_bytes(bytes), m_bit(bit) {}
     void put(int value, int bits)
     {
-        m_held = (m_held << bits) | (quint32(value) & ((1u << bits) - 1));
-        m_count += bits;
-        while (m_count >= 8) {
-            m_count -= 8;
-            m_out += char(m_held >> m_count);
+        for (int i = bits - 1; i >= 0; --i, ++m_bit) {
+            if (value >> i & 1)
+                m_bytes[m_bit / 8] = char(quint8(m_bytes[m_bit / 8]) | 0x80 >> (m_bit % 8));
         }
     }
     // `count` bits of `bytes`, from the first byte's top bit on.
     void putBits(const QByteArray &bytes, int count)
     {
-        const qsizetype whole = count / 8;
-        if (m_count == 0) {
-            m_out += QByteArrayView(bytes.constData(), whole);
-        } else {
-            for (qsizetype i = 0; i < whole; ++i)
-                put(quint8(bytes.at(i)), 8);
+        const int shift = int(m_bit % 8);
+        char *to = m_bytes + m_bit / 8;
+        for (qsizetype i = 0; i < (count + 7) / 8; ++i) {
+            const quint8 byte = quint8(bytes.at(i));
+            to[i] = char(quint8(to[i]) | byte >> shift);
+            if (shift && (i * 8 + 8 - shift) < count)
+                to[i + 1] = char(quint8(byte << (8 - shift)));
         }
-        if (count % 8)
-            put(quint8(bytes.at(whole)) >> (8 - count % 8), count % 8);
-    }
-    void endByte()
-    {
-        if (m_count > 0)
-            put(0, 8 - m_count);
+        m_bit += count;
     }
 
 private:
-    QByteArray &m_out;
-    quint32 m_held = 0;
-    int m_count = 0;
+    char *m_bytes;
+    qint64 m_bit;
 };
 
 // The widths of the glyph fields, as the head tells them.
@@ -130,15 +122,21 @@ GlyphData glyphData(const QList<LvglGlyph> &glyphs, FieldBits bits)
     GlyphData data;
     data.offsets.reserve(glyphs.size() + 1);
     data.offsets << 8;  // id 0, of no data
+    const int fieldBits = 2 * bits.xy + 2 * bits.wh;
+    qint64 size = 0;
     for (const LvglGlyph &glyph : glyphs) {
-        data.offsets << quint32(8 + data.bytes.size());
-        BitWriter writer(data.bytes);
+        data.offsets << quint32(8 + size);
+        size += (fieldBits + glyph.boxWidth * glyph.boxHeight + 7) / 8;  // each glyph from a byte on
+    }
+    data.bytes = QByteArray(size, '\0');
+    for (qsizetype id = 1; id < data.offsets.size(); ++id) {
+        const LvglGlyph &glyph = glyphs.at(id - 1);
+        BitWriter writer(data.bytes.data(), qint64(data.offsets.at(id) - 8) * 8);
         writer.put(glyph.offsetX, bits.xy);
         writer.put(glyph.offsetY, bits.xy);
         writer.put(glyph.boxWidth, bits.wh);
         writer.put(glyph.boxHeight, bits.wh);
         writer.putBits(glyph.bits, glyph.boxWidth * glyph.boxHeight);
-        writer.endByte();
     }
     return data;
 }

@@ -59,7 +59,7 @@ public:
 
     QByteArray end() override
     {
-        LvglRecords::Glyphs glyphs = m_records.glyphs();
+        LvglRecords::Glyphs glyphs = m_records.takeGlyphs();
         refuseLargeGlyphs(glyphs);
         LvglBinaryFont font{m_records.height(), m_records.ascent(), m_advance, std::move(glyphs.glyphs), lvglCmaps(glyphs.codePoints)};
         m_maps = font.maps.size();

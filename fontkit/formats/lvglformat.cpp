@@ -162,7 +162,7 @@ private:
 
 QByteArray LvglWriter::end()
 {
-    const LvglRecords::Glyphs glyphs = m_records.glyphs();
+    const LvglRecords::Glyphs glyphs = m_records.takeGlyphs();
     const QList<LvglCmap> maps = lvglCmaps(glyphs.codePoints);
     m_maps = maps.size();
     const QByteArray guard = needsLargeFormat(glyphs.glyphs)

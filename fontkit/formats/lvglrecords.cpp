@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 LvglRecords::LvglRecords(const FontDescription &font)
     : m_layout(font.layout), m_target(exportLayout(font.layout.width, font.layout.height)), m_info(exportInfo(font))
 {
+    m_glyphs.reserve(font.records);
 }
 
 void LvglRecords::add(qint32 index, QByteArrayView bytes)
@@ -20,21 +23,25 @@ void LvglRecords::add(qint32 index, QByteArrayView bytes)
         m_leftOut += rows.count('\0') != rows.size();
         return;
     }
-    if (!m_glyphs.count(*character))
-        m_glyphs.emplace(*character, lvglGlyph(*character, rows.data(), m_layout.width, m_layout.height, m_info.ascent));
+    m_glyphs << lvglGlyph(*character, rows.data(), m_layout.width, m_layout.height, m_info.ascent);
 }
 
-LvglRecords::Glyphs LvglRecords::glyphs() const
+// Gathered in a list and sorted at the end rather than kept in order as
+// they come: a whole font's glyphs cost no allocation each.
+LvglRecords::Glyphs LvglRecords::takeGlyphs()
 {
-    if (m_glyphs.empty())
+    if (m_glyphs.isEmpty())
         throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL: no record stands for a Unicode character"));
+    const auto byCodePoint = [](const LvglGlyph &a, const LvglGlyph &b) { return a.codePoint < b.codePoint; };
+    std::stable_sort(m_glyphs.begin(), m_glyphs.end(), byCodePoint);
+    const auto sameCodePoint = [](const LvglGlyph &a, const LvglGlyph &b) { return a.codePoint == b.codePoint; };
+    m_glyphs.erase(std::unique(m_glyphs.begin(), m_glyphs.end(), sameCodePoint), m_glyphs.end());
     Glyphs glyphs;
-    glyphs.glyphs.reserve(qsizetype(m_glyphs.size()));
-    glyphs.codePoints.reserve(qsizetype(m_glyphs.size()));
-    for (const auto &[codePoint, glyph] : m_glyphs) {
-        glyphs.glyphs << glyph;
-        glyphs.codePoints << codePoint;
-    }
+    glyphs.codePoints.reserve(m_glyphs.size());
+    for (const LvglGlyph &glyph : std::as_const(m_glyphs))
+        glyphs.codePoints << glyph.codePoint;
+    glyphs.glyphs = std::move(m_glyphs);
+    m_count = glyphs.glyphs.size();
     return glyphs;
 }
 

@@ -8,8 +8,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <map>
-
 struct FontDescription;
 
 // Records on their way into an LVGL font, the C file or the binary one:
@@ -28,11 +26,12 @@ public:
         QList<LvglGlyph> glyphs;     // in code point order: glyph ids 1 on
         QList<char32_t> codePoints;  // theirs, the same order
     };
-    // The glyphs gathered; a ToolError when no record stands for a
-    // character.
-    Glyphs glyphs() const;
+    // The glyphs gathered, each character's first; a ToolError when no
+    // record stands for a character. Once only: they are handed over.
+    Glyphs takeGlyphs();
 
-    qsizetype count() const { return qsizetype(m_glyphs.size()); }
+    // After takeGlyphs(): how many.
+    qsizetype count() const { return m_count; }
     int height() const { return m_layout.height; }
     int ascent() const { return m_info.ascent; }
     // The lines on what LVGL could not be given: records converted to
@@ -43,7 +42,8 @@ private:
     RecordLayout m_layout;
     RecordLayout m_target;
     ExportFont m_info;
-    std::map<char32_t, LvglGlyph> m_glyphs;  // by code point: the order of glyph ids
+    QList<LvglGlyph> m_glyphs;  // in the records' order
+    qsizetype m_count = 0;
     int m_leftOut = 0;
 };
 
