@@ -26,21 +26,28 @@ void LvglRecords::add(qint32 index, QByteArrayView bytes)
     m_glyphs << lvglGlyph(*character, rows.data(), m_layout.width, m_layout.height, m_info.ascent);
 }
 
-// Gathered in a list and sorted at the end rather than kept in order as
-// they come: a whole font's glyphs cost no allocation each.
+// Gathered in a list and put in order at the end rather than kept in
+// order as they come: a whole font's glyphs cost no allocation each, and
+// the sort moves keys, not glyphs.
 LvglRecords::Glyphs LvglRecords::takeGlyphs()
 {
     if (m_glyphs.isEmpty())
         throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL: no record stands for a Unicode character"));
-    const auto byCodePoint = [](const LvglGlyph &a, const LvglGlyph &b) { return a.codePoint < b.codePoint; };
-    std::stable_sort(m_glyphs.begin(), m_glyphs.end(), byCodePoint);
-    const auto sameCodePoint = [](const LvglGlyph &a, const LvglGlyph &b) { return a.codePoint == b.codePoint; };
-    m_glyphs.erase(std::unique(m_glyphs.begin(), m_glyphs.end(), sameCodePoint), m_glyphs.end());
+    QList<quint64> keys(m_glyphs.size());  // the code point, then the record's place: the first record wins
+    for (qsizetype i = 0; i < m_glyphs.size(); ++i)
+        keys[i] = quint64(m_glyphs.at(i).codePoint) << 32 | quint64(i);
+    std::sort(keys.begin(), keys.end());
     Glyphs glyphs;
-    glyphs.codePoints.reserve(m_glyphs.size());
-    for (const LvglGlyph &glyph : std::as_const(m_glyphs))
-        glyphs.codePoints << glyph.codePoint;
-    glyphs.glyphs = std::move(m_glyphs);
+    glyphs.glyphs.reserve(keys.size());
+    glyphs.codePoints.reserve(keys.size());
+    for (quint64 key : std::as_const(keys)) {
+        const char32_t codePoint = char32_t(key >> 32);
+        if (glyphs.codePoints.isEmpty() || glyphs.codePoints.constLast() != codePoint) {
+            glyphs.codePoints << codePoint;
+            glyphs.glyphs << std::move(m_glyphs[qsizetype(key & 0xFFFFFFFF)]);
+        }
+    }
+    m_glyphs.clear();
     m_count = glyphs.glyphs.size();
     return glyphs;
 }
