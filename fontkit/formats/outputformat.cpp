@@ -14,6 +14,7 @@ extern const OutputFormat kBdfFormat;
 extern const OutputFormat kPsfFormat;
 extern const OutputFormat kFontxFormat;
 extern const OutputFormat kLvglFormat;
+extern const OutputFormat kLvglExternalFormat;
 
 namespace {
 
@@ -24,6 +25,7 @@ const std::array kFormats{
     &kPsfFormat,
     &kFontxFormat,
     &kLvglFormat,
+    &kLvglExternalFormat,
 };
 
 // A message marked with QT_TRANSLATE_NOOP in a row, in the user's language.
