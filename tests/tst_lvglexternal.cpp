@@ -6,6 +6,7 @@
 // code order; a character the file has not is not found.
 
 #include "commands/convert.h"
+#include "commands/fontoutput.h"
 #include "encodings.h"
 #include "fonttool.h"
 #include "formats/coderuns.h"
@@ -111,6 +112,8 @@ private slots:
     void drawsTheRawFilesGlyphs();
     void aRecordThatCannotBeReadIsNotDrawn();
     void buildWritesTheRawFontBeside();
+    void theRawFontsName_data();
+    void theRawFontsName();
     void refusals_data();
     void refusals();
     void runsJoinFollowingCodesAndRecords_data();
@@ -124,6 +127,7 @@ void TestLvglExternal::drawsTheRawFilesGlyphs_data()
     QTest::addColumn<QString>("encoding");
     QTest::addColumn<int>("header");
     QTest::addColumn<QString>("firstCode");
+    QTest::addColumn<QString>("chars");  // a subset: only these characters found
     // Every layout, in a cell whose rows and columns both end in spare
     // bits, in two orders of codes.
     for (Scan scan : {Scan::Rows, Scan::Columns, Scan::ColumnBands, Scan::RowBands}) {
@@ -131,15 +135,16 @@ void TestLvglExternal::drawsTheRawFilesGlyphs_data()
             for (bool ink : {true, false}) {
                 const RecordLayout layout{13, 11, scan, order, ink};
                 for (const char *encoding : {"GB2312", "BIG5"})
-                    QTest::addRow("%s %s", qPrintable(layoutDescription(layout)), encoding) << layout << encoding << 0 << QString();
+                    QTest::addRow("%s %s", qPrintable(layoutDescription(layout)), encoding) << layout << encoding << 0 << QString() << QString();
             }
         }
     }
-    QTest::newRow("SJIS 16x16") << RecordLayout{16, 16} << "SJIS" << 0 << QString();
-    QTest::newRow("GBK 24x24 column-bands lsb") << RecordLayout{24, 24, Scan::ColumnBands, BitOrder::LsbFirst, true} << "GBK" << 0 << QString();
-    QTest::newRow("UNICODE 8x16") << RecordLayout{8, 16} << "UNICODE" << 0 << QString();
-    QTest::newRow("ASCII by record number") << RecordLayout{8, 16} << "record" << 0 << QString();
-    QTest::newRow("hanzi from B0A1 after a header") << RecordLayout{16, 16, Scan::Columns} << "GB2312" << 11 << "B0A1";
+    QTest::newRow("SJIS 16x16") << RecordLayout{16, 16} << "SJIS" << 0 << QString() << QString();
+    QTest::newRow("GBK 24x24 column-bands lsb") << RecordLayout{24, 24, Scan::ColumnBands, BitOrder::LsbFirst, true} << "GBK" << 0 << QString() << QString();
+    QTest::newRow("UNICODE 8x16") << RecordLayout{8, 16} << "UNICODE" << 0 << QString() << QString();
+    QTest::newRow("ASCII by record number") << RecordLayout{8, 16} << "record" << 0 << QString() << QString();
+    QTest::newRow("hanzi from B0A1 after a header") << RecordLayout{16, 16, Scan::Columns} << "GB2312" << 11 << "B0A1" << QString();
+    QTest::newRow("a subset of the file's characters") << RecordLayout{16, 16} << "GB2312" << 0 << QString() << QStringLiteral("啊阿你好Ａ");
 }
 
 void TestLvglExternal::drawsTheRawFilesGlyphs()
@@ -148,6 +153,7 @@ void TestLvglExternal::drawsTheRawFilesGlyphs()
     QFETCH(QString, encoding);
     QFETCH(int, header);
     QFETCH(QString, firstCode);
+    QFETCH(QString, chars);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDir scratch(dir.path());
@@ -167,12 +173,18 @@ void TestLvglExternal::drawsTheRawFilesGlyphs()
     options.skipBytes = header;
     if (!firstCode.isEmpty())
         setFirstCode(options, firstCode);
+    if (!chars.isEmpty())
+        options.subset.chars = chars;
     options.format = findOutputFormat(u"lvgl-external");
     QVERIFY(options.format);
     runConvert(options);
 
-    const std::map<uint, qint32> expected = recordsOfCharacters(encoding, firstRecord);
-    const QList<uint> codePoints = samples(expected);
+    std::map<uint, qint32> expected = recordsOfCharacters(encoding, firstRecord);
+    QList<uint> codePoints = samples(expected);
+    if (!chars.isEmpty()) {
+        std::erase_if(expected, [&](const auto &entry) { return !chars.toUcs4().contains(entry.first); });
+        codePoints += chars.toUcs4();
+    }
     const RawFont font(fontBytes, layout);
     const int baseLine = layout.height - defaultAscent(layout.height);
     for (int version : {8, 9}) {
@@ -247,6 +259,23 @@ void TestLvglExternal::buildWritesTheRawFontBeside()
         }
         QCOMPARE(drawn.glyphs.value(0x41), QStringLiteral("none"));  // GB2312 has the full-width A only
     }
+}
+
+void TestLvglExternal::theRawFontsName_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("raw");
+    QTest::newRow("a C file") << "ui.c" << "ui.bin";
+    QTest::newRow("dots in the name") << "ui.v2.c" << "ui.v2.bin";
+    QTest::newRow("no ending, a dot in the folder") << "out.d/ui" << "out.d/ui.bin";
+    QTest::newRow("already .bin: not itself") << "ui.bin" << "ui.bin.bin";
+}
+
+void TestLvglExternal::theRawFontsName()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, raw);
+    QCOMPARE(rawFontPathBeside(output), raw);
 }
 
 void TestLvglExternal::refusals_data()

@@ -204,7 +204,7 @@ BuildReport runBuild(const BuildOptions &options)
         options.outputPath,
         qint32(codes.size()), isSubset ? &codes : nullptr, report.sourceName,
         baselineOf(sources, options.layout.height), options.formatValues, {},
-        RawFontFile{rawFontPathBeside(options.outputPath), 0, {}}};
+        options.format->readsRawFont ? RawFontFile{rawFontPathBeside(options.outputPath), 0, {}} : RawFontFile{}};
     RenderedFont font;
     const WrittenFont written = output.write(description, encodingName, [&](const RecordSink &sink) {
         font = renderFont(codes, options.layout, converter, sources.glyphs(), sink);
