@@ -112,9 +112,6 @@ static bool get_glyph_dsc(const lv_font_t * font, lv_font_glyph_dsc_t * dsc, uin
     dsc->format = LV_FONT_GLYPH_FORMAT_A1;
     dsc->is_placeholder = 0;
     dsc->gid.index = record + 1u; /* 0 is no glyph */
-#if LVGL_VERSION_MAJOR > 9 || LVGL_VERSION_MINOR >= 2
-    dsc->stride = 0; /* a raw bitmap's rows run on */
-#endif
 #endif
     return true;
 }
