@@ -116,16 +116,14 @@ static bool get_glyph_dsc(const lv_font_t * font, lv_font_glyph_dsc_t * dsc, uin
     return true;
 }
 
-#if LVGL_VERSION_MAJOR == 8
-/* LVGL 8 takes the box's dots 1 bit each, msb first, rows running on. */
+#if LVGL_VERSION_MAJOR == 8 || LVGL_VERSION_MINOR >= 2
+/* The record read as LVGL's own fonts keep a glyph: the box's dots 1 bit
+ * each, msb first, rows running on. */
 static uint8_t glyph_bits[(CELL_WIDTH * CELL_HEIGHT + 7u) / 8u];
 
-static const uint8_t * get_glyph_bitmap(const lv_font_t * font, uint32_t letter)
+static const uint8_t * packed_glyph(void)
 {
-    uint32_t record, x, y, dot = 0;
-    (void)font;
-    if(!find_record(letter, &record) || !read_record(record))
-        return NULL;
+    uint32_t x, y, dot = 0;
     for(x = 0; x < sizeof(glyph_bits); ++x)
         glyph_bits[x] = 0;
     for(y = 0; y < CELL_HEIGHT; ++y) {
@@ -136,16 +134,35 @@ static const uint8_t * get_glyph_bitmap(const lv_font_t * font, uint32_t letter)
     }
     return glyph_bits;
 }
+#endif
+
+#if LVGL_VERSION_MAJOR == 8
+static const uint8_t * get_glyph_bitmap(const lv_font_t * font, uint32_t letter)
+{
+    uint32_t record;
+    (void)font;
+    if(!find_record(letter, &record) || !read_record(record))
+        return NULL;
+    return packed_glyph();
+}
 #else
-/* LVGL 9 has a glyph of 1 bit a dot unpacked into the draw buffer it
- * gives, 8 bits a dot (A8), its rows at that format's stride. */
+/* LVGL 9 has the glyph unpacked into the draw buffer it gives, 8 bits a
+ * dot (A8), its rows at that format's stride; or, where a draw unit asks
+ * for the raw bitmap (LVGL 9.2 on), packed as LVGL's own fonts keep it. */
 static const void * get_glyph_bitmap(lv_font_glyph_dsc_t * dsc, lv_draw_buf_t * draw_buf)
 {
-    const uint32_t stride = lv_draw_buf_width_to_stride(CELL_WIDTH, LV_COLOR_FORMAT_A8);
-    uint8_t * row = draw_buf->data;
-    uint32_t x, y;
+    uint32_t x, y, stride;
+    uint8_t * row;
     if(dsc->gid.index == 0u || !read_record(dsc->gid.index - 1u))
         return NULL;
+#if LVGL_VERSION_MAJOR > 9 || LVGL_VERSION_MINOR >= 2
+    if(dsc->req_raw_bitmap)
+        return packed_glyph();
+#endif
+    if(draw_buf == NULL || draw_buf->data == NULL)
+        return NULL;
+    stride = lv_draw_buf_width_to_stride(CELL_WIDTH, LV_COLOR_FORMAT_A8);
+    row = draw_buf->data;
     for(y = 0; y < CELL_HEIGHT; ++y, row += stride) {
         for(x = 0; x < CELL_WIDTH; ++x)
             row[x] = inked(x, y) ? 0xFF : 0x00;

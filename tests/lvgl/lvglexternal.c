@@ -79,6 +79,18 @@ static void print_bitmap(uint32_t letter, lv_font_glyph_dsc_t * dsc)
         }
         putchar('\n');
     }
+    /* The raw bitmap a draw unit may ask for instead: the same dots, 1 bit
+     * each, rows running on. */
+    dsc->req_raw_bitmap = 1;
+    const uint8_t * bits = FONT_NAME.get_glyph_bitmap(dsc, NULL);
+    bool same = bits != NULL;
+    unsigned bit = 0;
+    for(unsigned y = 0; same && y < dsc->box_h; ++y) {
+        for(unsigned x = 0; x < dsc->box_w; ++x, ++bit)
+            same = same && !(bits[bit / 8] & (0x80 >> (bit % 8))) == !data[y * stride + x];
+    }
+    if(!same)
+        printf("raw bitmap differs\n");
 }
 #endif
 
