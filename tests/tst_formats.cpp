@@ -202,6 +202,39 @@ ReadBack readAsLvglLoadsIt(const QString &file, const QDir &)
     return {recordsOfLvglGlyphs(dump), {}, {}};
 }
 
+// The fixture font, which an lvgl-external font reads as it is.
+QString g_fixtureFile;
+
+// An LVGL font that reads its glyphs from the raw file, compiled against
+// LVGL 9's font structures and asked for each record's character: the
+// glyph it draws, in the fixture's layout (the one it reads), blank where
+// it finds none.
+ReadBack readWithLvglExternal(const QString &file, const QDir &scratch)
+{
+    CodeConverter gb2312("GB2312");
+    const QList<quint16> codes = CodeOrder::ofEncoding(*findEncoding(u"GB2312")).codes().mid(0, kRecords);
+    const QList<std::optional<char32_t>> characters = gb2312.toCodePoints(codes);
+    QList<uint> codePoints;
+    for (const std::optional<char32_t> &character : characters) {
+        if (character)
+            codePoints << uint(*character);
+    }
+    const LvglDrawn drawn = drawWithLvglExternal(file, QStringLiteral("font"), 9, scratch, g_fixtureFile, codePoints);
+    if (!drawn.trouble.isEmpty())
+        return {{}, {}, drawn.trouble};
+    QByteArray records;
+    for (const std::optional<char32_t> &character : characters) {
+        const QStringList lines = character ? drawn.glyphs.value(uint(*character)).split(QLatin1Char('\n')) : QStringList();
+        GlyphBitmap cell(16, 16);
+        for (int y = 0; y + 1 < lines.size() && y < 16; ++y) {
+            for (int x = 0; x < 16 && x < lines.at(y + 1).size(); ++x)
+                cell.setDot(x, y, lines.at(y + 1).at(x) == QLatin1Char('#'));
+        }
+        records += packGlyph(cell, kLayout);
+    }
+    return {records, {}, {}};
+}
+
 // The rows of roundTrip: a format, the values of its own options, the
 // reader that gets its records back, and the code order of the fixture
 // (one whose codes the format can hold).
@@ -224,6 +257,7 @@ QList<RoundTrip> roundTrips()
         {"fontx, by a reader of its own", "fontx", {}, readWithFontxReader, u"SJIS"},
         {"lvgl, by cc", "lvgl", {}, readWithLvglDump},
         {"lvgl-bin, as LVGL's loader reads it", "lvgl-bin", {}, readAsLvglLoadsIt},
+        {"lvgl-external, by cc", "lvgl-external", {}, readWithLvglExternal},
     };
 }
 
@@ -305,7 +339,8 @@ void TestFormats::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_font = fixtureFont();
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("fixture.bin")), m_font));
+    g_fixtureFile = m_dir.filePath(QStringLiteral("fixture.bin"));
+    QVERIFY(writeFile(g_fixtureFile, m_font));
 }
 
 void TestFormats::roundTrip_data()
@@ -388,7 +423,7 @@ void TestFormats::controlCharactersHaveNoCodePoint()
     const CodeOrder order = CodeOrder::ofEncoding(*findEncoding(u"UNICODE"));
     CodeConverter converter(charsetFor(*findEncoding(u"UNICODE")));
     const FontDescription font{layout, order, converter, QStringLiteral("Latin-1"), m_dir.filePath("latin1"),
-                               256, nullptr, QStringLiteral("Fixture"), 14, {}, {}};
+                               256, nullptr, QStringLiteral("Fixture"), 14, {}, {}, {}};
     const QString file = m_dir.filePath(QStringLiteral("latin1.") + QLatin1StringView(row->extension));
     QVERIFY(writeFile(file, writeInked(*row, font)));
     const std::optional<QList<uint>> listed = lister(file);

@@ -185,7 +185,7 @@ BuildReport runBuild(const BuildOptions &options)
     for (const SourceArgument &given : givenSources)
         inputs << given.path;
     const bool isSubset = options.subset.isSet();
-    FontOutput output({options.outputPath, inputs, options.format, isSubset, options.manifest});
+    FontOutput output({options.outputPath, inputs, options.format, isSubset, options.manifest, options.format->readsRawFont});
     output.open();
     const QString encodingName = options.encoding->displayName();
     QList<quint16> codes = CodeOrder::ofEncoding(*options.encoding).codes();
@@ -203,7 +203,8 @@ BuildReport runBuild(const BuildOptions &options)
                                             layoutDescription(options.layout)),
         options.outputPath,
         qint32(codes.size()), isSubset ? &codes : nullptr, report.sourceName,
-        baselineOf(sources, options.layout.height), options.formatValues, {}};
+        baselineOf(sources, options.layout.height), options.formatValues, {},
+        options.format->readsRawFont ? RawFontFile{rawFontPathBeside(options.outputPath), 0, {}} : RawFontFile{}};
     RenderedFont font;
     const WrittenFont written = output.write(description, encodingName, [&](const RecordSink &sink) {
         font = renderFont(codes, options.layout, converter, sources.glyphs(), sink);

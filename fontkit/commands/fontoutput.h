@@ -30,7 +30,13 @@ struct FontOutputOptions
     const OutputFormat *format = nullptr;
     bool subset = false;    // a subset: its codes go to the index (binary) or the format's own table
     bool manifest = false;  // also <path>.json
+    bool rawFontBeside = false;  // also the records as they are, in rawFontPathBeside(path)
 };
+
+// Where build puts the raw font that a format reading one on the device
+// (lvgl-external) reads: beside the output, named as it is but ending in
+// .bin ("ui.c" gives "ui.bin", "ui.bin" "ui.bin.bin").
+QString rawFontPathBeside(const QString &outputPath);
 
 // What writing the records said, for the summary and the warnings.
 struct WrittenFont
@@ -66,6 +72,7 @@ private:
     OutputFile m_font;
     OutputFile m_index;
     OutputFile m_manifest;
+    OutputFile m_rawFont;
 };
 
 #endif
