@@ -1,5 +1,6 @@
 #include "formats/lvglfont.h"
 
+#include <algorithm>
 #include <bit>
 #include <deque>
 #include <tuple>
@@ -194,7 +195,19 @@ void placeBits(char *bits, qint64 at, quint64 word, int count)
         byte[8] = char(quint8(byte[8]) | quint8(word << (kWordDots - shift) >> 56));
 }
 
-LvglGlyph narrowCellGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
+// `bytes` zeroed bytes for a glyph's bits: its own, or lent from `store`.
+char *bitsFor(LvglGlyph &glyph, qsizetype bytes, LvglBitmapStore *store)
+{
+    if (!store) {
+        glyph.bits = QByteArray(bytes, '\0');
+        return glyph.bits.data();
+    }
+    char *bits = store->take(bytes);
+    glyph.bits = QByteArray::fromRawData(bits, bytes);
+    return bits;
+}
+
+LvglGlyph narrowCellGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent, LvglBitmapStore *store)
 {
     const int rowBytes = (width + 7) / 8;
     const quint64 cellMask = ~quint64(0) << (kWordDots - width);
@@ -217,16 +230,30 @@ LvglGlyph narrowCellGlyph(char32_t codePoint, const char *rows, int width, int h
     glyph.boxHeight = bottom - top + 1;
     glyph.offsetX = left;
     glyph.offsetY = ascent - (bottom + 1);
-    glyph.bits = QByteArray((glyph.boxWidth * glyph.boxHeight + 7) / 8, '\0');
+    char *bits = bitsFor(glyph, (glyph.boxWidth * glyph.boxHeight + 7) / 8, store);
     for (int y = top; y <= bottom; ++y)
-        placeBits(glyph.bits.data(), qint64(y - top) * glyph.boxWidth, words[y] << left, glyph.boxWidth);
+        placeBits(bits, qint64(y - top) * glyph.boxWidth, words[y] << left, glyph.boxWidth);
     return glyph;
 }
 
 } // namespace
 
-LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
+char *LvglBitmapStore::take(qsizetype bytes)
 {
-    return width <= kWordDots && height <= 256 ? narrowCellGlyph(codePoint, rows, width, height, ascent)
+    constexpr qsizetype kChunk = 64 * 1024;
+    if (m_used + bytes > m_size) {
+        m_size = std::max(kChunk, bytes);
+        m_chunks.push_back(std::make_unique<char[]>(size_t(m_size)));  // zeroed
+        m_used = 0;
+    }
+    char *bytesTaken = m_chunks.back().get() + m_used;
+    m_used += bytes;
+    return bytesTaken;
+}
+
+// Cells wider than a word are rare and cropped dot by dot, their bits their own.
+LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent, LvglBitmapStore *store)
+{
+    return width <= kWordDots && height <= 256 ? narrowCellGlyph(codePoint, rows, width, height, ascent, store)
                                                : anyCellGlyph(codePoint, rows, width, height, ascent);
 }

@@ -23,7 +23,7 @@ void LvglRecords::add(qint32 index, QByteArrayView bytes)
         m_leftOut += rows.count('\0') != rows.size();
         return;
     }
-    m_glyphs << lvglGlyph(*character, rows.data(), m_layout.width, m_layout.height, m_info.ascent);
+    m_glyphs << lvglGlyph(*character, rows.data(), m_layout.width, m_layout.height, m_info.ascent, &m_bitmaps);
 }
 
 // Gathered in a list and put in order at the end rather than kept in
