@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <deque>
 #include <tuple>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -48,22 +48,26 @@ void consider(Step &step, const Step &candidate)
 class Starts
 {
 public:
+    explicit Starts(qsizetype capacity) : m_starts(capacity) {}
     void add(qsizetype start, qint64 key)
     {
-        while (!m_starts.empty() && m_starts.back().second > key)
-            m_starts.pop_back();
-        m_starts.emplace_back(start, key);
+        while (m_end > m_begin && m_starts[m_end - 1].second > key)
+            --m_end;
+        m_starts[m_end++] = {start, key};
     }
     // The cheapest start from `first` on, if any.
     const std::pair<qsizetype, qint64> *cheapestFrom(qsizetype first)
     {
-        while (!m_starts.empty() && m_starts.front().first < first)
-            m_starts.pop_front();
-        return m_starts.empty() ? nullptr : &m_starts.front();
+        while (m_end > m_begin && m_starts[m_begin].first < first)
+            ++m_begin;
+        return m_end > m_begin ? &m_starts[m_begin] : nullptr;
     }
 
 private:
-    std::deque<std::pair<qsizetype, qint64>> m_starts;
+    // Each start is added once: a queue that never wraps round.
+    std::vector<std::pair<qsizetype, qint64>> m_starts;
+    qsizetype m_begin = 0;
+    qsizetype m_end = 0;
 };
 
 // A map whose glyph ids follow the code points (they always do here:
@@ -77,7 +81,7 @@ QList<Step> planMaps(const QList<char32_t> &codes)
 {
     QList<Step> best(codes.size());
     const auto before = [&](qsizetype j) { return j > 0 ? best.at(j - 1).cost : 0; };
-    Starts full, tiny, sparse;
+    Starts full(codes.size()), tiny(codes.size()), sparse(codes.size());
     qsizetype fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const qint64 code = codes.at(i);
