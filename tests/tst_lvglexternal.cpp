@@ -17,7 +17,10 @@
 #include "sources/rawfont.h"
 #include "testfiles.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,7 +232,7 @@ void TestLvglExternal::aRecordThatCannotBeReadIsNotDrawn()
 }
 
 // build makes the raw font too, beside the C file: the very bytes of
-// --format binary, and the C file draws from it.
+// --format binary, and the C file draws from it; the manifest holds it.
 void TestLvglExternal::buildWritesTheRawFontBeside()
 {
     QTemporaryDir dir;
@@ -237,7 +240,7 @@ void TestLvglExternal::buildWritesTheRawFontBeside()
     const QDir scratch(dir.path());
     const QStringList common{"build", "--unifont", QStringLiteral(QUORVANE_UNIFONT_HEX), "--encoding", "GB2312",
                              "--scan", "column-bands", "--bit-order", "lsb"};
-    const ToolRun external = runFontTool(common + QStringList{"--format", "lvgl-external", "--output", scratch.filePath("ui.c")});
+    const ToolRun external = runFontTool(common + QStringList{"--format", "lvgl-external", "--output", scratch.filePath("ui.c"), "--manifest"});
     QVERIFY2(external.exitCode == 0, external.err.constData());
     QVERIFY2(external.out.contains("reading ui.bin"), external.out.constData());
     const ToolRun binary = runFontTool(common + QStringList{"--output", scratch.filePath("plain.bin")});
@@ -245,6 +248,11 @@ void TestLvglExternal::buildWritesTheRawFontBeside()
     const QByteArray beside = readFile(scratch.filePath("ui.bin"));
     QVERIFY(!beside.isEmpty());
     QVERIFY(beside == readFile(scratch.filePath("plain.bin")));
+    // The manifest names it with its hash, to check the file put in flash.
+    const QJsonObject rawFont = QJsonDocument::fromJson(readFile(scratch.filePath("ui.c.json"))).object().value("rawFont").toObject();
+    QCOMPARE(rawFont.value("file").toString(), QStringLiteral("ui.bin"));
+    QCOMPARE(rawFont.value("size").toInteger(), beside.size());
+    QCOMPARE(rawFont.value("sha256").toString().toLatin1(), QCryptographicHash::hash(beside, QCryptographicHash::Sha256).toHex());
 
     const RecordLayout layout{16, 16, Scan::ColumnBands, BitOrder::LsbFirst, true};
     const RawFont font(beside, layout);
