@@ -3,7 +3,8 @@
 // bdftopcf and FreeType for BDF, kbd's psfstriptable and psfgettable for
 // PSF, a reader made from the format's public description for FONTX2
 // (which no program here reads), the C compiler and LVGL's font structures
-// for LVGL. One row a format: a new format adds its row, and a format without
+// for LVGL, a reader that takes LVGL's binary font as LVGL's loader does
+// for that. One row a format: a new format adds its row, and a format without
 // one fails everyFormatHasARow.
 
 #include "commands/build.h"
@@ -11,6 +12,7 @@
 #include "encodings.h"
 #include "fontfixtures.h"
 #include "fontxreader.h"
+#include "lvglbinreader.h"
 #include "lvgldump.h"
 #include "formats/exportfont.h"
 #include "formats/outputformat.h"
@@ -156,14 +158,11 @@ ReadBack readWithFontxReader(const QString &file, const QDir &)
     return {records, {}, {}};
 }
 
-// LVGL's C font compiled against LVGL 8's font structures and walked
-// through its character maps: each record's character's glyph, placed in
-// the cell by its offsets, blank where the font has none.
-ReadBack readWithLvglDump(const QString &file, const QDir &scratch)
+// The records of the fixture's GB2312 codes from an LVGL font's glyphs:
+// each record's character's glyph placed in the cell by its offsets,
+// blank where the font has none.
+QByteArray recordsOfLvglGlyphs(const LvglDump &dump)
 {
-    const LvglDump dump = dumpLvglFont(file, QStringLiteral("font"), 8, scratch);
-    if (!dump.trouble.isEmpty())
-        return {{}, {}, dump.trouble};
     CodeConverter gb2312("GB2312");
     const QList<quint16> codes = CodeOrder::ofEncoding(*findEncoding(u"GB2312")).codes().mid(0, kRecords);
     QByteArray records;
@@ -172,7 +171,35 @@ ReadBack readWithLvglDump(const QString &file, const QDir &scratch)
         const GlyphBitmap cell = character ? dump.cell(*character, 16, dump.lineHeight - dump.baseLine) : GlyphBitmap(16, 16);
         records += packGlyph(cell, exportLayout(16, 16));
     }
-    return {records, {}, {}};
+    return records;
+}
+
+// LVGL's C font compiled against LVGL 8's font structures and walked
+// through its character maps.
+ReadBack readWithLvglDump(const QString &file, const QDir &scratch)
+{
+    const LvglDump dump = dumpLvglFont(file, QStringLiteral("font"), 8, scratch);
+    if (!dump.trouble.isEmpty())
+        return {{}, {}, dump.trouble};
+    return {recordsOfLvglGlyphs(dump), {}, {}};
+}
+
+// LVGL's binary font read as LVGL's loader reads it, each character looked
+// up as LVGL looks it up.
+ReadBack readAsLvglLoadsIt(const QString &file, const QDir &)
+{
+    const LvglBinRead font = readLvglBin(readFile(file), CountRule::AsLvglReadsIt);
+    if (!font.trouble.isEmpty())
+        return {{}, {}, font.trouble};
+    QList<uint> codePoints, misread;
+    for (const LvglBinRead::Map &map : font.maps) {
+        for (int k = 0; k < map.rangeLength; ++k)
+            codePoints << map.rangeStart + uint(k);
+    }
+    const LvglDump dump = font.dump(codePoints, &misread);
+    if (!misread.isEmpty())
+        return {{}, {}, QStringLiteral("LVGL misreads U+%1").arg(misread.first(), 4, 16, QLatin1Char('0'))};
+    return {recordsOfLvglGlyphs(dump), {}, {}};
 }
 
 // The fixture font, which an lvgl-external font reads as it is.
@@ -229,6 +256,7 @@ QList<RoundTrip> roundTrips()
         {"psf, by psfstriptable and psfgettable", "psf", {}, readWithPsfTools},
         {"fontx, by a reader of its own", "fontx", {}, readWithFontxReader, u"SJIS"},
         {"lvgl, by cc", "lvgl", {}, readWithLvglDump},
+        {"lvgl-bin, as LVGL's loader reads it", "lvgl-bin", {}, readAsLvglLoadsIt},
         {"lvgl-external, by cc", "lvgl-external", {}, readWithLvglExternal},
     };
 }

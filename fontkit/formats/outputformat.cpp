@@ -14,6 +14,7 @@ extern const OutputFormat kBdfFormat;
 extern const OutputFormat kPsfFormat;
 extern const OutputFormat kFontxFormat;
 extern const OutputFormat kLvglFormat;
+extern const OutputFormat kLvglBinFormat;
 extern const OutputFormat kLvglExternalFormat;
 
 namespace {
@@ -25,6 +26,7 @@ const std::array kFormats{
     &kPsfFormat,
     &kFontxFormat,
     &kLvglFormat,
+    &kLvglBinFormat,
     &kLvglExternalFormat,
 };
 
