@@ -90,7 +90,9 @@ inline LvglDump dumpLvglFont(const QString &cFile, const QString &fontName, int 
 
 // An LVGL font that reads its glyphs from a raw font file (lvgl-external),
 // compiled the same way into tests/lvgl/lvglexternal.c and run over
-// `rawFile` held in memory, drawing `codePoints` as LVGL `version` would.
+// `rawFile` held in memory, drawing `codePoints` as LVGL `version` would;
+// with `readFunction`, the font's read function is that file's, not the
+// program's.
 struct LvglDrawn
 {
     QString trouble;  // why there is none: the compiler's or the program's words
@@ -102,14 +104,18 @@ struct LvglDrawn
 };
 
 inline LvglDrawn drawWithLvglExternal(const QString &cFile, const QString &fontName, int version, const QDir &scratch,
-                                      const QString &rawFile, const QList<uint> &codePoints)
+                                      const QString &rawFile, const QList<uint> &codePoints,
+                                      const QStringList &readFunction = {})
 {
     const QString program = scratch.filePath(QStringLiteral("lvglexternal-%1").arg(version));
+    QStringList sources{"-std=c11", "-Wall", "-Wextra", "-Werror", QStringLiteral("-DLVGL_VERSION_MAJOR=%1").arg(version),
+                        "-DLV_LVGL_H_INCLUDE_SIMPLE", "-DFONT_NAME=" + fontName, "-I" QUORVANE_LVGL_TEST_DIR,
+                        "-o", program, QStringLiteral(QUORVANE_LVGL_TEST_DIR "/lvglexternal.c"), cFile};
+    if (!readFunction.isEmpty())
+        sources << "-DREAD_ELSEWHERE" << readFunction;
     QProcess cc;
     cc.setProcessChannelMode(QProcess::MergedChannels);
-    cc.start(QStringLiteral("cc"), {"-std=c11", "-Wall", "-Wextra", "-Werror", QStringLiteral("-DLVGL_VERSION_MAJOR=%1").arg(version),
-                                    "-DLV_LVGL_H_INCLUDE_SIMPLE", "-DFONT_NAME=" + fontName, "-I" QUORVANE_LVGL_TEST_DIR,
-                                    "-o", program, QStringLiteral(QUORVANE_LVGL_TEST_DIR "/lvglexternal.c"), cFile});
+    cc.start(QStringLiteral("cc"), sources);
     LvglDrawn drawn;
     if (!cc.waitForFinished(120000) || cc.exitCode() != 0) {
         drawn.trouble = QStringLiteral("cc: ") + QString::fromLocal8Bit(cc.readAll());

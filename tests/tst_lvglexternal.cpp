@@ -17,7 +17,10 @@
 #include "sources/rawfont.h"
 #include "testfiles.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +115,7 @@ private slots:
     void drawsTheRawFilesGlyphs();
     void aRecordThatCannotBeReadIsNotDrawn();
     void buildWritesTheRawFontBeside();
+    void theReadmesReadFunctionServes();
     void theRawFontsName_data();
     void theRawFontsName();
     void refusals_data();
@@ -228,7 +232,7 @@ void TestLvglExternal::aRecordThatCannotBeReadIsNotDrawn()
 }
 
 // build makes the raw font too, beside the C file: the very bytes of
-// --format binary, and the C file draws from it.
+// --format binary, and the C file draws from it; the manifest holds it.
 void TestLvglExternal::buildWritesTheRawFontBeside()
 {
     QTemporaryDir dir;
@@ -236,7 +240,7 @@ void TestLvglExternal::buildWritesTheRawFontBeside()
     const QDir scratch(dir.path());
     const QStringList common{"build", "--unifont", QStringLiteral(QUORVANE_UNIFONT_HEX), "--encoding", "GB2312",
                              "--scan", "column-bands", "--bit-order", "lsb"};
-    const ToolRun external = runFontTool(common + QStringList{"--format", "lvgl-external", "--output", scratch.filePath("ui.c")});
+    const ToolRun external = runFontTool(common + QStringList{"--format", "lvgl-external", "--output", scratch.filePath("ui.c"), "--manifest"});
     QVERIFY2(external.exitCode == 0, external.err.constData());
     QVERIFY2(external.out.contains("reading ui.bin"), external.out.constData());
     const ToolRun binary = runFontTool(common + QStringList{"--output", scratch.filePath("plain.bin")});
@@ -244,6 +248,11 @@ void TestLvglExternal::buildWritesTheRawFontBeside()
     const QByteArray beside = readFile(scratch.filePath("ui.bin"));
     QVERIFY(!beside.isEmpty());
     QVERIFY(beside == readFile(scratch.filePath("plain.bin")));
+    // The manifest names it with its hash, to check the file put in flash.
+    const QJsonObject rawFont = QJsonDocument::fromJson(readFile(scratch.filePath("ui.c.json"))).object().value("rawFont").toObject();
+    QCOMPARE(rawFont.value("file").toString(), QStringLiteral("ui.bin"));
+    QCOMPARE(rawFont.value("size").toInteger(), beside.size());
+    QCOMPARE(rawFont.value("sha256").toString().toLatin1(), QCryptographicHash::hash(beside, QCryptographicHash::Sha256).toHex());
 
     const RecordLayout layout{16, 16, Scan::ColumnBands, BitOrder::LsbFirst, true};
     const RawFont font(beside, layout);
@@ -258,6 +267,42 @@ void TestLvglExternal::buildWritesTheRawFontBeside()
             QCOMPARE(drawn.glyphs.value(c), expectedDrawing(font, record, 2));
         }
         QCOMPARE(drawn.glyphs.value(0x41), QStringLiteral("none"));  // GB2312 has the full-width A only
+    }
+}
+
+// The README's read function over a file linked into the program as an
+// array, pasted as it is beside the font and that array.
+void TestLvglExternal::theReadmesReadFunctionServes()
+{
+    const QByteArray readme = readFile(QStringLiteral(QUORVANE_SOURCE_DIR "/README.md"));
+    const qsizetype at = readme.indexOf("extern const uint8_t song16_bin[];");
+    const qsizetype start = readme.lastIndexOf("```c\n", at);
+    const qsizetype end = readme.indexOf("```", at);
+    QVERIFY2(at >= 0 && start >= 0 && end >= 0, "README.md has no read function over song16_bin[]");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir scratch(dir.path());
+    QVERIFY(writeFile(scratch.filePath("readme.c"), readme.mid(start + 5, end - start - 5)));
+    const RecordLayout layout{16, 16, Scan::RowBands, BitOrder::LsbFirst, false};
+    const QByteArray fontBytes = patternedFont(layout, 128);
+    QByteArray array = "#include <stdint.h>\nconst uint8_t song16_bin[] = {";
+    for (char byte : fontBytes)
+        array += QByteArray::number(quint8(byte)) + ',';
+    QVERIFY(writeFile(scratch.filePath("array.c"), array + "};\n"));
+    const QString raw = scratch.filePath("ascii.bin");
+    QVERIFY(writeFile(raw, fontBytes));
+    const ToolRun made = runFontTool({"convert", "--input", raw, "--width", "16", "--height", "16", "--scan", "row-bands",
+                                      "--bit-order", "lsb", "--ink", "0", "--format", "lvgl-external",
+                                      "--output", scratch.filePath("song16.c")});
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+    const QString empty = scratch.filePath("empty.bin");  // the program's own flash: nothing
+    QVERIFY(writeFile(empty, {}));
+    for (int version : {8, 9}) {
+        const LvglDrawn drawn = drawWithLvglExternal(scratch.filePath("song16.c"), QStringLiteral("song16"), version, scratch, empty,
+                                                     {0x41, 0x7E}, {scratch.filePath("readme.c"), scratch.filePath("array.c")});
+        QVERIFY2(drawn.trouble.isEmpty(), qPrintable(drawn.trouble));
+        QCOMPARE(drawn.glyphs.value(0x41), expectedDrawing(RawFont(fontBytes, layout), 0x41, 2));
+        QCOMPARE(drawn.glyphs.value(0x7E), expectedDrawing(RawFont(fontBytes, layout), 0x7E, 2));
     }
 }
 

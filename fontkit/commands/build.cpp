@@ -75,8 +75,17 @@ QJsonObject sourceObject(const BuildOptions &options, const NamedSource &source)
     };
 }
 
+QJsonObject fileObject(const OutputFile &file)
+{
+    return QJsonObject{
+        {QStringLiteral("file"), QFileInfo(file.path()).fileName()},
+        {QStringLiteral("size"), file.size()},
+        {QStringLiteral("sha256"), QString::fromLatin1(file.sha256())},
+    };
+}
+
 QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report,
-                          const Sources &sources, const QByteArray &charset, const OutputFile &output)
+                          const Sources &sources, const QByteArray &charset, const FontOutput &output)
 {
     QJsonObject layout{
         {QStringLiteral("width"), options.layout.width},
@@ -97,12 +106,11 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
         {QStringLiteral("layout"), layout},
         {QStringLiteral("format"), QString::fromLatin1(options.format->name)},
         {QStringLiteral("records"), report.records},
-        {QStringLiteral("output"), QJsonObject{
-            {QStringLiteral("file"), QFileInfo(options.outputPath).fileName()},
-            {QStringLiteral("size"), output.size()},
-            {QStringLiteral("sha256"), QString::fromLatin1(output.sha256())},
-        }},
+        {QStringLiteral("output"), fileObject(output.font())},
     };
+    // A font read from a raw file on the device: that file, written beside.
+    if (options.format->readsRawFont)
+        manifest.insert(QStringLiteral("rawFont"), fileObject(output.rawFont()));
     // Several sources: each of them, first asked first; "source" stays the first's.
     if (sources.named.size() > 1) {
         QJsonArray all;
@@ -221,6 +229,6 @@ BuildReport runBuild(const BuildOptions &options)
         report.fromEach.append({source.given.path, QFileInfo(source.given.path).fileName(),
                                 sources.chain ? sources.chain->given().at(qsizetype(i)) : 0, source.skippedLines});
     }
-    output.commit(codes, options.manifest ? buildManifest(options, report, sources, charset, output.font()) : QJsonObject());
+    output.commit(codes, options.manifest ? buildManifest(options, report, sources, charset, output) : QJsonObject());
     return report;
 }

@@ -35,8 +35,11 @@ void FontOutput::open()
     }
     if (m_indexBeside)
         m_index.open();
-    if (m_options.rawFontBeside)
+    if (m_options.rawFontBeside) {
         m_rawFont.open();
+        if (m_options.manifest)
+            m_rawFont.hashWrites();
+    }
 }
 
 WrittenFont FontOutput::write(const FontDescription &description, const QString &orderName,

@@ -62,6 +62,9 @@ public:
     void writeAsIs(QByteArrayView bytes) { m_font.write(bytes); }
     // The font as written so far, for the manifest (its size and hash).
     const OutputFile &font() const { return m_font; }
+    // The raw font written beside it, when the format reads one (its
+    // hash kept for the manifest too).
+    const OutputFile &rawFont() const { return m_rawFont; }
     // Writes the index of `codes` and the manifest, then replaces the old
     // files together.
     void commit(const QList<quint16> &codes, const QJsonObject &manifest = {});

@@ -22,6 +22,8 @@ int READ_FUNCTION(uint32_t offset, void * buffer, uint32_t length);
 static unsigned char * flash;
 static long flash_size;
 
+/* With READ_ELSEWHERE, another file defines it (the README's). */
+#ifndef READ_ELSEWHERE
 int READ_FUNCTION(uint32_t offset, void * buffer, uint32_t length)
 {
     if((long)offset + (long)length > flash_size)
@@ -29,6 +31,7 @@ int READ_FUNCTION(uint32_t offset, void * buffer, uint32_t length)
     memcpy(buffer, flash + offset, length);
     return 0;
 }
+#endif
 
 #if LVGL_VERSION_MAJOR == 8
 static void print_bitmap(uint32_t letter, const lv_font_glyph_dsc_t * dsc)
