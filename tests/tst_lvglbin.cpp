@@ -90,6 +90,7 @@ private slots:
     void loadsAsLvglLoadsIt_data();
     void loadsAsLvglLoadsIt();
     void firstRecordOfACharacterWins();
+    void refusesMoreMapsThanLvglCounts_data();
     void refusesMoreMapsThanLvglCounts();
     void refusesWhatLvglCannotHold_data();
     void refusesWhatLvglCannotHold();
@@ -265,29 +266,38 @@ void TestLvglBin::firstRecordOfACharacterWins()
     QCOMPARE(glyph.rows, QByteArray("#\n"));
 }
 
+void TestLvglBin::refusesMoreMapsThanLvglCounts_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("binary") << "lvgl-bin";
+    QTest::newRow("C") << "lvgl";
+}
+
 // 512 runs of 10 code points, 20 apart: each run its own map, one more
-// than LVGL's font description counts.
+// than LVGL's font description counts (in the C file, a value its 9-bit
+// field would cut short).
 void TestLvglBin::refusesMoreMapsThanLvglCounts()
 {
+    QFETCH(QString, format);
     QList<uint> codePoints;
     for (uint run = 0; run < 512; ++run)
         codePoints += ::run(0x4E00 + run * 30, 0x4E00 + run * 30 + 9);
     const QString chars = m_dir.filePath(QStringLiteral("runs.txt"));
-    const QString output = m_dir.filePath(QStringLiteral("runs.bin"));
+    const QString output = m_dir.filePath(QStringLiteral("runs.") + format);
+    const QStringList build{"build", "--unifont", QStringLiteral(QUORVANE_UNIFONT_HEX), "--encoding", "UNICODE",
+                            "--chars-from", chars, "--format", format, "--output", output};
     QVERIFY(writeFile(chars, textOf(codePoints).toUtf8()));
-    const ToolRun run = runFontTool({"build", "--unifont", QStringLiteral(QUORVANE_UNIFONT_HEX), "--encoding", "UNICODE",
-                                     "--chars-from", chars, "--format", "lvgl-bin", "--output", output});
+    const ToolRun run = runFontTool(build);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, QByteArray("quorvane-font: LVGL binary: the characters take 512 character maps, more than the 511 "
+    QCOMPARE(run.err, QByteArray("quorvane-font: LVGL: the characters take 512 character maps, more than the 511 "
                                  "LVGL counts; leave some out\n"));
     QVERIFY(!QFile::exists(output));
     // One run fewer is written.
     codePoints.resize(codePoints.size() - 10);
     QVERIFY(writeFile(chars, textOf(codePoints).toUtf8()));
-    const ToolRun fewer = runFontTool({"build", "--unifont", QStringLiteral(QUORVANE_UNIFONT_HEX), "--encoding", "UNICODE",
-                                       "--chars-from", chars, "--format", "lvgl-bin", "--output", output});
+    const ToolRun fewer = runFontTool(build);
     QVERIFY2(fewer.exitCode == 0, fewer.err.constData());
-    QCOMPARE(readLvglBin(readFile(output), CountRule::AsLvglReadsIt).maps.size(), 511);
+    QVERIFY2(fewer.out.contains(" in 511 character map(s)"), fewer.out.constData());
 }
 
 namespace {

@@ -61,12 +61,8 @@ public:
     {
         LvglRecords::Glyphs glyphs = m_records.takeGlyphs();
         refuseLargeGlyphs(glyphs);
-        LvglBinaryFont font{m_records.height(), m_records.ascent(), m_advance, std::move(glyphs.glyphs), lvglCmaps(glyphs.codePoints)};
-        m_maps = font.maps.size();
-        if (m_maps > kLvglMostCmaps)
-            throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL binary: the characters take %1 character maps, "
-                                                                         "more than the %2 LVGL counts; leave some out")
-                                .arg(m_maps).arg(kLvglMostCmaps));
+        m_maps = glyphs.maps.size();
+        const LvglBinaryFont font{m_records.height(), m_records.ascent(), m_advance, std::move(glyphs.glyphs), std::move(glyphs.maps)};
         return lvglBinaryFont(font);
     }
 
