@@ -16,6 +16,7 @@
 #include "testfiles.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +89,7 @@ private slots:
     void sameAsLvFontConv();
     void loadsAsLvglLoadsIt_data();
     void loadsAsLvglLoadsIt();
+    void firstRecordOfACharacterWins();
     void refusesWhatLvglCannotHold_data();
     void refusesWhatLvglCannotHold();
 
@@ -228,6 +230,38 @@ void TestLvglBin::loadsAsLvglLoadsIt()
         const GlyphBitmap cell = dump.cell(c, 16, 14);
         QVERIFY2(cell == expected, qPrintable(hexName(c) + QLatin1Char('\n') + cell.toText() + QStringLiteral("Unifont's:\n") + expected.toText()));
     }
+}
+
+// Big5 has characters under two codes (兀 at A461 and C94A): of their
+// records, the first one's glyph goes under the character.
+void TestLvglBin::firstRecordOfACharacterWins()
+{
+    const Encoding &big5 = *findEncoding(u"BIG5");
+    CodeConverter converter(charsetFor(big5));
+    const QList<quint16> codes = CodeOrder::ofEncoding(big5).codes();
+    QHash<char32_t, qsizetype> firstRecord;
+    qsizetype first = -1, second = -1;
+    for (qsizetype i = 0; i < codes.size() && second < 0; ++i) {
+        const std::optional<char32_t> c = converter.toCodePoint(codes.at(i) >> 8, codes.at(i) & 0xFF);
+        if (c && firstRecord.contains(*c))
+            std::tie(first, second) = std::pair(firstRecord.value(*c), i);
+        else if (c)
+            firstRecord.insert(*c, i);
+    }
+    QVERIFY(second > first && first >= 0);
+    QByteArray font((second + 1) * 32, '\0');
+    font[first * 32] = char(0x80);                          // one dot
+    font.replace(second * 32, 32, QByteArray(32, '\xFF'));  // all ink
+    const QString input = m_dir.filePath(QStringLiteral("big5.raw"));
+    const QString output = m_dir.filePath(QStringLiteral("big5-lvgl.bin"));
+    QVERIFY(writeFile(input, font));
+    const ToolRun run = runFontTool({"convert", "--input", input, "--encoding", "BIG5", "--format", "lvgl-bin", "--output", output});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const LvglBinRead read = readLvglBin(readFile(output), CountRule::AsLvglReadsIt);
+    QVERIFY2(read.trouble.isEmpty(), qPrintable(read.trouble));
+    const uint character = uint(*converter.toCodePoint(codes.at(first) >> 8, codes.at(first) & 0xFF));
+    const LvglDump::Glyph glyph = read.dump({character}).glyphs.value(character);
+    QCOMPARE(glyph.rows, QByteArray("#\n"));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "formats/lvglbinary.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace {
@@ -66,12 +68,19 @@ class BitWriter
 {
 public:
     BitWriter(char *bytes, qint64 bit) : m_bytes(bytes), m_bit(bit) {}
-    void put(int value, int bits)
+    // The low `bits` bits of `value`, at most 64.
+    void put(quint64 value, int bits)
     {
-        for (int i = bits - 1; i >= 0; --i, ++m_bit) {
-            if (value >> i & 1)
-                m_bytes[m_bit / 8] = char(quint8(m_bytes[m_bit / 8]) | 0x80 >> (m_bit % 8));
-        }
+        if (bits == 0)
+            return;
+        const quint64 top = value << (64 - bits);  // the first bit at the top
+        const int shift = int(m_bit % 8);
+        char *to = m_bytes + m_bit / 8;
+        for (int k = 0; k * 8 < shift + bits && k < 8; ++k)
+            to[k] = char(quint8(to[k]) | quint8((top >> shift) >> (56 - 8 * k)));
+        if (shift + bits > 64)
+            to[8] = char(quint8(to[8]) | quint8(top << (64 - shift) >> 56));
+        m_bit += bits;
     }
     // `count` bits of `bytes`, from the first byte's top bit on.
     void putBits(const QByteArray &bytes, int count)
@@ -122,20 +131,20 @@ GlyphData glyphData(const QList<LvglGlyph> &glyphs, FieldBits bits)
     GlyphData data;
     data.offsets.reserve(glyphs.size() + 1);
     data.offsets << 8;  // id 0, of no data
-    const int fieldBits = 2 * bits.xy + 2 * bits.wh;
+    const int fieldsBits = 2 * bits.xy + 2 * bits.wh;
     qint64 size = 0;
     for (const LvglGlyph &glyph : glyphs) {
         data.offsets << quint32(8 + size);
-        size += (fieldBits + glyph.boxWidth * glyph.boxHeight + 7) / 8;  // each glyph from a byte on
+        size += (fieldsBits + glyph.boxWidth * glyph.boxHeight + 7) / 8;  // each glyph from a byte on
     }
     data.bytes = QByteArray(size, '\0');
     for (qsizetype id = 1; id < data.offsets.size(); ++id) {
         const LvglGlyph &glyph = glyphs.at(id - 1);
         BitWriter writer(data.bytes.data(), qint64(data.offsets.at(id) - 8) * 8);
-        writer.put(glyph.offsetX, bits.xy);
-        writer.put(glyph.offsetY, bits.xy);
-        writer.put(glyph.boxWidth, bits.wh);
-        writer.put(glyph.boxHeight, bits.wh);
+        const quint64 xyMask = (quint64(1) << bits.xy) - 1, whMask = (quint64(1) << bits.wh) - 1;
+        writer.put((((quint64(glyph.offsetX) & xyMask) << bits.xy | (quint64(glyph.offsetY) & xyMask)) << bits.wh
+                    | (quint64(glyph.boxWidth) & whMask)) << bits.wh | (quint64(glyph.boxHeight) & whMask),
+                   fieldsBits);
         writer.putBits(glyph.bits, glyph.boxWidth * glyph.boxHeight);
     }
     return data;
@@ -228,11 +237,15 @@ QByteArray cmap(const QList<LvglCmap> &maps)
 
 QByteArray loca(const QList<quint32> &offsets, bool wide)
 {
-    QByteArray body;
-    body.reserve(4 + offsets.size() * (wide ? 4 : 2));
-    put32(body, quint32(offsets.size()));
-    for (quint32 offset : offsets)
-        wide ? put32(body, offset) : put16(body, int(offset));
+    const int size = wide ? 4 : 2;
+    QByteArray body(4 + offsets.size() * size, Qt::Uninitialized);
+    qToLittleEndian(quint32(offsets.size()), body.data());
+    for (qsizetype i = 0; i < offsets.size(); ++i) {
+        if (wide)
+            qToLittleEndian(offsets.at(i), body.data() + 4 + i * size);
+        else
+            qToLittleEndian(quint16(offsets.at(i)), body.data() + 4 + i * size);
+    }
     return table("loca", body);
 }
 

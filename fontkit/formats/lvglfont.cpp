@@ -1,8 +1,9 @@
 #include "formats/lvglfont.h"
 
+#include <algorithm>
 #include <bit>
-#include <deque>
 #include <tuple>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -47,22 +48,26 @@ void consider(Step &step, const Step &candidate)
 class Starts
 {
 public:
+    explicit Starts(qsizetype capacity) : m_starts(capacity) {}
     void add(qsizetype start, qint64 key)
     {
-        while (!m_starts.empty() && m_starts.back().second > key)
-            m_starts.pop_back();
-        m_starts.emplace_back(start, key);
+        while (m_end > m_begin && m_starts[m_end - 1].second > key)
+            --m_end;
+        m_starts[m_end++] = {start, key};
     }
     // The cheapest start from `first` on, if any.
     const std::pair<qsizetype, qint64> *cheapestFrom(qsizetype first)
     {
-        while (!m_starts.empty() && m_starts.front().first < first)
-            m_starts.pop_front();
-        return m_starts.empty() ? nullptr : &m_starts.front();
+        while (m_end > m_begin && m_starts[m_begin].first < first)
+            ++m_begin;
+        return m_end > m_begin ? &m_starts[m_begin] : nullptr;
     }
 
 private:
-    std::deque<std::pair<qsizetype, qint64>> m_starts;
+    // Each start is added once: a queue that never wraps round.
+    std::vector<std::pair<qsizetype, qint64>> m_starts;
+    qsizetype m_begin = 0;
+    qsizetype m_end = 0;
 };
 
 // A map whose glyph ids follow the code points (they always do here:
@@ -76,7 +81,7 @@ QList<Step> planMaps(const QList<char32_t> &codes)
 {
     QList<Step> best(codes.size());
     const auto before = [&](qsizetype j) { return j > 0 ? best.at(j - 1).cost : 0; };
-    Starts full, tiny, sparse;
+    Starts full(codes.size()), tiny(codes.size()), sparse(codes.size());
     qsizetype fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const qint64 code = codes.at(i);
@@ -194,7 +199,19 @@ void placeBits(char *bits, qint64 at, quint64 word, int count)
         byte[8] = char(quint8(byte[8]) | quint8(word << (kWordDots - shift) >> 56));
 }
 
-LvglGlyph narrowCellGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
+// `bytes` zeroed bytes for a glyph's bits: its own, or lent from `store`.
+char *bitsFor(LvglGlyph &glyph, qsizetype bytes, LvglBitmapStore *store)
+{
+    if (!store) {
+        glyph.bits = QByteArray(bytes, '\0');
+        return glyph.bits.data();
+    }
+    char *bits = store->take(bytes);
+    glyph.bits = QByteArray::fromRawData(bits, bytes);
+    return bits;
+}
+
+LvglGlyph narrowCellGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent, LvglBitmapStore *store)
 {
     const int rowBytes = (width + 7) / 8;
     const quint64 cellMask = ~quint64(0) << (kWordDots - width);
@@ -217,16 +234,30 @@ LvglGlyph narrowCellGlyph(char32_t codePoint, const char *rows, int width, int h
     glyph.boxHeight = bottom - top + 1;
     glyph.offsetX = left;
     glyph.offsetY = ascent - (bottom + 1);
-    glyph.bits = QByteArray((glyph.boxWidth * glyph.boxHeight + 7) / 8, '\0');
+    char *bits = bitsFor(glyph, (glyph.boxWidth * glyph.boxHeight + 7) / 8, store);
     for (int y = top; y <= bottom; ++y)
-        placeBits(glyph.bits.data(), qint64(y - top) * glyph.boxWidth, words[y] << left, glyph.boxWidth);
+        placeBits(bits, qint64(y - top) * glyph.boxWidth, words[y] << left, glyph.boxWidth);
     return glyph;
 }
 
 } // namespace
 
-LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent)
+char *LvglBitmapStore::take(qsizetype bytes)
 {
-    return width <= kWordDots && height <= 256 ? narrowCellGlyph(codePoint, rows, width, height, ascent)
+    constexpr qsizetype kChunk = 64 * 1024;
+    if (m_used + bytes > m_size) {
+        m_size = std::max(kChunk, bytes);
+        m_chunks.push_back(std::make_unique<char[]>(size_t(m_size)));  // zeroed
+        m_used = 0;
+    }
+    char *bytesTaken = m_chunks.back().get() + m_used;
+    m_used += bytes;
+    return bytesTaken;
+}
+
+// Cells wider than a word are rare and cropped dot by dot, their bits their own.
+LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent, LvglBitmapStore *store)
+{
+    return width <= kWordDots && height <= 256 ? narrowCellGlyph(codePoint, rows, width, height, ascent, store)
                                                : anyCellGlyph(codePoint, rows, width, height, ascent);
 }

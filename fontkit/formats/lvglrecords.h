@@ -27,7 +27,8 @@ public:
         QList<char32_t> codePoints;  // theirs, the same order
     };
     // The glyphs gathered, each character's first; a ToolError when no
-    // record stands for a character. Once only: they are handed over.
+    // record stands for a character. Once only: they are handed over, their
+    // bits lent from this object, which must outlive them.
     Glyphs takeGlyphs();
 
     // After takeGlyphs(): how many.
@@ -42,6 +43,7 @@ private:
     RecordLayout m_layout;
     RecordLayout m_target;
     ExportFont m_info;
+    LvglBitmapStore m_bitmaps;  // the glyphs' bits, lent to them
     QList<LvglGlyph> m_glyphs;  // in the records' order
     qsizetype m_count = 0;
     int m_leftOut = 0;
