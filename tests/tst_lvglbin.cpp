@@ -90,6 +90,8 @@ private slots:
     void loadsAsLvglLoadsIt_data();
     void loadsAsLvglLoadsIt();
     void firstRecordOfACharacterWins();
+    void refusesMoreMapsThanLvglCounts_data();
+    void refusesMoreMapsThanLvglCounts();
     void refusesWhatLvglCannotHold_data();
     void refusesWhatLvglCannotHold();
 
@@ -262,6 +264,40 @@ void TestLvglBin::firstRecordOfACharacterWins()
     const uint character = uint(*converter.toCodePoint(codes.at(first) >> 8, codes.at(first) & 0xFF));
     const LvglDump::Glyph glyph = read.dump({character}).glyphs.value(character);
     QCOMPARE(glyph.rows, QByteArray("#\n"));
+}
+
+void TestLvglBin::refusesMoreMapsThanLvglCounts_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("binary") << "lvgl-bin";
+    QTest::newRow("C") << "lvgl";
+}
+
+// 512 runs of 10 code points, 20 apart: each run its own map, one more
+// than LVGL's font description counts (in the C file, a value its 9-bit
+// field would cut short).
+void TestLvglBin::refusesMoreMapsThanLvglCounts()
+{
+    QFETCH(QString, format);
+    QList<uint> codePoints;
+    for (uint run = 0; run < 512; ++run)
+        codePoints += ::run(0x4E00 + run * 30, 0x4E00 + run * 30 + 9);
+    const QString chars = m_dir.filePath(QStringLiteral("runs.txt"));
+    const QString output = m_dir.filePath(QStringLiteral("runs.") + format);
+    const QStringList build{"build", "--unifont", QStringLiteral(QUORVANE_UNIFONT_HEX), "--encoding", "UNICODE",
+                            "--chars-from", chars, "--format", format, "--output", output};
+    QVERIFY(writeFile(chars, textOf(codePoints).toUtf8()));
+    const ToolRun run = runFontTool(build);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray("quorvane-font: LVGL: the characters take 512 character maps, more than the 511 "
+                                 "LVGL counts; leave some out\n"));
+    QVERIFY(!QFile::exists(output));
+    // One run fewer is written.
+    codePoints.resize(codePoints.size() - 10);
+    QVERIFY(writeFile(chars, textOf(codePoints).toUtf8()));
+    const ToolRun fewer = runFontTool(build);
+    QVERIFY2(fewer.exitCode == 0, fewer.err.constData());
+    QVERIFY2(fewer.out.contains(" in 511 character map(s)"), fewer.out.constData());
 }
 
 namespace {

@@ -1404,5 +1404,9 @@ Commands:
         <source>LVGL&apos;s binary font file, loaded at run time by lv_binfont_create (LVGL 9) or lv_font_load (LVGL 8), 1 bit a dot, each character&apos;s glyph cropped to its ink</source>
         <translation>LVGL 的二进制字体文件，运行时由 lv_binfont_create（LVGL 9）或 lv_font_load（LVGL 8）载入，每点 1 位，每个字符的字形裁到有墨的范围</translation>
     </message>
+    <message>
+        <source>LVGL: the characters take %1 character maps, more than the %2 LVGL counts; leave some out</source>
+        <translation>LVGL：这些字符需要 %1 个字符映射表，超过 LVGL 能计数的 %2 个；请去掉一些字符</translation>
+    </message>
 </context>
 </TS>

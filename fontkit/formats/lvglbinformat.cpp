@@ -61,8 +61,8 @@ public:
     {
         LvglRecords::Glyphs glyphs = m_records.takeGlyphs();
         refuseLargeGlyphs(glyphs);
-        LvglBinaryFont font{m_records.height(), m_records.ascent(), m_advance, std::move(glyphs.glyphs), lvglCmaps(glyphs.codePoints)};
-        m_maps = font.maps.size();
+        m_maps = glyphs.maps.size();
+        const LvglBinaryFont font{m_records.height(), m_records.ascent(), m_advance, std::move(glyphs.glyphs), std::move(glyphs.maps)};
         return lvglBinaryFont(font);
     }
 

@@ -61,6 +61,10 @@ constexpr int kLvglLargestOffset = 127;
 constexpr int kLvglLargestAdvance = ((1 << 12) - 1) / 16;
 constexpr qint64 kLvglLargestBitmapIndex = (1 << 20) - 1;
 
+// The most character maps LVGL's font description counts (cmap_num, 9
+// bits).
+constexpr int kLvglMostCmaps = 511;
+
 // Whether `glyph` fits LVGL's ordinary glyph description.
 bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph);
 

@@ -163,7 +163,7 @@ private:
 QByteArray LvglWriter::end()
 {
     const LvglRecords::Glyphs glyphs = m_records.takeGlyphs();
-    const QList<LvglCmap> maps = lvglCmaps(glyphs.codePoints);
+    const QList<LvglCmap> &maps = glyphs.maps;
     m_maps = maps.size();
     const QByteArray guard = needsLargeFormat(glyphs.glyphs)
         ? "#if LV_FONT_FMT_TXT_LARGE == 0\n#error \"" + m_name + " needs LV_FONT_FMT_TXT_LARGE in lv_conf.h\"\n#endif\n\n" : QByteArray();

@@ -73,6 +73,11 @@ LvglRecords::Glyphs LvglRecords::takeGlyphs()
     }
     m_glyphs.clear();
     m_count = glyphs.glyphs.size();
+    glyphs.maps = lvglCmaps(glyphs.codePoints);
+    if (glyphs.maps.size() > kLvglMostCmaps)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL: the characters take %1 character maps, more than the "
+                                                                     "%2 LVGL counts; leave some out")
+                            .arg(glyphs.maps.size()).arg(kLvglMostCmaps));
     return glyphs;
 }
 

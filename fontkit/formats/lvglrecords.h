@@ -25,9 +25,11 @@ public:
     {
         QList<LvglGlyph> glyphs;     // in code point order: glyph ids 1 on
         QList<char32_t> codePoints;  // theirs, the same order
+        QList<LvglCmap> maps;        // from their code points
     };
-    // The glyphs gathered, each character's first; a ToolError when no
-    // record stands for a character. Once only: they are handed over, their
+    // The glyphs gathered, each character's first, and their character
+    // maps; a ToolError when no record stands for a character, or when
+    // they need more maps than LVGL counts. Once only: they are handed over, their
     // bits lent from this object, which must outlive them.
     Glyphs takeGlyphs();
 
