@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -59,33 +61,48 @@ QList<Place> placesOf(const FontDescription &font)
 
 bool isInked(QByteArrayView rows)
 {
-    return std::any_of(rows.begin(), rows.end(), [](char byte) { return byte != 0; });
+    // Eight bytes a step: every record of a font is looked at here.
+    qsizetype at = 0;
+    for (quint64 word; at + 8 <= rows.size(); at += 8) {
+        std::memcpy(&word, rows.data() + at, sizeof word);
+        if (word != 0)
+            return true;
+    }
+    return std::any_of(rows.begin() + at, rows.end(), [](char byte) { return byte != 0; });
 }
+
+// The most a double-byte header takes: its blocks are counted in a byte.
+constexpr qsizetype kLargestHeader = kFontxHeaderSize + 1 + 4 * 255;
 
 // Glyphs are held until the end: a double-byte font's glyphs follow its
 // Shift-JIS codes, not the records' order, and its blocks are those of the
-// glyphs present, which only the last record settles.
+// glyphs present, which only the last record settles. They are held after
+// room for the largest header, so that a font whose records come in code
+// order, as a Shift-JIS font's do, is written from where they are held.
 class FontxWriter : public RecordWriter
 {
 public:
     explicit FontxWriter(const FontDescription &font)
         : m_layout(font.layout), m_target(exportLayout(font.layout.width, font.layout.height)),
-          m_doubleByte(font.order.hasCodes()), m_name(fontxName(font.family))
+          m_asIs(m_layout == m_target), m_size(m_target.recordSize()), m_doubleByte(font.order.hasCodes()),
+          m_name(fontxName(font.family))
     {
         refuseLargeCells(font.layout);
         if (m_doubleByte) {
             m_places = placesOf(font);
-            m_slots = QList<qint32>(kCodes, -1);
-            m_rows.reserve(qint64(font.records) * m_target.recordSize());
+            m_taken.resize(kCodes);
+            m_held.reserve(size_t(font.records));
+            m_rows = QByteArray(kLargestHeader + qsizetype(font.records) * m_size, Qt::Uninitialized);
         } else {
-            m_rows = QByteArray(kFontxAnkGlyphs * m_target.recordSize(), '\0');
+            m_rows = QByteArray(kFontxAnkGlyphs * m_size, '\0');
         }
     }
 
     QByteArray record(qint32 index, QByteArrayView bytes) override
     {
-        const QByteArray converted = m_layout == m_target ? QByteArray() : recordInExportLayout(bytes, m_layout);
-        const QByteArrayView rows = m_layout == m_target ? bytes : QByteArrayView(converted);
+        if (!m_asIs)
+            m_converted = recordInExportLayout(bytes, m_layout);
+        const QByteArrayView rows = m_asIs ? bytes : QByteArrayView(m_converted);
         if (m_doubleByte)
             placeGlyph(m_places.at(index), rows);
         else if (index < kFontxAnkGlyphs)
@@ -95,6 +112,7 @@ public:
         return {};
     }
 
+    // A double-byte font may be lent from where its glyphs are held.
     QByteArray end() override
     {
         if (!m_doubleByte)
@@ -122,16 +140,28 @@ public:
     }
 
 private:
+    // A glyph held: its code and its number among those held.
+    struct Held
+    {
+        quint16 code;
+        qint32 glyph;
+    };
+
     void placeGlyph(const Place &place, QByteArrayView rows);
+    const char *heldGlyph(qint32 glyph) const { return m_rows.constData() + kLargestHeader + glyph * m_size; }
     QByteArray doubleByteFont();
 
     RecordLayout m_layout;
     RecordLayout m_target;
+    bool m_asIs;        // records come in the layout FONTX2 stores
+    qsizetype m_size;   // of a glyph
     bool m_doubleByte;
     QByteArray m_name;
-    QList<Place> m_places;              // a double-byte font's, per record
-    QList<qint32> m_slots;  // by code: its glyph's number in m_rows, -1 for none
-    QByteArray m_rows;
+    QByteArray m_converted;       // the last record, in the layout stored
+    QList<Place> m_places;        // a double-byte font's, per record
+    std::vector<bool> m_taken;    // by code: whether a glyph is held for it
+    std::vector<Held> m_held;     // in the order held
+    QByteArray m_rows;            // a double-byte font's: room for its header, then the glyphs held
     QList<char32_t> m_noCode;  // characters drawn that have no Shift-JIS code
     int m_leftOut = 0;         // records with dots and no code
     qint64 m_written = 0;
@@ -151,39 +181,50 @@ void FontxWriter::placeGlyph(const Place &place, QByteArrayView rows)
             ++m_leftOut;
         return;
     }
-    if (m_slots.at(*place.code) >= 0 || (!inked && !place.character))
+    if (m_taken[*place.code] || (!inked && !place.character))
         return;
-    m_slots[*place.code] = qint32(m_rows.size() / m_target.recordSize());
-    m_rows += rows;
+    m_taken[*place.code] = true;
+    const qint32 glyph = qint32(m_held.size());
+    m_held.push_back({*place.code, glyph});
+    std::memcpy(m_rows.data() + kLargestHeader + glyph * m_size, rows.data(), size_t(m_size));
 }
-
+// The header, then each block's glyphs, blank at a code of a block with
+// none. Glyphs held in code order, with no such code, are the font's
+// already: the header is written in the room before them, and the font is
+// lent from there.
 QByteArray FontxWriter::doubleByteFont()
 {
-    QList<quint16> codes;
-    for (int code = 0; code < kCodes; ++code) {
-        if (m_slots.at(code) >= 0)
-            codes << quint16(code);
-    }
+    const auto byCode = [](const Held &a, const Held &b) { return a.code < b.code; };
+    const bool inCodeOrder = std::is_sorted(m_held.begin(), m_held.end(), byCode);
+    if (!inCodeOrder)
+        std::sort(m_held.begin(), m_held.end(), byCode);  // codes held are distinct
+    QList<quint16> codes(qsizetype(m_held.size()));
+    std::transform(m_held.begin(), m_held.end(), codes.begin(), [](const Held &held) { return held.code; });
     if (codes.isEmpty())
         throw ToolError(QCoreApplication::translate("quorvane-font", "FONTX2: no record has a Shift-JIS code to go under"));
     const QList<FontxBlock> blocks = fontxBlocks(codes);
-    const qsizetype size = m_target.recordSize();
-    QByteArray font = fontxHeaderBytes(m_name, m_layout.width, m_layout.height, true, blocks);
-    qint64 glyphs = 0;
+    const QByteArray header = fontxHeaderBytes(m_name, m_layout.width, m_layout.height, true, blocks);
+    m_written = 0;
     for (const FontxBlock &block : blocks)
-        glyphs += block.last - block.first + 1;
-    font.reserve(font.size() + glyphs * size);
+        m_written += block.last - block.first + 1;
+    m_blocks = blocks.size();
+    if (inCodeOrder && m_written == qint64(m_held.size())) {
+        char *start = m_rows.data() + kLargestHeader - header.size();
+        std::memcpy(start, header.constData(), size_t(header.size()));
+        return QByteArray::fromRawData(start, header.size() + m_written * m_size);
+    }
+    QByteArray font(header.size() + m_written * m_size, Qt::Uninitialized);
+    std::memcpy(font.data(), header.constData(), size_t(header.size()));
+    char *out = font.data() + header.size();
+    auto held = m_held.cbegin();
     for (const FontxBlock &block : blocks) {
-        for (int code = block.first; code <= block.last; ++code) {
-            const qint32 slot = m_slots.at(code);
-            if (slot >= 0)
-                font += QByteArrayView(m_rows).sliced(slot * size, size);
+        for (int code = block.first; code <= block.last; ++code, out += m_size) {
+            if (held != m_held.cend() && held->code == code)
+                std::memcpy(out, heldGlyph((held++)->glyph), size_t(m_size));
             else
-                font.append(size, '\0');
+                std::memset(out, 0, size_t(m_size));
         }
     }
-    m_written = glyphs;
-    m_blocks = blocks.size();
     return font;
 }
 
