@@ -58,9 +58,13 @@ QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &con
 {
     const QList<std::optional<char32_t>> characters = converter.toCodePoints(codes);
     QList<ExportGlyph> glyphs(codes.size());
-    for (qsizetype i = 0; i < codes.size(); ++i) {
+    // Each part set on its own: a whole font's glyphs pass here.
+    ExportGlyph *glyph = glyphs.data();
+    for (qsizetype i = 0; i < codes.size(); ++i, ++glyph) {
+        glyph->code = codes.at(i);
         const std::optional<char32_t> &character = characters.at(i);
-        glyphs[i] = {codes.at(i), character && !isControl(*character) ? character : std::nullopt};
+        if (character && !isControl(*character))
+            glyph->character = *character;
     }
     return glyphs;
 }

@@ -31,6 +31,17 @@ struct RawFont::File
         if (const int error = ahead->read(to, count, offset))
             throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
     }
+
+    // The same bytes lent from the read-ahead when it holds them: streaming
+    // through a font copies no record. Nothing when it does not.
+    const char *lendRecord(qint64 count, qint64 offset)
+    {
+        int error = 0;
+        const char *bytes = ahead->lend(count, offset, &error);
+        if (error)
+            throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
+        return bytes;
+    }
 };
 
 namespace {
@@ -94,7 +105,8 @@ std::optional<SourceGlyph> RawFontSource::glyph(const WantedGlyph &wanted)
 
 QByteArrayView RawFontSource::recordAsIs(const WantedGlyph &wanted, const RecordLayout &layout)
 {
-    m_record = QByteArray();
+    if (!m_record.isNull())
+        m_record = QByteArray();
     if (!m_asIs || m_asIs->first != layout) {
         const bool noSpareBits = layout.recordSize() * 8 == qint64(layout.width) * layout.height;
         m_asIs = std::pair(layout, layout == m_font.layout() && noSpareBits);
@@ -119,8 +131,10 @@ QByteArrayView RawFont::wholeRecord(qint32 record) const
         return offset + size <= m_bytes.size() ? QByteArrayView(m_bytes).sliced(offset, size) : QByteArrayView();
     if (offset + size > m_file->size)
         return {};
-    // One buffer for every record lent: reading a whole font record by
-    // record allocates nothing per record.
+    if (const char *lent = m_file->lendRecord(size, offset))
+        return QByteArrayView(lent, size);
+    // One buffer for every record lent otherwise: reading a whole font
+    // record by record allocates nothing per record.
     std::vector<char> &bytes = m_file->whole;
     bytes.resize(size_t(size));
     m_file->readRecord(bytes.data(), size, offset);

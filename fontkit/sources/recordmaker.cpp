@@ -34,7 +34,7 @@ QByteArrayView RecordMaker::record(const WantedGlyph &wanted)
         return m_blank;
     const QByteArrayView asIs = m_source.recordAsIs(wanted, m_layout);
     if (asIs.size() == m_blank.size()) {
-        m_counts.drawn += asIs != QByteArrayView(m_blank) ? 1 : 0;
+        m_counts.drawn += std::memcmp(asIs.data(), m_blank.constData(), size_t(asIs.size())) != 0 ? 1 : 0;
         return asIs;
     }
     const std::optional<GlyphBitmap> cell = inCell(wanted);
