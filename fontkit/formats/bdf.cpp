@@ -243,16 +243,24 @@ BdfText::BdfText(const ExportFont &font, bool native)
     : m_font(font), m_native(native)
 {
     // Each ENCODING once: the first record that stands for it keeps it.
+    // Marks as many as the largest ENCODING needs, not one a code point:
+    // most fonts stay in the BMP, and the marks are made for every font.
+    m_encodings.resize(size_t(font.glyphs.size()));
+    quint32 largest = 0;
+    for (qsizetype record = 0; record < font.glyphs.size(); ++record) {
+        m_encodings[size_t(record)] = encodingOf(font, font.glyphs.at(record), native);
+        largest = qMax(largest, m_encodings[size_t(record)].value_or(0));
+    }
     std::vector<std::pair<qsizetype, quint32>> written;
     written.reserve(size_t(font.glyphs.size()));
-    std::vector<bool> taken(0x110000);  // every code point; native codes are smaller
-    m_encodings.resize(size_t(font.glyphs.size()));
+    std::vector<bool> taken(qMin<size_t>(size_t(largest) + 1, 0x110000));  // native codes are smaller
     for (qsizetype record = 0; record < font.glyphs.size(); ++record) {
-        const std::optional<quint32> encoding = encodingOf(font, font.glyphs.at(record), native);
+        std::optional<quint32> &encoding = m_encodings[size_t(record)];
         if (encoding && *encoding < taken.size() && !taken[*encoding]) {
             taken[*encoding] = true;
             written.emplace_back(record, *encoding);
-            m_encodings[size_t(record)] = encoding;
+        } else {
+            encoding.reset();
         }
     }
     if (written.empty())

@@ -32,31 +32,17 @@ void refuseLargeCells(const RecordLayout &layout)
                             .arg(kFontxLargestCell).arg(layout.width).arg(layout.height));
 }
 
-// Where a record of a font of codes goes: its Shift-JIS code (its own
-// in Shift-JIS order, else its character's), and its character.
-struct Place
+// The Shift-JIS code of each record of a font of codes that is not in
+// Shift-JIS order: its character's.
+QList<std::optional<quint16>> shiftJisCodesOf(const ExportFont &info)
 {
-    std::optional<quint16> code;
-    std::optional<char32_t> character;
-};
-
-QList<Place> placesOf(const FontDescription &font)
-{
-    QList<Place> places(font.records);
-    if (!font.order.hasCodes())
-        return places;
-    const bool sameCodes = font.order.encoding() == findEncoding(u"SJIS");
     CodeConverter shiftJis(kShiftJis);
-    const ExportFont info = exportInfo(font);
-    for (qint32 record = 0; record < font.records; ++record) {
-        const ExportGlyph &glyph = info.glyphs.at(record);
-        places[record].character = glyph.character;
-        if (sameCodes)
-            places[record].code = glyph.code;
-        else if (glyph.character)
-            places[record].code = shiftJis.fromCodePoint(*glyph.character);
+    QList<std::optional<quint16>> codes(info.glyphs.size());
+    for (qsizetype record = 0; record < codes.size(); ++record) {
+        if (const std::optional<char32_t> character = info.glyphs.at(record).character)
+            codes[record] = shiftJis.fromCodePoint(*character);
     }
-    return places;
+    return codes;
 }
 
 bool isInked(QByteArrayView rows)
@@ -89,7 +75,10 @@ public:
     {
         refuseLargeCells(font.layout);
         if (m_doubleByte) {
-            m_places = placesOf(font);
+            m_info = exportInfo(font);
+            m_sameCodes = font.order.encoding() == findEncoding(u"SJIS");
+            if (!m_sameCodes)
+                m_shiftJisCodes = shiftJisCodesOf(m_info);
             m_taken.resize(kCodes);
             m_held.reserve(size_t(font.records));
             m_rows = QByteArray(kLargestHeader + qsizetype(font.records) * m_size, Qt::Uninitialized);
@@ -104,7 +93,7 @@ public:
             m_converted = recordInExportLayout(bytes, m_layout);
         const QByteArrayView rows = m_asIs ? bytes : QByteArrayView(m_converted);
         if (m_doubleByte)
-            placeGlyph(m_places.at(index), rows);
+            placeGlyph(shiftJisCodeOf(index), m_info.glyphs.at(index).character, rows);
         else if (index < kFontxAnkGlyphs)
             std::copy(rows.begin(), rows.end(), m_rows.begin() + index * rows.size());
         else
@@ -147,7 +136,12 @@ private:
         qint32 glyph;
     };
 
-    void placeGlyph(const Place &place, QByteArrayView rows);
+    // A record's Shift-JIS code: its own in Shift-JIS order.
+    std::optional<quint16> shiftJisCodeOf(qint32 record) const
+    {
+        return m_sameCodes ? m_info.glyphs.at(record).code : m_shiftJisCodes.at(record);
+    }
+    void placeGlyph(std::optional<quint16> code, std::optional<char32_t> character, QByteArrayView rows);
     const char *heldGlyph(qint32 glyph) const { return m_rows.constData() + kLargestHeader + glyph * m_size; }
     QByteArray doubleByteFont();
 
@@ -158,7 +152,9 @@ private:
     bool m_doubleByte;
     QByteArray m_name;
     QByteArray m_converted;       // the last record, in the layout stored
-    QList<Place> m_places;        // a double-byte font's, per record
+    ExportFont m_info;            // a double-byte font's codes and characters, per record
+    bool m_sameCodes = false;     // its codes are Shift-JIS codes
+    QList<std::optional<quint16>> m_shiftJisCodes;  // per record, when not in Shift-JIS order
     std::vector<bool> m_taken;    // by code: whether a glyph is held for it
     std::vector<Held> m_held;     // in the order held
     QByteArray m_rows;            // a double-byte font's: room for its header, then the glyphs held
@@ -171,23 +167,24 @@ private:
 // A character's glyph is written drawn or blank, as BDF writes one; a code
 // without a character only when it has dots (a user-defined glyph). The
 // first record of a code keeps it.
-void FontxWriter::placeGlyph(const Place &place, QByteArrayView rows)
+void FontxWriter::placeGlyph(std::optional<quint16> code, std::optional<char32_t> character, QByteArrayView rows)
 {
     const bool inked = isInked(rows);
-    if (!place.code) {
-        if (inked && place.character)
-            m_noCode.append(*place.character);
+    if (!code) {
+        if (inked && character)
+            m_noCode.append(*character);
         else if (inked)
             ++m_leftOut;
         return;
     }
-    if (m_taken[*place.code] || (!inked && !place.character))
+    if (m_taken[*code] || (!inked && !character))
         return;
-    m_taken[*place.code] = true;
+    m_taken[*code] = true;
     const qint32 glyph = qint32(m_held.size());
-    m_held.push_back({*place.code, glyph});
+    m_held.push_back({*code, glyph});
     std::memcpy(m_rows.data() + kLargestHeader + glyph * m_size, rows.data(), size_t(m_size));
 }
+
 // The header, then each block's glyphs, blank at a code of a block with
 // none. Glyphs held in code order, with no such code, are the font's
 // already: the header is written in the room before them, and the font is

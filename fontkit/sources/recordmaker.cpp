@@ -1,10 +1,27 @@
 #include "sources/recordmaker.h"
 
+#include <algorithm>
 #include <cstring>
 
 RecordMaker::RecordMaker(FontSource &source, const RecordLayout &layout)
-    : m_source(source), m_layout(layout), m_blank(packGlyph(GlyphBitmap(), layout)), m_record(m_blank)
+    : m_source(source), m_layout(layout), m_blank(packGlyph(GlyphBitmap(), layout)), m_record(m_blank),
+      m_blankIsZeros(m_blank.count(char(0)) == m_blank.size())
 {
+}
+
+bool RecordMaker::isBlank(QByteArrayView record) const
+{
+    if (!m_blankIsZeros)
+        return std::memcmp(record.data(), m_blank.constData(), size_t(record.size())) == 0;
+    // Eight bytes a step: every record of a font made from a raw font is
+    // looked at here.
+    qsizetype at = 0;
+    for (quint64 word; at + 8 <= record.size(); at += 8) {
+        std::memcpy(&word, record.data() + at, sizeof word);
+        if (word != 0)
+            return false;
+    }
+    return std::all_of(record.begin() + at, record.end(), [](char byte) { return byte == 0; });
 }
 
 std::optional<GlyphBitmap> RecordMaker::inCell(const WantedGlyph &wanted)
@@ -34,7 +51,7 @@ QByteArrayView RecordMaker::record(const WantedGlyph &wanted)
         return m_blank;
     const QByteArrayView asIs = m_source.recordAsIs(wanted, m_layout);
     if (asIs.size() == m_blank.size()) {
-        m_counts.drawn += std::memcmp(asIs.data(), m_blank.constData(), size_t(asIs.size())) != 0 ? 1 : 0;
+        m_counts.drawn += isBlank(asIs) ? 0 : 1;
         return asIs;
     }
     const std::optional<GlyphBitmap> cell = inCell(wanted);

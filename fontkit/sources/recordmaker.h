@@ -39,11 +39,14 @@ private:
     // The glyph in a cell of the layout's size, counted as clipped when it
     // lost dots; nothing when the source has none.
     std::optional<GlyphBitmap> inCell(const WantedGlyph &wanted);
+    // Whether a record of the layout's size is the blank record.
+    bool isBlank(QByteArrayView record) const;
 
     FontSource &m_source;
     RecordLayout m_layout;
     QByteArray m_blank;
     QByteArray m_record;
+    bool m_blankIsZeros;  // the blank record is all zero bytes (ink 1)
     GlyphCounts m_counts;
     int m_width = 0;
 };
