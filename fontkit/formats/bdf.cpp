@@ -330,8 +330,10 @@ QByteArray BdfText::glyph(qsizetype record, const char *rows, int width)
         return {};
     }
     // The text goes in the same buffer each time, lent to the caller: no
-    // glyph of the cell's width allocates.
-    const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding,
-                               width == m_font.width ? m_metrics : metricsOf(m_font, width), rows, width);
+    // glyph of the cell's width allocates, nor copies the metrics (whose
+    // count of users every copy would change).
+    QByteArray narrower;
+    const QByteArray &metrics = width == m_font.width ? m_metrics : (narrower = metricsOf(m_font, width));
+    const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding, metrics, rows, width);
     return QByteArray::fromRawData(m_glyph.data(), end - m_glyph.data());
 }
