@@ -33,6 +33,16 @@ const char *ReadAhead::lend(qint64 count, qint64 offset, int *error)
     return m_window.constData() + (offset - m_windowOffset);
 }
 
+const char *ReadAhead::lendRun(qint64 offset, qint64 unit, qint64 most, qint64 *units, int *error)
+{
+    const char *bytes = lend(unit, offset, error);
+    if (!bytes)
+        return nullptr;
+    *units = qBound<qint64>(1, (m_windowOffset + m_window.size() - offset) / unit, most);
+    m_nextOffset = offset + *units * unit;
+    return bytes;
+}
+
 int ReadAhead::read(char *to, qint64 count, qint64 offset)
 {
     int error = 0;

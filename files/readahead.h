@@ -26,6 +26,9 @@ public:
     // as read() does. Nothing when the window does not hold them all (read
     // them with read()), or when the read failed (`error` says why).
     const char *lend(qint64 count, qint64 offset, int *error);
+    // The same for units of `unit` bytes from `offset`: as many as the
+    // window holds, up to `most` (`units` says how many), at least one.
+    const char *lendRun(qint64 offset, qint64 unit, qint64 most, qint64 *units, int *error);
 
     static constexpr qint64 kWindow = 64 * 1024;
 

@@ -44,6 +44,18 @@ std::optional<GlyphBitmap> RecordMaker::inCell(const WantedGlyph &wanted)
     return cell;
 }
 
+QByteArrayView RecordMaker::records(qint32 first, qint32 count)
+{
+    m_width = m_layout.width;
+    const QByteArrayView run = m_source.recordsAsIs(first, count, m_layout);
+    const qsizetype size = m_blank.size();
+    if (run.isEmpty() || run.size() % size != 0)
+        return {};
+    for (qsizetype at = 0; at < run.size(); at += size)
+        m_counts.drawn += isBlank(run.sliced(at, size)) ? 0 : 1;
+    return run;
+}
+
 QByteArrayView RecordMaker::record(const WantedGlyph &wanted)
 {
     m_width = m_layout.width;

@@ -27,6 +27,12 @@ public:
     // record beyond what the source needs.
     QByteArrayView record(const WantedGlyph &wanted);
 
+    // The records of glyphs wanted by their records alone, `first` and up
+    // to `count` - 1 after it, when the source lends them as they are a run
+    // at a time (FontSource::recordsAsIs()): at least the first, each
+    // counted as record() counts it. Empty otherwise: ask record() for each.
+    QByteArrayView records(qint32 first, qint32 count);
+
     const GlyphCounts &counts() const { return m_counts; }
 
     // The width of the last record's glyph: its own when it is narrower
