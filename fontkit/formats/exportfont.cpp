@@ -27,7 +27,9 @@ ExportFont exportInfo(const FontDescription &font)
     info.ascent = qBound(0, font.ascent, font.layout.height);
     info.encoding = font.order.encoding();
     if (font.subsetCodes || font.order.hasCodes()) {
-        const QList<quint16> codes = font.subsetCodes ? *font.subsetCodes : font.order.codes().mid(0, font.records);
+        QList<quint16> codes = font.subsetCodes ? *font.subsetCodes : font.order.codes();
+        if (codes.size() > font.records)
+            codes.resize(font.records);
         info.glyphs = glyphsOfCodes(codes, font.converter);
     } else {
         info.glyphs = glyphsOfBytes(font.records, font.byteCharset);

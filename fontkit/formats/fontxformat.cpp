@@ -65,7 +65,7 @@ constexpr qsizetype kLargestHeader = kFontxHeaderSize + 1 + 4 * 255;
 // glyphs present, which only the last record settles. They are held after
 // room for the largest header, so that a font whose records come in code
 // order, as a Shift-JIS font's do, is written from where they are held.
-class FontxWriter : public RecordWriter
+class FontxWriter final : public RecordWriter
 {
 public:
     explicit FontxWriter(const FontDescription &font)
@@ -99,6 +99,12 @@ public:
         else
             m_leftOut += isInked(rows);
         return {};
+    }
+
+    QByteArray glyph(qint32 index, QByteArrayView bytes, int width) override
+    {
+        Q_UNUSED(width);
+        return record(index, bytes);
     }
 
     // A double-byte font may be lent from where its glyphs are held.

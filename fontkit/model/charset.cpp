@@ -112,9 +112,10 @@ bool CodeConverter::decodeRun(QList<std::optional<char32_t>> &characters, const 
     const iconv_t cd = static_cast<iconv_t>(m_toUnicode);
     const qsizetype count = codes.size();
     QByteArray in(count * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < count; ++i) {
-        in[2 * i] = char(codes.at(i) >> 8);
-        in[2 * i + 1] = char(codes.at(i) & 0xFF);
+    char *bytes = in.data();
+    for (quint16 code : codes) {
+        *bytes++ = char(code >> 8);
+        *bytes++ = char(code & 0xFF);
     }
     const std::unique_ptr<quint32[]> out(new quint32[size_t(count) + 1]);
     std::optional<char32_t> *answers = characters.data();
