@@ -47,14 +47,7 @@ QList<std::optional<quint16>> shiftJisCodesOf(const ExportFont &info)
 
 bool isInked(QByteArrayView rows)
 {
-    // Eight bytes a step: every record of a font is looked at here.
-    qsizetype at = 0;
-    for (quint64 word; at + 8 <= rows.size(); at += 8) {
-        std::memcpy(&word, rows.data() + at, sizeof word);
-        if (word != 0)
-            return true;
-    }
-    return std::any_of(rows.begin() + at, rows.end(), [](char byte) { return byte != 0; });
+    return !allZero(rows);
 }
 
 // The most a double-byte header takes: its blocks are counted in a byte.

@@ -1,6 +1,5 @@
 #include "sources/recordmaker.h"
 
-#include <algorithm>
 #include <cstring>
 
 RecordMaker::RecordMaker(FontSource &source, const RecordLayout &layout)
@@ -13,15 +12,7 @@ bool RecordMaker::isBlank(QByteArrayView record) const
 {
     if (!m_blankIsZeros)
         return std::memcmp(record.data(), m_blank.constData(), size_t(record.size())) == 0;
-    // Eight bytes a step: every record of a font made from a raw font is
-    // looked at here.
-    qsizetype at = 0;
-    for (quint64 word; at + 8 <= record.size(); at += 8) {
-        std::memcpy(&word, record.data() + at, sizeof word);
-        if (word != 0)
-            return false;
-    }
-    return std::all_of(record.begin() + at, record.end(), [](char byte) { return byte == 0; });
+    return allZero(record);
 }
 
 std::optional<GlyphBitmap> RecordMaker::inCell(const WantedGlyph &wanted)
