@@ -133,6 +133,21 @@ void refuseRecordsPastAddressable(const RawFont &input, const ConvertOptions &op
                         .arg(std::numeric_limits<qint32>::max()));
 }
 
+// A format that has the device read the records from the input file (lvgl-external)
+// reads them there as they are: in the input's layout, in a raw file.
+void checkReadAsIs(const ConvertOptions &options)
+{
+    if (options.to != options.from)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "--format %1 reads the records of %2 as they are, %3: "
+                                                    "convert the file to %4 first (without --format), then make the C file from that")
+                            .arg(QLatin1StringView(options.format->name), options.inputPath, layoutDescription(options.from),
+                                 layoutDescription(options.to)));
+    if (readFontxHeader(options.inputPath))
+        throw ToolError(QCoreApplication::translate("quorvane-font", "--format %1 reads records from a raw font, and %2 is a FONTX2 font: "
+                                                    "convert it to a raw font first (without --format)")
+                            .arg(QLatin1StringView(options.format->name), options.inputPath));
+}
+
 } // namespace
 
 Conversion::Conversion(const RawFont &input, const ConvertOptions &options, const QList<quint16> *subsetCodes)
@@ -230,6 +245,8 @@ ConvertedFont runConvert(const ConvertOptions &options)
     FontOutput output({options.outputPath, QStringList{options.inputPath} + options.subset.inputFiles(),
                        options.format, isSubset, false});
     output.open();
+    if (options.format->readsRawFont)
+        checkReadAsIs(options);
     const RawFont input = readRawOrFontx(options.inputPath, options.from, options.fromOrder, options.first, options.skipBytes);
     const QByteArray charset = options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
                                                           : QByteArray();
@@ -249,7 +266,11 @@ ConvertedFont runConvert(const ConvertOptions &options)
         QStringLiteral("%1, %2 %3").arg(layoutDescription(options.to), options.toOrder.name(), orderWord(isSubset)),
         options.outputPath, conversion.records(),
         isSubset ? &codes : nullptr, QFileInfo(options.inputPath).completeBaseName(),
-        defaultAscent(options.to.height), options.formatValues, charset.isEmpty() ? options.toCharset : QByteArray()};
+        defaultAscent(options.to.height), options.formatValues, charset.isEmpty() ? options.toCharset : QByteArray(),
+        RawFontFile{options.inputPath, options.skipBytes, [&](qint32 record) -> qint64 {
+            const qint32 source = conversion.sourceOf(record);
+            return source < input.recordCount() ? source : -1;
+        }}};
     ConvertedFont font;
     const WrittenFont written = output.write(description, options.toOrder.name(),
                                              [&](const RecordSink &sink) { font = conversion.run(sink); });

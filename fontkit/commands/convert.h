@@ -81,8 +81,10 @@ public:
     // The records to `sink`, and the counts.
     ConvertedFont run(const ConvertedRecordSink &sink) const;
 
+    // The input record placed at output record `target`; -1: none, blank.
+    qint32 sourceOf(qint32 target) const;
+
 private:
-    qint32 sourceOf(qint32 target) const;  // the input record placed there; -1: blank
     void handOnRecords(RecordMaker &maker, const ConvertedRecordSink &sink) const;
     bool isPlaced(qint32 record) const;
 
