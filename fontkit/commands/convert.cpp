@@ -188,14 +188,31 @@ bool Conversion::isPlaced(qint32 record) const
     return std::binary_search(m_placed.begin(), m_placed.end(), record);
 }
 
+// Each output record in turn; by position, a run of them at a time where
+// the input holds them as they are.
+void Conversion::handOnRecords(RecordMaker &maker, const ConvertedRecordSink &sink) const
+{
+    const int width = m_options.to.width;
+    const qsizetype size = m_options.to.recordSize();
+    for (qint32 target = 0; target < m_records;) {
+        const QByteArrayView run = m_byPosition ? maker.records(target, m_records - target) : QByteArrayView();
+        for (qsizetype at = 0; at < run.size(); at += size)
+            sink(target++, run.sliced(at, size), width);
+        if (run.isEmpty()) {
+            sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}), width);
+            ++target;
+        }
+    }
+}
+
 ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
 {
     ConvertedFont font;
     font.records = m_records;
-    RawFontSource source(m_input, [this](const WantedGlyph &wanted) { return sourceOf(wanted.record); });
+    RawFontSource source = m_byPosition ? RawFontSource(m_input, m_offset, m_first - m_offset)
+                                        : RawFontSource(m_input, [this](const WantedGlyph &wanted) { return sourceOf(wanted.record); });
     RecordMaker maker(source, m_options.to);
-    for (qint32 target = 0; target < font.records; ++target)
-        sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}), m_options.to.width);
+    handOnRecords(maker, sink);
     font.placed = maker.counts().drawn;
     font.clipped = maker.counts().clipped;
     // A subset leaves out most of the font by design: what it drops are

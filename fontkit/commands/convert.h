@@ -66,6 +66,8 @@ struct ConvertedFont
 // comes from is worked out first (so that a writer knows the count before
 // the records), then each output record in turn goes to a sink.
 using ConvertedRecordSink = RecordSink;
+class RecordMaker;
+
 class Conversion
 {
 public:
@@ -83,6 +85,7 @@ public:
     qint32 sourceOf(qint32 target) const;
 
 private:
+    void handOnRecords(RecordMaker &maker, const ConvertedRecordSink &sink) const;
     bool isPlaced(qint32 record) const;
 
     const RawFont &m_input;

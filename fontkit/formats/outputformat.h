@@ -70,7 +70,8 @@ struct FontDescription
 // record, so that any output is written as it is made. What record()
 // returns is written before the next record is given: it may lend the
 // record's own bytes or a buffer the writer reuses
-// (QByteArray::fromRawData), so that no record costs an allocation.
+// (QByteArray::fromRawData), so that no record costs an allocation; what
+// end() returns is written before the writer goes, and may be lent too.
 class RecordWriter
 {
 public:
