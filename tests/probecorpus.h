@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Fonts the corpus is drawn from; an empty path is GNU Unifont's .hex.
 using Source = QString;
 inline const Source kUnifont;
@@ -34,7 +36,14 @@ struct CorpusFont
     int headerBytes = 0;
     int trailerBytes = 0;
     CodeRange leftOut = {};  // a zone of the table the file leaves out
+    // Fonts whose symbols (all but the ideographs) come from another font
+    // than their hanzi, as many raw fonts were put together; unset: one font.
+    std::optional<Source> symbolsFrom = std::nullopt;
+    // Glyphs drawn this many rows high and cut to the cell's (the bottom
+    // rows dropped); 0: drawn at the cell's height.
+    int designHeight = 0;
 };
+
 
 const Encoding *encodingOf(const CorpusFont &font);
 

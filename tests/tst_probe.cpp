@@ -91,6 +91,10 @@ private slots:
     void initTestCase();
     void firstGuessIsWhatTheFileIs_data();
     void firstGuessIsWhatTheFileIs();
+    void neverConfidentlyWrong_data();
+    void neverConfidentlyWrong();
+    void symbolsLikeOtherCodesMakeNoZones_data();
+    void symbolsLikeOtherCodesMakeNoZones();
     void noConfidentGuessOnWhatIsNoFont_data();
     void noConfidentGuessOnWhatIsNoFont();
     void theCellHoldsEveryInkedDot();
@@ -236,6 +240,102 @@ void TestProbe::firstGuessIsWhatTheFileIs()
                      qPrintable(first));
         }
     }
+}
+
+// Shapes the probe may not read right, but must never read wrong with
+// confidence: symbols drawn by another font than the hanzi (a match among
+// symbols is weak evidence, and zones it alone supports are invented), and
+// zones left out of fonts the references recognise poorly (glyphs cut to
+// fewer rows than they were drawn with, small cells).
+void TestProbe::neverConfidentlyWrong_data()
+{
+    QTest::addColumn<CorpusFont>("font");
+    const auto other = [](CorpusFont font, const Source &symbols) {
+        font.symbolsFrom = symbols;
+        return font;
+    };
+    const auto cut = [](CorpusFont font, int designHeight) {
+        font.designHeight = designHeight;
+        return font;
+    };
+    const auto lsb = BitOrder::LsbFirst;
+    QTest::newRow("GB2312 16x16, symbols from UMing") << other({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUming);
+    QTest::newRow("GB2312 16x16 bitmap font, symbols from UMing")
+        << other({kGuobiao16, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUming);
+    QTest::newRow("GB2312 24x24 columns, symbols from Unifont")
+        << other({kUming, "GB2312", 0xA1A1, 0, cell(24, 24, Scan::Columns)}, kUnifont);
+    QTest::newRow("BIG5 16x16, symbols from UMing") << other({kUnifont, "BIG5", 0xA140, 0, cell(16, 16)}, kUming);
+    QTest::newRow("GB2312 16x16 UMing, symbols from Unifont") << other({kUming, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUnifont);
+    QTest::newRow("GB2312 12x12 UMing, symbols from Unifont cut") << other({kUming, "GB2312", 0xA1A1, 0, cell(12, 12)}, kUnifont);
+    QTest::newRow("GB2312 24x24 UMing, symbols from Unifont") << other({kUming, "GB2312", 0xA1A1, 0, cell(24, 24)}, kUnifont);
+    QTest::newRow("BIG5 24x24 bitmap font, symbols from Unifont")
+        << other({kTaipei24, "BIG5", 0xA140, 0, cell(24, 24)}, kUnifont);
+    QTest::newRow("SJIS 24x24 columns, symbols from Unifont")
+        << other({kUming, "SJIS", 0x8140, 0, cell(24, 24, Scan::Columns)}, kUnifont);
+    QTest::newRow("GBK 16x16, symbols from UMing") << other({kUnifont, "GBK", 0x8140, 0, cell(16, 16)}, kUming);
+    QTest::newRow("GBK 24x24 row-bands, symbols from Unifont")
+        << other({kUming, "GBK", 0x8140, 0, cell(24, 24, Scan::RowBands)}, kUnifont);
+    QTest::newRow("SJIS 16x16 lsb, symbols from UMing")
+        << other({kUnifont, "SJIS", 0x8140, 0, cell(16, 16, Scan::Rows, lsb)}, kUming);
+    QTest::newRow("GB2312 cut to 16x15, without C0A1-C7FE")
+        << cut({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 15), 0, 0, {0xC0A1, 0xC7FE}}, 16);
+    QTest::newRow("GB2312 bitmap font cut to 16x14, without B8A1-BFFE")
+        << cut({kGuobiao16, "GB2312", 0xA1A1, 0, cell(16, 14), 0, 0, {0xB8A1, 0xBFFE}}, 16);
+    QTest::newRow("GB2312 12x12 without D0A1-D7FE") << CorpusFont{kUming, "GB2312", 0xA1A1, 0, cell(12, 12), 0, 0, {0xD0A1, 0xD7FE}};
+    QTest::newRow("BIG5 cut to 16x15, without B040-B9FE")
+        << cut({kUnifont, "BIG5", 0xA140, 0, cell(16, 15), 0, 0, {0xB040, 0xB9FE}}, 16);
+    QTest::newRow("GB2312 hanzi cut to 16x15, symbols from UMing, without C8A1-CFFE")
+        << cut(other({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 15), 0, 0, {0xC8A1, 0xCFFE}}, kUming), 16);
+}
+
+void TestProbe::neverConfidentlyWrong()
+{
+    QFETCH(CorpusFont, font);
+    const ProbeResult result = probeFont(makeFont(font), &reference());
+    if (result.guesses.empty())
+        return;
+    const ProbeGuess &best = result.guesses.front();
+    qInfo().noquote() << describeGuess(best);
+    QVERIFY2(readsAsMade(best, font) || !result.confident, qPrintable(describeGuess(best)));
+}
+
+// A font whose first symbol rows hold glyphs the code table has further
+// on (its vendor drew the kana rows there too, or Latin letters): matches
+// there propose an offset that puts those records at later codes. Read as
+// an earlier zone, it would map codes the rest of the file maps again.
+void TestProbe::symbolsLikeOtherCodesMakeNoZones_data()
+{
+    QTest::addColumn<CorpusFont>("font");
+    QTest::addColumn<int>("copiedFrom");  // row whose records the first rows repeat
+    QTest::addColumn<int>("rows");
+    QTest::newRow("GB2312 kana rows drawn again in A1-A3")
+        << CorpusFont{kUnifont, "GB2312", 0xA1A1, 0, cell(16, 16)} << 0xA4 << 3;
+    QTest::newRow("GB2312 24x24, full-width Latin drawn again in A1-A2")
+        << CorpusFont{kUming, "GB2312", 0xA1A1, 0, cell(24, 24, Scan::Columns)} << 0xA3 << 2;
+    QTest::newRow("BIG5 level-1 hanzi drawn again in A1-A2")
+        << CorpusFont{kUnifont, "BIG5", 0xA140, 0, cell(16, 16)} << 0xA4 << 2;
+}
+
+void TestProbe::symbolsLikeOtherCodesMakeNoZones()
+{
+    QFETCH(CorpusFont, font);
+    QFETCH(int, copiedFrom);
+    QFETCH(int, rows);
+    QByteArray data = makeFont(font);
+    const Encoding *encoding = encodingOf(font);
+    const qsizetype size = font.layout.recordSize();
+    const qsizetype row = encoding->recordsPerLead() * size;
+    const qsizetype from = (copiedFrom - (font.firstCode >> 8)) * row;
+    data.replace(0, rows * row, data.mid(from, rows * row));
+    const ProbeResult result = probeFont(data, &reference());
+    QVERIFY(!result.guesses.empty());
+    for (const ProbeGuess &guess : result.guesses) {
+        for (size_t i = 1; i < guess.segments.size(); ++i)
+            QVERIFY2(guess.segments[i].firstOrdinal > guess.segments[i - 1].firstOrdinal + guess.segments[i - 1].records - 1,
+                     qPrintable(describeGuess(guess)));
+    }
+    const ProbeGuess &best = result.guesses.front();
+    QVERIFY2(readsAsMade(best, font) || !result.confident, qPrintable(describeGuess(best)));
 }
 
 void TestProbe::noConfidentGuessOnWhatIsNoFont_data()

@@ -275,9 +275,17 @@ qint64 recordOfOrdinal(const Alignment &alignment, qint64 ordinal, qint64 record
     return record >= 0 && record < records ? record : -1;
 }
 
+// A record recognised as its reference character, and whether that is an
+// ideograph.
+struct RecordMatch
+{
+    qint64 record = 0;
+    bool ideograph = false;
+};
+
 // Checks every reference of the order at the record the alignment puts
 // it; `matchedRecords`, when given, gets the records clearly recognised.
-void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vector<qint64> *matchedRecords = nullptr,
+void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vector<RecordMatch> *matchedRecords = nullptr,
             double matchMargin = kMatchMargin)
 {
     const std::vector<int> &list = charactersOfOrder(alignment.order);
@@ -299,10 +307,8 @@ void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vect
             ++alignment.matched;
         if (margin >= kZoneMargin)
             ++alignment.clear;
-        if (matchedRecords && margin >= matchMargin && judge.recognisedStrictly(record, index, alignment.order)) {
-            if (matchedRecords)
-                matchedRecords->push_back(record);
-        }
+        if (matchedRecords && margin >= matchMargin && judge.recognisedStrictly(record, index, alignment.order))
+            matchedRecords->push_back({record, isIdeograph(referenceCharacters()[size_t(index)].character)});
     }
     alignment.score = total / (alignment.compared + kPriorComparisons);
 }
@@ -505,6 +511,45 @@ ZoneSplit bestSplit(const std::vector<qint64> &early, const std::vector<qint64> 
     return best;
 }
 
+std::vector<qint64> recordsOf(const std::vector<RecordMatch> &matches)
+{
+    std::vector<qint64> records;
+    for (const RecordMatch &match : matches)
+        records.push_back(match.record);
+    return records;
+}
+
+// Ideographs recognised on one side of a split: before it, or from it on.
+int ideographsOn(const std::vector<RecordMatch> &matches, qint64 split, bool before)
+{
+    return int(std::count_if(matches.begin(), matches.end(), [&](const RecordMatch &match) {
+        return match.ideograph && (match.record < split) == before;
+    }));
+}
+
+std::vector<qint64> usualOffsets(int order);
+
+// Whether the zones of a split alignment can be a font's. Zones run
+// forward: the later one holds later codes (a zone left out), never codes
+// the earlier one holds already. And each zone's offset is confirmed by
+// hanzi: symbols, kana and Latin letters are drawn so differently by
+// different fonts that a match among them is weak, and an offset only they
+// support is a zone invented from chance likenesses. An earlier zone that
+// starts the file at a code files start at is confirmed by that (a file
+// of the symbol rows, then the hanzi past rows left out); plain numbering
+// has no hanzi.
+bool zonesHold(const Alignment &split, const std::vector<RecordMatch> &early, const std::vector<RecordMatch> &late)
+{
+    if (split.laterOffset <= split.offset)
+        return false;
+    if (split.order == kNumbered)
+        return true;
+    const std::vector<qint64> usual = usualOffsets(split.order);
+    const bool startsUsually = std::find(usual.begin(), usual.end(), split.offset) != usual.end();
+    return (startsUsually || ideographsOn(early, split.split, true) >= kMinZoneMatches)
+        && ideographsOn(late, split.split, false) >= kMinZoneMatches;
+}
+
 // Whether two offsets of one packing and order explain two zones: the
 // references matched clearly by one lie before those matched by the
 // other. The split alignment, when it explains more than either alone.
@@ -515,12 +560,14 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
     // matched): without them the records are not looked at one by one.
     if (first.matched < kMinZoneMatches || second.matched < kMinZoneMatches)
         return std::nullopt;
-    std::vector<qint64> firstRecords;
-    std::vector<qint64> secondRecords;
+    std::vector<RecordMatch> firstMatches;
+    std::vector<RecordMatch> secondMatches;
     Alignment a = first;
     Alignment b = second;
-    verify(a, judge, records, &firstRecords);
-    verify(b, judge, records, &secondRecords);
+    verify(a, judge, records, &firstMatches);
+    verify(b, judge, records, &secondMatches);
+    const std::vector<qint64> firstRecords = recordsOf(firstMatches);
+    const std::vector<qint64> secondRecords = recordsOf(secondMatches);
     const int alone = int(qMax(firstRecords.size(), secondRecords.size()));
     const ZoneSplit firstEarly = bestSplit(firstRecords, secondRecords);
     const ZoneSplit secondEarly = bestSplit(secondRecords, firstRecords);
@@ -535,6 +582,8 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
     split.split = splitRecord(early, late.offset, firstEarlier ? firstRecords : secondRecords,
                               firstEarlier ? secondRecords : firstRecords, zones.lastEarly, zones.firstLate,
                               zones.explained);
+    if (!zonesHold(split, firstEarlier ? firstMatches : secondMatches, firstEarlier ? secondMatches : firstMatches))
+        return std::nullopt;
     verify(split, judge, records);
     if (split.score <= first.score)
         return std::nullopt;
@@ -699,24 +748,28 @@ void Aligner::addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype 
         alignments.push_back(std::move(twin));
 }
 
-int Aligner::recognised(const Alignment &alignment, int *compared)
+std::vector<Recognition> Aligner::recognitions(const Alignment &alignment)
 {
     PackingJudge judge(m_reader, alignment.packing, m_reference, m_work);
     const qint64 records = recordsAfter(m_reader, alignment.packing);
-    const std::vector<int> &list = charactersOfOrder(alignment.order);
-    int count = 0;
-    *compared = 0;
-    for (int index : list) {
-        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
-        const qint64 record = recordOfOrdinal(alignment, ordinal, records);
+    std::vector<Recognition> outcomes;
+    for (int index : charactersOfOrder(alignment.order)) {
+        const ReferenceCharacter &character = referenceCharacters()[size_t(index)];
+        const qint64 record = recordOfOrdinal(alignment, character.ordinal[size_t(alignment.order)], records);
         if (record < 0)
             continue;
         if (judge.record(record).isBlankOrFull() || judge.glyphOf(index).isBlankOrFull())
             continue;
-        ++*compared;
-        count += judge.recognisedStrictly(record, index, alignment.order) ? 1 : 0;
+        outcomes.push_back({record, isIdeograph(character.character), judge.recognisedStrictly(record, index, alignment.order)});
     }
-    return count;
+    return outcomes;
+}
+
+int Aligner::recognised(const Alignment &alignment, int *compared)
+{
+    const std::vector<Recognition> outcomes = recognitions(alignment);
+    *compared = int(outcomes.size());
+    return int(std::count_if(outcomes.begin(), outcomes.end(), [](const Recognition &r) { return r.recognised; }));
 }
 
 std::vector<qint64> usualFirstOrdinals(int order)

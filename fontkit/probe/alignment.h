@@ -1,6 +1,7 @@
 #ifndef QUORVANE_PROBE_ALIGNMENT_H
 #define QUORVANE_PROBE_ALIGNMENT_H
 
+#include "probe/continuity.h"
 #include "probe/packings.h"
 
 #include <QtGlobal>
@@ -94,6 +95,9 @@ public:
     // Of the references an alignment compared, how many are nearer their
     // own character than every other of the order's references.
     int recognised(const Alignment &alignment, int *compared);
+    // Each of the order's references the alignment puts on a record of the
+    // file (blank ones aside), and whether it is recognised there.
+    std::vector<Recognition> recognitions(const Alignment &alignment);
 
     // Whether the work spent (glyph comparisons, and scans counted as their
     // share of one) has passed the budget: a font is read decisively long

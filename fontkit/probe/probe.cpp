@@ -183,6 +183,23 @@ double recognisedShare(const ProbeGuess &guess)
     return double(guess.recognised) / (guess.compared + kFewComparisons);
 }
 
+// A reading whose references are recognised far less after some record
+// than before it may have missed a zone left out there: complete or not,
+// the evidence cannot tell, and the reading is not trusted beyond this.
+// Nor is one whose stray bytes at both ends add up to whole records: the
+// reading with none shows the same glyphs a line or two apart, and a font
+// drawn higher or lower than the reference makes the shifted one match
+// better.
+constexpr double kDoubtedCeiling = 0.5;
+
+void noteStrayBytesDoubt(ProbeGuess &guess)
+{
+    const qsizetype size = guess.recordSize();
+    if (guess.doubt == ProbeGuess::Doubt::None && guess.headerBytes % size != 0
+        && (guess.headerBytes + guess.trailerBytes) % size == 0)
+        guess.doubt = ProbeGuess::Doubt::StrayBytesMakeARecord;
+}
+
 // A guess's share of the belief: by the share of references each reading
 // recognises when references judged (how many characters come out right
 // says more than how near they come), else by the ranking key.
@@ -197,8 +214,12 @@ void rateConfidence(std::vector<ProbeGuess> &guesses)
     double total = 0;
     for (const ProbeGuess &guess : guesses)
         total += weight(guess);
-    for (ProbeGuess &guess : guesses)
+    for (ProbeGuess &guess : guesses) {
         guess.confidence = evidence(guess) * weight(guess) / total;
+        noteStrayBytesDoubt(guess);
+        if (guess.doubt != ProbeGuess::Doubt::None)
+            guess.confidence = qMin(guess.confidence, kDoubtedCeiling);
+    }
 }
 
 // Whether an alignment recognises most of the references it compared,
@@ -252,6 +273,20 @@ void holdEveryInkedDot(const InkProfile &profile, ProbeGuess &guess)
     }
 }
 
+// How many references the guess's records recognise, and whether that
+// holds all through the file.
+void judgeRecognition(Aligner &aligner, const Alignment &alignment, ProbeGuess &guess)
+{
+    const std::vector<Recognition> outcomes = aligner.recognitions(alignment);
+    guess.compared = int(outcomes.size());
+    guess.recognised = int(std::count_if(outcomes.begin(), outcomes.end(), [](const Recognition &r) { return r.recognised; }));
+    const qint64 drop = recognitionDropsAt(outcomes);
+    if (drop >= 0) {
+        guess.doubt = ProbeGuess::Doubt::RecognitionDrops;
+        guess.doubtFrom = alignment.ordinalOf(drop);
+    }
+}
+
 bool recognisesMost(Aligner &aligner, const Alignment &alignment)
 {
     int compared = 0;
@@ -300,7 +335,7 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
     for (size_t i : order) {
         ranked.push_back(guesses[i]);
         if (ranked.size() <= kIdentified)
-            ranked.back().recognised = aligner.recognised(sources[i], &ranked.back().compared);
+            judgeRecognition(aligner, sources[i], ranked.back());
     }
     keepDistinct(ranked);
     return ranked;

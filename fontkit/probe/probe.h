@@ -146,6 +146,20 @@ struct ProbeGuess
     // offsets (a zone of the table left out); empty otherwise.
     std::vector<ProbeSegment> segments;
 
+    // Why a reading the references support is still not trusted.
+    enum class Doubt {
+        None,
+        // From the order's record number doubtFrom on, the references are
+        // recognised hardly ever (a zone left out just before it, unseen,
+        // or another font from there).
+        RecognitionDrops,
+        // A header and a trailer that add up to whole records: the file may
+        // as well be whole records from its first byte, a line apart.
+        StrayBytesMakeARecord,
+    };
+    Doubt doubt = Doubt::None;
+    qint64 doubtFrom = -1;
+
     double score = 0;          // what the ranking is by; about 0 for noise
     double confidence = 0;     // 0 to 1
     int compared = 0;          // reference characters whose record was compared

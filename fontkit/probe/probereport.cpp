@@ -111,6 +111,36 @@ QString details(const ProbeGuess &guess)
     return text;
 }
 
+// Why a reading that the references otherwise support is not trusted.
+QString doubtText(const ProbeGuess &guess)
+{
+    switch (guess.doubt) {
+    case ProbeGuess::Doubt::None:
+        break;
+    case ProbeGuess::Doubt::RecognitionDrops:
+        return QCoreApplication::translate("quorvane-font", "From %1 on, far fewer characters are recognised than before it: a zone of the table may be left out just before %1 (every later code then opens a wrong record), or another font may start there. Compare glyphs on both sides of %1 before trusting guess #1.\n")
+            .arg(codeOfOrdinal(guess.encoding, guess.doubtFrom));
+    case ProbeGuess::Doubt::StrayBytesMakeARecord:
+        return QCoreApplication::translate("quorvane-font", "Guess #1's header and trailer add up to whole records: the file may as well be whole records from its first byte, every glyph a line or two higher or lower. Compare both before trusting it.\n");
+    }
+    return QString();
+}
+
+// The doubt as the JSON report names it.
+QJsonValue doubtJson(const ProbeGuess &guess)
+{
+    switch (guess.doubt) {
+    case ProbeGuess::Doubt::None:
+        break;
+    case ProbeGuess::Doubt::RecognitionDrops:
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("recognition drops")},
+                           {QStringLiteral("from"), codeOfOrdinal(guess.encoding, guess.doubtFrom)}};
+    case ProbeGuess::Doubt::StrayBytesMakeARecord:
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("stray bytes make a record")}};
+    }
+    return QJsonValue();
+}
+
 QString adviceText(const ProbeAdvice &advice)
 {
     QString text;
@@ -147,6 +177,7 @@ QJsonObject guessJson(const ProbeGuess &guess)
         {QStringLiteral("firstRecord"), guess.firstOrdinal},
         {QStringLiteral("pastStandardEnd"), guess.pastStandardEnd()},
         {QStringLiteral("segments"), segments},
+        {QStringLiteral("doubt"), doubtJson(guess)},
         {QStringLiteral("headerBytes"), guess.headerBytes},
         {QStringLiteral("trailerBytes"), guess.trailerBytes},
         {QStringLiteral("scan"), scanName(guess.layout.scan)},
@@ -188,7 +219,7 @@ QString probeReportText(const ProbeResult &result, const QString &path)
     for (const ProbeGuess &guess : result.guesses)
         text += guessRow(++rank, guess);
     if (!result.confident) {
-        return text + (result.guesses.size() > 1
+        return text + doubtText(result.guesses.front()) + (result.guesses.size() > 1
             ? QCoreApplication::translate("quorvane-font", "No confident guess: the content does not decide between readings (the runner-up is #2).\n")
             : QCoreApplication::translate("quorvane-font", "No confident guess: the content does not decide between readings.\n"));
     }
