@@ -250,6 +250,11 @@ void TestProbe::firstGuessIsWhatTheFileIs()
 void TestProbe::neverConfidentlyWrong_data()
 {
     QTest::addColumn<CorpusFont>("font");
+    // Whether the first guess must be right, confident or not: a zone left
+    // out is found from the records on both sides of where recognition
+    // drops, compared with the characters each count of rows left out
+    // would put there.
+    QTest::addColumn<bool>("right");
     const auto other = [](CorpusFont font, const Source &symbols) {
         font.symbolsFrom = symbols;
         return font;
@@ -259,44 +264,51 @@ void TestProbe::neverConfidentlyWrong_data()
         return font;
     };
     const auto lsb = BitOrder::LsbFirst;
-    QTest::newRow("GB2312 16x16, symbols from UMing") << other({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUming);
+    QTest::newRow("GB2312 16x16, symbols from UMing") << other({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUming) << true;
     QTest::newRow("GB2312 16x16 bitmap font, symbols from UMing")
-        << other({kGuobiao16, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUming);
+        << other({kGuobiao16, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUming) << true;
     QTest::newRow("GB2312 24x24 columns, symbols from Unifont")
-        << other({kUming, "GB2312", 0xA1A1, 0, cell(24, 24, Scan::Columns)}, kUnifont);
-    QTest::newRow("BIG5 16x16, symbols from UMing") << other({kUnifont, "BIG5", 0xA140, 0, cell(16, 16)}, kUming);
-    QTest::newRow("GB2312 16x16 UMing, symbols from Unifont") << other({kUming, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUnifont);
-    QTest::newRow("GB2312 12x12 UMing, symbols from Unifont cut") << other({kUming, "GB2312", 0xA1A1, 0, cell(12, 12)}, kUnifont);
-    QTest::newRow("GB2312 24x24 UMing, symbols from Unifont") << other({kUming, "GB2312", 0xA1A1, 0, cell(24, 24)}, kUnifont);
+        << other({kUming, "GB2312", 0xA1A1, 0, cell(24, 24, Scan::Columns)}, kUnifont) << true;
+    QTest::newRow("BIG5 16x16, symbols from UMing") << other({kUnifont, "BIG5", 0xA140, 0, cell(16, 16)}, kUming) << true;
+    QTest::newRow("GB2312 16x16 UMing, symbols from Unifont") << other({kUming, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUnifont) << true;
+    QTest::newRow("GB2312 12x12 UMing, symbols from Unifont cut") << other({kUming, "GB2312", 0xA1A1, 0, cell(12, 12)}, kUnifont) << true;
+    QTest::newRow("GB2312 24x24 UMing, symbols from Unifont") << other({kUming, "GB2312", 0xA1A1, 0, cell(24, 24)}, kUnifont) << true;
     QTest::newRow("BIG5 24x24 bitmap font, symbols from Unifont")
-        << other({kTaipei24, "BIG5", 0xA140, 0, cell(24, 24)}, kUnifont);
+        << other({kTaipei24, "BIG5", 0xA140, 0, cell(24, 24)}, kUnifont) << true;
     QTest::newRow("SJIS 24x24 columns, symbols from Unifont")
-        << other({kUming, "SJIS", 0x8140, 0, cell(24, 24, Scan::Columns)}, kUnifont);
-    QTest::newRow("GBK 16x16, symbols from UMing") << other({kUnifont, "GBK", 0x8140, 0, cell(16, 16)}, kUming);
+        << other({kUming, "SJIS", 0x8140, 0, cell(24, 24, Scan::Columns)}, kUnifont) << true;
+    QTest::newRow("GBK 16x16, symbols from UMing") << other({kUnifont, "GBK", 0x8140, 0, cell(16, 16)}, kUming) << true;
     QTest::newRow("GBK 24x24 row-bands, symbols from Unifont")
-        << other({kUming, "GBK", 0x8140, 0, cell(24, 24, Scan::RowBands)}, kUnifont);
+        << other({kUming, "GBK", 0x8140, 0, cell(24, 24, Scan::RowBands)}, kUnifont) << true;
     QTest::newRow("SJIS 16x16 lsb, symbols from UMing")
-        << other({kUnifont, "SJIS", 0x8140, 0, cell(16, 16, Scan::Rows, lsb)}, kUming);
+        << other({kUnifont, "SJIS", 0x8140, 0, cell(16, 16, Scan::Rows, lsb)}, kUming) << true;
     QTest::newRow("GB2312 cut to 16x15, without C0A1-C7FE")
-        << cut({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 15), 0, 0, {0xC0A1, 0xC7FE}}, 16);
+        << cut({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 15), 0, 0, {0xC0A1, 0xC7FE}}, 16) << true;
     QTest::newRow("GB2312 bitmap font cut to 16x14, without B8A1-BFFE")
-        << cut({kGuobiao16, "GB2312", 0xA1A1, 0, cell(16, 14), 0, 0, {0xB8A1, 0xBFFE}}, 16);
-    QTest::newRow("GB2312 12x12 without D0A1-D7FE") << CorpusFont{kUming, "GB2312", 0xA1A1, 0, cell(12, 12), 0, 0, {0xD0A1, 0xD7FE}};
+        << cut({kGuobiao16, "GB2312", 0xA1A1, 0, cell(16, 14), 0, 0, {0xB8A1, 0xBFFE}}, 16) << false;
+    QTest::newRow("GB2312 12x12 without D0A1-D7FE") << CorpusFont{kUming, "GB2312", 0xA1A1, 0, cell(12, 12), 0, 0, {0xD0A1, 0xD7FE}} << true;
     QTest::newRow("BIG5 cut to 16x15, without B040-B9FE")
-        << cut({kUnifont, "BIG5", 0xA140, 0, cell(16, 15), 0, 0, {0xB040, 0xB9FE}}, 16);
+        << cut({kUnifont, "BIG5", 0xA140, 0, cell(16, 15), 0, 0, {0xB040, 0xB9FE}}, 16) << true;
+    // Too weak to place the gap (the level-2 kanji after it are recognised
+    // hardly ever at 12 x 12): doubted instead.
+    QTest::newRow("SJIS 12x12 columns without 9840-9FFC")
+        << CorpusFont{kUming, "SJIS", 0x8140, 0, cell(12, 12, Scan::Columns), 0, 0, {0x9840, 0x9FFC}} << false;
+    QTest::newRow("GBK cut to 16x15 lsb ink-0, without B040-B7FE")
+        << cut({kUnifont, "GBK", 0x8140, 0, cell(16, 15, Scan::Rows, lsb, false), 0, 0, {0xB040, 0xB7FE}}, 16) << true;
+    QTest::newRow("GB2312 cut to 24x22 row-bands, without C0A1-C3FE")
+        << cut({kUming, "GB2312", 0xA1A1, 0, cell(24, 22, Scan::RowBands), 0, 0, {0xC0A1, 0xC3FE}}, 24) << true;
     QTest::newRow("GB2312 hanzi cut to 16x15, symbols from UMing, without C8A1-CFFE")
-        << cut(other({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 15), 0, 0, {0xC8A1, 0xCFFE}}, kUming), 16);
+        << cut(other({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 15), 0, 0, {0xC8A1, 0xCFFE}}, kUming), 16) << true;
 }
 
 void TestProbe::neverConfidentlyWrong()
 {
     QFETCH(CorpusFont, font);
+    QFETCH(bool, right);
     const ProbeResult result = probeFont(makeFont(font), &reference());
-    if (result.guesses.empty())
-        return;
+    QVERIFY(!result.guesses.empty());
     const ProbeGuess &best = result.guesses.front();
-    qInfo().noquote() << describeGuess(best);
-    QVERIFY2(readsAsMade(best, font) || !result.confident, qPrintable(describeGuess(best)));
+    QVERIFY2(readsAsMade(best, font) || (!right && !result.confident), qPrintable(describeGuess(best)));
 }
 
 // A font whose first symbol rows hold glyphs the code table has further

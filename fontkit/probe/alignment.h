@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class RecordReader;
@@ -98,6 +99,11 @@ public:
     // Each of the order's references the alignment puts on a record of the
     // file (blank ones aside), and whether it is recognised there.
     std::vector<Recognition> recognitions(const Alignment &alignment);
+
+    // The same reading with the zone left out that it missed, when its
+    // references are recognised up to a record and hardly ever after it,
+    // and the two zones are recognised all through.
+    std::optional<Alignment> bridgeDrop(const Alignment &alignment);
 
     // Whether the work spent (glyph comparisons, and scans counted as their
     // share of one) has passed the budget: a font is read decisively long

@@ -16,8 +16,9 @@ constexpr int kEnoughIdeographs = 12;
 // table are recognised less often, yet far more than this.
 constexpr double kLostShare = 0.1;
 // How unlikely, by chance, the drop must be, over all the places it was
-// looked for: one in a thousand.
-constexpr double kChanceAllowed = 0.001;
+// looked for: one in twenty. A doubt costs a right reading its confidence;
+// a gap missed costs every code after it.
+constexpr double kChanceAllowed = 0.05;
 
 // The probability of at most `hits` successes in `tries`, each `p`.
 double atMost(int hits, int tries, double p)

@@ -287,6 +287,22 @@ void judgeRecognition(Aligner &aligner, const Alignment &alignment, ProbeGuess &
     }
 }
 
+// The best readings again with a zone left out where their recognition
+// drops to nothing: the two compete in the ranking like any readings.
+void addBridgedZones(Aligner &aligner, std::vector<Alignment> &alignments)
+{
+    std::vector<size_t> best(alignments.size());
+    for (size_t i = 0; i < best.size(); ++i)
+        best[i] = i;
+    std::stable_sort(best.begin(), best.end(),
+                     [&](size_t a, size_t b) { return alignments[a].score > alignments[b].score; });
+    best.resize(qMin(best.size(), kIdentified));
+    for (size_t i : best) {
+        if (std::optional<Alignment> bridged = aligner.bridgeDrop(alignments[i]))
+            alignments.push_back(*bridged);
+    }
+}
+
 bool recognisesMost(Aligner &aligner, const Alignment &alignment)
 {
     int compared = 0;
@@ -314,6 +330,7 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
         for (Alignment &alignment : ofSize)
             alignments.push_back(std::move(alignment));
     }
+    addBridgedZones(aligner, alignments);
     std::vector<ProbeGuess> guesses;
     std::vector<Alignment> sources;
     std::map<qsizetype, InkProfile> profiles;
