@@ -168,6 +168,29 @@ QByteArray makeFont(const CorpusFont &font)
     return data + trailer(font.trailerBytes);
 }
 
+std::vector<qint64> partOffsets(const Pack &pack)
+{
+    std::vector<qint64> offsets;
+    qint64 end = 0;
+    for (const PackPart &part : pack) {
+        const qint64 at = part.at >= 0 ? part.at : end;
+        offsets.push_back(at);
+        end = at + makeFont(part.font).size();
+    }
+    return offsets;
+}
+
+QByteArray makePack(const Pack &pack)
+{
+    QByteArray data;
+    const std::vector<qint64> offsets = partOffsets(pack);
+    for (size_t i = 0; i < pack.size(); ++i) {
+        data.append(QByteArray(offsets[i] - data.size(), char(0xFF)));
+        data += makeFont(pack[i].font);
+    }
+    return data;
+}
+
 QByteArray randomBytes(qsizetype size, quint32 seed)
 {
     QRandomGenerator random(seed);

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Fonts the corpus is drawn from; an empty path is GNU Unifont's .hex.
 using Source = QString;
@@ -61,6 +62,19 @@ std::pair<qint32, qint32> leftOutOrdinals(const CorpusFont &font);
 // The file: the header, each record's glyph packed in the layout, the
 // trailer.
 QByteArray makeFont(const CorpusFont &font);
+
+// One font of a file of several back to back: where it starts (-1: right
+// after the one before; else at this offset, erased flash, 0xFF, before).
+struct PackPart
+{
+    CorpusFont font;
+    qint64 at = -1;
+};
+using Pack = std::vector<PackPart>;
+
+// Where each part lies in the file makePack() writes: its offset.
+std::vector<qint64> partOffsets(const Pack &pack);
+QByteArray makePack(const Pack &pack);
 
 QByteArray randomBytes(qsizetype size, quint32 seed);
 

@@ -82,6 +82,7 @@ RecordLayout cell(int width, int height, Scan scan = Scan::Rows, BitOrder order 
 } // namespace
 
 Q_DECLARE_METATYPE(CorpusFont)
+Q_DECLARE_METATYPE(Pack)
 
 class TestProbe : public QObject
 {
@@ -95,6 +96,8 @@ private slots:
     void neverConfidentlyWrong();
     void symbolsLikeOtherCodesMakeNoZones_data();
     void symbolsLikeOtherCodesMakeNoZones();
+    void packsAreReadSectionBySection_data();
+    void packsAreReadSectionBySection();
     void noConfidentGuessOnWhatIsNoFont_data();
     void noConfidentGuessOnWhatIsNoFont();
     void theCellHoldsEveryInkedDot();
@@ -350,6 +353,55 @@ void TestProbe::symbolsLikeOtherCodesMakeNoZones()
     QVERIFY2(readsAsMade(best, font) || !result.confident, qPrintable(describeGuess(best)));
 }
 
+// Font packs (an SD card's ASCII and hanzi fonts in one file) and the dumps
+// of font chips (fonts at fixed addresses, erased flash between them): each
+// section is reported with its place, cell, order, first code and count.
+void TestProbe::packsAreReadSectionBySection_data()
+{
+    QTest::addColumn<Pack>("pack");
+    const auto ascii = [](const Source &source, int width, int height, int first, int count) {
+        return CorpusFont{source, QString(), first, count, cell(width, height)};
+    };
+    QTest::newRow("ASCII 8x16, GB2312 16x16")
+        << Pack{{ascii(kUnifont, 8, 16, 0, 256)}, {{kUnifont, "GB2312", 0xA1A1, 0, cell(16, 16)}}};
+    QTest::newRow("95 ASCII 8x16 from the space, GB2312 hanzi 16x16 from a bitmap font")
+        << Pack{{ascii(kUnifont, 8, 16, 0x20, 95)}, {{kGuobiao16, "GB2312", 0xB0A1, 0, cell(16, 16)}}};
+    QTest::newRow("ASCII 8x16 and 12x24, GB2312 24x24 columns")
+        << Pack{{ascii(kUnifont, 8, 16, 0, 128)}, {ascii(kUming, 12, 24, 0x20, 95)},
+                {{kUming, "GB2312", 0xA1A1, 0, cell(24, 24, Scan::Columns)}}};
+    QTest::newRow("ASCII 12x24, BIG5 24x24 from a bitmap font")
+        << Pack{{ascii(kUming, 12, 24, 0, 256)}, {{kTaipei24, "BIG5", 0xA140, 0, cell(24, 24)}}};
+    QTest::newRow("chip: ASCII 8x16 at 0, 12x24 at 0x1000, GB2312 hanzi at 0x4000")
+        << Pack{{ascii(kUnifont, 8, 16, 0x20, 96), 0}, {ascii(kUming, 12, 24, 0x20, 96), 0x1000},
+                {{kUming, "GB2312", 0xB0A1, 3000, cell(16, 16)}, 0x4000}};
+    QTest::newRow("chip: ASCII 8x16 at 0, UNICODE CJK 16x16 at 0x10000")
+        << Pack{{ascii(kUnifont, 8, 16, 0, 128), 0}, {{kUnifont, "UNICODE", 0x4E00, 20902, cell(16, 16)}, 0x10000}};
+}
+
+void TestProbe::packsAreReadSectionBySection()
+{
+    QFETCH(Pack, pack);
+    const ProbeResult result = probeFont(makePack(pack), &reference());
+    QString said;
+    for (const ProbeGuess &section : result.sections)
+        said += describeGuess(section) + QLatin1Char('\n');
+    QVERIFY2(result.sections.size() == pack.size(), qPrintable(said));
+    const std::vector<qint64> offsets = partOffsets(pack);
+    for (size_t i = 0; i < pack.size(); ++i) {
+        CorpusFont font = pack[i].font;
+        font.headerBytes = int(offsets[i]);
+        ProbeGuess section = result.sections[i];
+        // The bytes after the section are its trailer, whatever they are.
+        section.trailerBytes = 0;
+        // A cell narrower than its bytes, whose padding is never inked, is
+        // read at the padded width, which holds every dot as well.
+        if (section.layout.width == (font.layout.width + 7) / 8 * 8 && !font.encoding.size())
+            section.layout.width = font.layout.width;
+        QVERIFY2(readsAsMade(section, font), qPrintable(said));
+        QVERIFY2(section.confidence >= kConfidentAt, qPrintable(said));
+    }
+}
+
 void TestProbe::noConfidentGuessOnWhatIsNoFont_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -369,6 +421,7 @@ void TestProbe::noConfidentGuessOnWhatIsNoFont()
         const ProbeResult result = probeFont(data, glyphs);
         QCOMPARE(result.fileSize, data.size());
         QVERIFY2(!result.confident, qPrintable(result.guesses.empty() ? QString() : describeGuess(result.guesses.front())));
+        QVERIFY(result.sections.empty());
     }
 }
 

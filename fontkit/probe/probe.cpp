@@ -9,6 +9,7 @@
 #include "probe/packings.h"
 #include "probe/probescore.h"
 #include "probe/recordsizes.h"
+#include "probe/sections.h"
 #include "probe/references.h"
 
 #include <algorithm>
@@ -441,6 +442,19 @@ QString codeOfOrdinal(const Encoding *encoding, qint64 ordinal)
 }
 
 ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference)
+{
+    ProbeResult result = probeOneFont(input, reference);
+    // A file read with confidence as one font is one, unless its reading
+    // puts glyphs on codes without characters; others may be several
+    // fonts back to back.
+    if (reference && (!result.confident || inksCodesWithoutCharacters(input, result.guesses.front())))
+        result.sections = findSections(input, *reference);
+    if (!result.sections.empty())
+        result.confident = false;
+    return result;
+}
+
+ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference)
 {
     ProbeResult result;
     result.fileSize = input.size();

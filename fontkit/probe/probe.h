@@ -115,6 +115,10 @@ public:
 // directory are refused at once: a ToolError with the reason).
 std::unique_ptr<ProbeInput> openProbeInput(const QString &path);
 
+// Part of an input, from `offset`, `length` bytes (cut to the input);
+// the whole must outlive it.
+std::unique_ptr<ProbeInput> rangeInput(const ProbeInput &whole, qint64 offset, qint64 length);
+
 // Bytes in memory; they must outlive the input.
 std::unique_ptr<ProbeInput> memoryInput(QByteArrayView data);
 
@@ -179,6 +183,11 @@ struct ProbeResult
     qint64 fileSize = 0;
     std::vector<ProbeGuess> guesses;  // best first
     bool confident = false;           // the first guess can be trusted
+    // A file of several fonts back to back (a font pack, the dump of a font
+    // chip): each section's best reading, in file order, placed in the
+    // whole file (its header is the bytes before the section, its trailer
+    // those after its last record). Empty: one font, or nothing found.
+    std::vector<ProbeGuess> sections;
     QString referenceName;            // the font compared with; empty: none
 };
 

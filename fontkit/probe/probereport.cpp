@@ -202,6 +202,44 @@ QJsonObject adviceJson(const ProbeAdvice &advice)
 
 const QString kNoConfidentGuess = QStringLiteral("no confident guess");
 
+// One section of a file of several fonts: where it lies, what it is, how
+// to open it.
+QString sectionText(const ProbeGuess &section, const QString &path)
+{
+    const qint64 end = section.headerBytes + section.records * section.recordSize();
+    QString text = QCoreApplication::translate("quorvane-font", "Bytes %1-%2: %3, %4, %5 records, %6 sure\n")
+                       .arg(section.headerBytes)
+                       .arg(end - 1)
+                       .arg(layoutDescription(section.layout), codeRange(section))
+                       .arg(section.records)
+                       .arg(percent(section.confidence));
+    const ProbeAdvice advice = adviseFor(section, path);
+    if (!advice.convertCommand.isEmpty())
+        text += QStringLiteral("  ") + advice.convertCommand + QLatin1Char('\n');
+    return text + QStringLiteral("  ") + advice.viewerCommand + QLatin1Char('\n');
+}
+
+QString sectionsText(const ProbeResult &result, const QString &path)
+{
+    QString text = QCoreApplication::translate("quorvane-font", "The file holds %n fonts back to back, each to be opened on its own:\n", nullptr, int(result.sections.size()));
+    for (const ProbeGuess &section : result.sections)
+        text += sectionText(section, path);
+    return text;
+}
+
+QJsonArray sectionsJson(const ProbeResult &result, const QString &path)
+{
+    QJsonArray sections;
+    for (const ProbeGuess &section : result.sections) {
+        QJsonObject json = guessJson(section);
+        json.insert(QStringLiteral("offset"), section.headerBytes);
+        json.insert(QStringLiteral("length"), section.records * section.recordSize());
+        json.insert(QStringLiteral("advice"), adviceJson(adviseFor(section, path)));
+        sections.append(json);
+    }
+    return sections;
+}
+
 } // namespace
 
 QString probeReportText(const ProbeResult &result, const QString &path)
@@ -210,6 +248,8 @@ QString probeReportText(const ProbeResult &result, const QString &path)
     text += result.referenceName.isEmpty()
         ? QCoreApplication::translate("quorvane-font", "no reference font: judged by the look of the dots alone\n")
         : QCoreApplication::translate("quorvane-font", "compared with %1\n").arg(result.referenceName);
+    if (!result.sections.empty())
+        return text + sectionsText(result, path);
     if (result.guesses.empty())
         return text + QCoreApplication::translate("quorvane-font", "No confident guess: nothing in it repeats like records of glyphs.\n");
     text += tableRow({QStringLiteral("#"), QCoreApplication::translate("quorvane-font", "conf."), QCoreApplication::translate("quorvane-font", "cell"), QCoreApplication::translate("quorvane-font", "record"),
@@ -236,10 +276,14 @@ QJsonObject probeReportJson(const ProbeResult &result, const QString &path)
         {QStringLiteral("file"), path},
         {QStringLiteral("size"), result.fileSize},
         {QStringLiteral("reference"), result.referenceName.isEmpty() ? QJsonValue() : QJsonValue(result.referenceName)},
-        {QStringLiteral("verdict"), result.confident ? QStringLiteral("confident") : kNoConfidentGuess},
+        {QStringLiteral("verdict"), !result.sections.empty() ? QStringLiteral("sections")
+                                    : result.confident     ? QStringLiteral("confident")
+                                                           : kNoConfidentGuess},
         {QStringLiteral("guesses"), guesses},
     };
     if (result.confident)
         json.insert(QStringLiteral("advice"), adviceJson(adviseFor(result.guesses.front(), path)));
+    if (!result.sections.empty())
+        json.insert(QStringLiteral("sections"), sectionsJson(result, path));
     return json;
 }
