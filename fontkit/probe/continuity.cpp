@@ -6,8 +6,12 @@
 namespace {
 
 // The part after a drop must hold this many compared references, and so
-// must the part before it: fewer say nothing either way.
+// must the part before it: fewer say nothing either way. And the part
+// before must have recognised this many, as a reading of a font does: a
+// reading of what is no font recognises one or two by chance, and loses
+// nothing after them.
 constexpr int kFewestOnEachSide = 6;
+constexpr int kFewestRecognisedBefore = 6;
 // Hanzi are enough to judge by when this many were compared.
 constexpr int kEnoughIdeographs = 12;
 // A record past a zone left out holds another character than the reading
@@ -57,7 +61,8 @@ qint64 recognitionDropsAt(std::vector<Recognition> recognitions)
     qint64 at = -1;
     for (int i = kFewestOnEachSide; i <= n - kFewestOnEachSide; ++i) {
         const int after = before[size_t(n)] - before[size_t(i)];
-        if (recognitions[size_t(i)].record == recognitions[size_t(i) - 1].record || after > kLostShare * (n - i))
+        if (recognitions[size_t(i)].record == recognitions[size_t(i) - 1].record || after > kLostShare * (n - i)
+            || before[size_t(i)] < kFewestRecognisedBefore)
             continue;
         // The share recognised before, pulled a little towards a half so
         // that a lucky start does not make every later miss a surprise.

@@ -454,7 +454,7 @@ ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference)
     return result;
 }
 
-ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference)
+ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference, const std::vector<qsizetype> &sizes)
 {
     ProbeResult result;
     result.fileSize = input.size();
@@ -462,8 +462,12 @@ ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference)
         result.referenceName = reference->name();
     const RecordReader reader(input);
     std::vector<std::vector<Packing>> packingsBySize;
-    for (const SizeCandidate &size : recordSizeCandidates(reader))
-        packingsBySize.push_back(plausiblePackings(reader, size.recordSize));
+    if (sizes.empty()) {
+        for (const SizeCandidate &size : recordSizeCandidates(reader))
+            packingsBySize.push_back(plausiblePackings(reader, size.recordSize));
+    }
+    for (qsizetype size : sizes)
+        packingsBySize.push_back(plausiblePackings(reader, size));
     std::vector<ProbeGuess> guesses = reference ? guessesByReference(reader, *reference, packingsBySize)
                                                 : guessesBySmoothness(packingsBySize, result.fileSize);
     if (guesses.empty())

@@ -2,6 +2,7 @@
 
 #include "probe/alignment.h"
 #include "probe/bytesource.h"
+#include "probe/packings.h"
 #include "probe/recordsizes.h"
 #include "probe/references.h"
 #include "encodings.h"
@@ -25,6 +26,12 @@ constexpr size_t kMaxSections = 8;
 // Erased flash and padding between sections: a run of one byte at least
 // this long is no glyph.
 constexpr qint64 kFillerRun = 32;
+// A run probed at its own size whose best reading recognises this many
+// characters is probed again at every size its content points to.
+constexpr int kWorthMoreWork = 3;
+// Runs not read as fonts before any is, after which the file is taken for
+// no pack of fonts.
+constexpr int kUnreadRunsBeforeAny = 2;
 // Less content than this between filler says nothing of a record size.
 constexpr qint64 kLeastContent = 512;
 
@@ -299,14 +306,39 @@ std::pair<qint64, qint64> contentOf(const ProbeInput &input, const Run &run, qin
     return {from, to};
 }
 
-std::optional<Section> sectionOf(const ProbeInput &input, ReferenceGlyphs &reference, qint64 from, qint64 to)
+// Whether records of a run's size (or its double: two alike halves of a
+// band scan) look like strokes anywhere in its content: the tables of a
+// program repeat at their rows' size too, but draw nothing.
+bool looksDrawn(const ProbeInput &input, qint64 from, qint64 to, qsizetype recordSize)
 {
     const std::unique_ptr<ProbeInput> part = rangeInput(input, from, to - from);
-    const ProbeResult result = probeOneFont(*part, &reference);
+    const RecordReader reader(*part);
+    return !plausiblePackings(reader, recordSize).empty() || !plausiblePackings(reader, 2 * recordSize).empty();
+}
+
+std::optional<Section> sectionOf(const ProbeInput &input, ReferenceGlyphs &reference, qint64 from, qint64 to,
+                                 const std::vector<qsizetype> &sizes = {})
+{
+    const std::unique_ptr<ProbeInput> part = rangeInput(input, from, to - from);
+    const ProbeResult result = probeOneFont(*part, &reference, sizes);
     if (result.guesses.empty() || !result.guesses.front().byReference)
         return std::nullopt;
     const ProbeGuess &best = result.guesses.front();
     return Section{best, originOf(best, from), from + best.headerBytes, to, to};
+}
+
+// A run's section, looked for first at the record size its windows point
+// to and its double (two alike halves of a band scan) only: a run that is
+// no font (the tables of a program repeat like records too) costs two
+// sizes' work, not five; one that recognises a few characters there is
+// probed again at every size its content points to.
+std::optional<Section> sectionOfRun(const ProbeInput &input, ReferenceGlyphs &reference, const Run &run, qint64 from,
+                                    qint64 to)
+{
+    std::optional<Section> section = sectionOf(input, reference, from, to, {run.recordSize, 2 * run.recordSize});
+    if (section && section->guess.confidence < kConfidentAt && section->guess.recognised >= kWorthMoreWork)
+        section = sectionOf(input, reference, from, to);
+    return section;
 }
 
 // The sections the runs of windows point to, each read from its run's
@@ -316,15 +348,24 @@ std::optional<Section> sectionOf(const ProbeInput &input, ReferenceGlyphs &refer
 std::vector<Section> sectionsOfRuns(const ProbeInput &input, ReferenceGlyphs &reference, const std::vector<Run> &runs)
 {
     std::vector<Section> sections;
+    int unread = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
+        // A file whose first runs are no fonts is none: each probe costs
+        // what the whole file's did.
+        if (sections.empty() && unread >= kUnreadRunsBeforeAny)
+            break;
         const Run &run = runs[i];
         // A run reaches to the next one: its windows are spread, its font
         // goes on between them.
         const qint64 reach = i + 1 < runs.size() ? runs[i + 1].from : input.size();
         const auto [from, to] = contentOf(input, run, reach);
-        std::optional<Section> section = to - from >= kLeastContent ? sectionOf(input, reference, from, to) : std::nullopt;
-        if (!section || section->guess.confidence < kConfidentAt)
+        std::optional<Section> section = to - from >= kLeastContent && looksDrawn(input, from, to, run.recordSize)
+            ? sectionOfRun(input, reference, run, from, to)
+            : std::nullopt;
+            if (!section || section->guess.confidence < kConfidentAt) {
+            ++unread;
             continue;
+        }
         section->earliestNext = to < reach ? to : qMax(section->start, run.to - kWindow);
         if (!sections.empty() && sameFont(sections.back(), *section)) {
             sections.back().end = section->end;

@@ -16,8 +16,9 @@
 // between two runs is placed where the later font's reading puts a code
 // files start at (its first code, the space, B0A1 ...), past any filler.
 
-// The whole file probed as one font (the steps mapped in probe.h).
-ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference);
+// The whole file probed as one font (the steps mapped in probe.h), at the
+// record sizes given, or (none given) at those its content points to.
+ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference, const std::vector<qsizetype> &sizes = {});
 
 // Whether the first records of a reading hold ink on codes the order has
 // no character for: the glyphs of another font before this one (a reading
