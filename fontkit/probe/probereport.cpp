@@ -216,7 +216,10 @@ QString sectionText(const ProbeGuess &section, const QString &path)
     const ProbeAdvice advice = adviseFor(section, path);
     if (!advice.convertCommand.isEmpty())
         text += QStringLiteral("  ") + advice.convertCommand + QLatin1Char('\n');
-    return text + QStringLiteral("  ") + advice.viewerCommand + QLatin1Char('\n');
+    text += QStringLiteral("  ") + advice.viewerCommand + QLatin1Char('\n');
+    if (!advice.locateRule.isEmpty())
+        text += QCoreApplication::translate("quorvane-font", "  in 定位 mode the record to type is %1\n").arg(advice.locateRule);
+    return text;
 }
 
 QString sectionsText(const ProbeResult &result, const QString &path)
