@@ -36,6 +36,7 @@ QList<BenchLine> benchLines()
         {QStringLiteral("BDF of all 8,178 GB2312 16 × 16 records"), QStringLiteral("ms"), 2.0, measureGb2312Bdf},
         {QStringLiteral("FONTX2 of all of JIS X 0208 (11,280 Shift-JIS records) 16 × 16"), QStringLiteral("ms"), 2.0,
          measureShiftJisFontx},
+        {QStringLiteral("LVGL binary font of all 8,178 GB2312 16 × 16 records"), QStringLiteral("ms"), 2.0, measureGb2312LvglBin},
         {QStringLiteral("diff of two 8 MB fonts (32 × 32 UNICODE, one record in 64 changed)"), QStringLiteral("ms"), 2.0,
          measureDiff},
         {QStringLiteral("patch 64 records of an 8 MB font (32 × 32 UNICODE) into a new file"), QStringLiteral("ms"), 2.0,

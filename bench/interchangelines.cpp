@@ -104,3 +104,8 @@ Measurement measureShiftJisFontx(const BenchContext &context)
 {
     return measureFormatOfSample(context, QStringLiteral("SJIS"), QStringLiteral("sjis-16x16.fnt"), u"fontx");
 }
+
+Measurement measureGb2312LvglBin(const BenchContext &context)
+{
+    return measureFormatOfSample(context, QStringLiteral("GB2312"), QStringLiteral("gb2312-16x16-lvgl.bin"), u"lvgl-bin");
+}

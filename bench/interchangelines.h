@@ -19,4 +19,9 @@ Measurement measureGb2312Bdf(const BenchContext &context);
 // FONTX2's bytes; in milliseconds.
 Measurement measureShiftJisFontx(const BenchContext &context);
 
+// runConvert() of all of a GB2312 16 x 16 font built from Unifont into
+// LVGL's binary font, against reading the font whole and writing the
+// file's bytes; in milliseconds.
+Measurement measureGb2312LvglBin(const BenchContext &context);
+
 #endif

@@ -84,8 +84,10 @@ bool ReplacingFile::write(const char *bytes, qint64 count, QString *reason)
 bool ReplacingFile::commit(QString *reason)
 {
     // On the disk before the rename: after a crash the name holds either
-    // the old file or the whole new one.
-    const bool written = ::fsync(m_fd) == 0 || errno == EINVAL;
+    // the old file or the whole new one. The data and what reading it back
+    // needs (its size) are what must be there; fdatasync() writes those
+    // and leaves the times, which fsync() would add, as QSaveFile does.
+    const bool written = ::fdatasync(m_fd) == 0 || errno == EINVAL;
     const int error = errno;
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;

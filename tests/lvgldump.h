@@ -88,4 +88,62 @@ inline LvglDump dumpLvglFont(const QString &cFile, const QString &fontName, int 
     return parseLvglDump(run.readAllStandardOutput());
 }
 
+// An LVGL font that reads its glyphs from a raw font file (lvgl-external),
+// compiled the same way into tests/lvgl/lvglexternal.c and run over
+// `rawFile` held in memory, drawing `codePoints` as LVGL `version` would;
+// with `readFunction`, the font's read function is that file's, not the
+// program's.
+struct LvglDrawn
+{
+    QString trouble;  // why there is none: the compiler's or the program's words
+    int lineHeight = 0;
+    int baseLine = 0;
+    // By code point: "none", "unread", or "adv A box W H ofs X Y" and a
+    // line of '#' and '.' a row.
+    QMap<uint, QString> glyphs;
+};
+
+inline LvglDrawn drawWithLvglExternal(const QString &cFile, const QString &fontName, int version, const QDir &scratch,
+                                      const QString &rawFile, const QList<uint> &codePoints,
+                                      const QStringList &readFunction = {})
+{
+    const QString program = scratch.filePath(QStringLiteral("lvglexternal-%1").arg(version));
+    QStringList sources{"-std=c11", "-Wall", "-Wextra", "-Werror", QStringLiteral("-DLVGL_VERSION_MAJOR=%1").arg(version),
+                        "-DLV_LVGL_H_INCLUDE_SIMPLE", "-DFONT_NAME=" + fontName, "-I" QUORVANE_LVGL_TEST_DIR,
+                        "-o", program, QStringLiteral(QUORVANE_LVGL_TEST_DIR "/lvglexternal.c"), cFile};
+    if (!readFunction.isEmpty())
+        sources << "-DREAD_ELSEWHERE" << readFunction;
+    QProcess cc;
+    cc.setProcessChannelMode(QProcess::MergedChannels);
+    cc.start(QStringLiteral("cc"), sources);
+    LvglDrawn drawn;
+    if (!cc.waitForFinished(120000) || cc.exitCode() != 0) {
+        drawn.trouble = QStringLiteral("cc: ") + QString::fromLocal8Bit(cc.readAll());
+        return drawn;
+    }
+    QStringList arguments{rawFile};
+    for (uint codePoint : codePoints)
+        arguments << QString::number(codePoint, 16);
+    QProcess run;
+    run.start(program, arguments);
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        drawn.trouble = QStringLiteral("the program failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
+        return drawn;
+    }
+    uint current = 0;
+    for (const QByteArray &line : run.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (line.startsWith("line_height") && words.size() == 4) {
+            drawn.lineHeight = words.at(1).toInt();
+            drawn.baseLine = words.at(3).toInt();
+        } else if (line.startsWith("U+")) {
+            current = words.at(0).mid(2).toUInt(nullptr, 16);
+            drawn.glyphs[current] = QString::fromLatin1(line.mid(line.indexOf(' ') + 1));
+        } else if (!line.isEmpty()) {
+            drawn.glyphs[current] += QLatin1Char('\n') + QString::fromLatin1(line);
+        }
+    }
+    return drawn;
+}
+
 #endif

@@ -3,7 +3,8 @@
 // bdftopcf and FreeType for BDF, kbd's psfstriptable and psfgettable for
 // PSF, a reader made from the format's public description for FONTX2
 // (which no program here reads), the C compiler and LVGL's font structures
-// for LVGL. One row a format: a new format adds its row, and a format without
+// for LVGL, a reader that takes LVGL's binary font as LVGL's loader does
+// for that. One row a format: a new format adds its row, and a format without
 // one fails everyFormatHasARow.
 
 #include "commands/build.h"
@@ -11,6 +12,7 @@
 #include "encodings.h"
 #include "fontfixtures.h"
 #include "fontxreader.h"
+#include "lvglbinreader.h"
 #include "lvgldump.h"
 #include "formats/exportfont.h"
 #include "formats/outputformat.h"
@@ -156,14 +158,11 @@ ReadBack readWithFontxReader(const QString &file, const QDir &)
     return {records, {}, {}};
 }
 
-// LVGL's C font compiled against LVGL 8's font structures and walked
-// through its character maps: each record's character's glyph, placed in
-// the cell by its offsets, blank where the font has none.
-ReadBack readWithLvglDump(const QString &file, const QDir &scratch)
+// The records of the fixture's GB2312 codes from an LVGL font's glyphs:
+// each record's character's glyph placed in the cell by its offsets,
+// blank where the font has none.
+QByteArray recordsOfLvglGlyphs(const LvglDump &dump)
 {
-    const LvglDump dump = dumpLvglFont(file, QStringLiteral("font"), 8, scratch);
-    if (!dump.trouble.isEmpty())
-        return {{}, {}, dump.trouble};
     CodeConverter gb2312("GB2312");
     const QList<quint16> codes = CodeOrder::ofEncoding(*findEncoding(u"GB2312")).codes().mid(0, kRecords);
     QByteArray records;
@@ -171,6 +170,67 @@ ReadBack readWithLvglDump(const QString &file, const QDir &scratch)
         const std::optional<char32_t> character = gb2312.toCodePoint(code >> 8, code & 0xFF);
         const GlyphBitmap cell = character ? dump.cell(*character, 16, dump.lineHeight - dump.baseLine) : GlyphBitmap(16, 16);
         records += packGlyph(cell, exportLayout(16, 16));
+    }
+    return records;
+}
+
+// LVGL's C font compiled against LVGL 8's font structures and walked
+// through its character maps.
+ReadBack readWithLvglDump(const QString &file, const QDir &scratch)
+{
+    const LvglDump dump = dumpLvglFont(file, QStringLiteral("font"), 8, scratch);
+    if (!dump.trouble.isEmpty())
+        return {{}, {}, dump.trouble};
+    return {recordsOfLvglGlyphs(dump), {}, {}};
+}
+
+// LVGL's binary font read as LVGL's loader reads it, each character looked
+// up as LVGL looks it up.
+ReadBack readAsLvglLoadsIt(const QString &file, const QDir &)
+{
+    const LvglBinRead font = readLvglBin(readFile(file), CountRule::AsLvglReadsIt);
+    if (!font.trouble.isEmpty())
+        return {{}, {}, font.trouble};
+    QList<uint> codePoints, misread;
+    for (const LvglBinRead::Map &map : font.maps) {
+        for (int k = 0; k < map.rangeLength; ++k)
+            codePoints << map.rangeStart + uint(k);
+    }
+    const LvglDump dump = font.dump(codePoints, &misread);
+    if (!misread.isEmpty())
+        return {{}, {}, QStringLiteral("LVGL misreads U+%1").arg(misread.first(), 4, 16, QLatin1Char('0'))};
+    return {recordsOfLvglGlyphs(dump), {}, {}};
+}
+
+// The fixture font, which an lvgl-external font reads as it is.
+QString g_fixtureFile;
+
+// An LVGL font that reads its glyphs from the raw file, compiled against
+// LVGL 9's font structures and asked for each record's character: the
+// glyph it draws, in the fixture's layout (the one it reads), blank where
+// it finds none.
+ReadBack readWithLvglExternal(const QString &file, const QDir &scratch)
+{
+    CodeConverter gb2312("GB2312");
+    const QList<quint16> codes = CodeOrder::ofEncoding(*findEncoding(u"GB2312")).codes().mid(0, kRecords);
+    const QList<std::optional<char32_t>> characters = gb2312.toCodePoints(codes);
+    QList<uint> codePoints;
+    for (const std::optional<char32_t> &character : characters) {
+        if (character)
+            codePoints << uint(*character);
+    }
+    const LvglDrawn drawn = drawWithLvglExternal(file, QStringLiteral("font"), 9, scratch, g_fixtureFile, codePoints);
+    if (!drawn.trouble.isEmpty())
+        return {{}, {}, drawn.trouble};
+    QByteArray records;
+    for (const std::optional<char32_t> &character : characters) {
+        const QStringList lines = character ? drawn.glyphs.value(uint(*character)).split(QLatin1Char('\n')) : QStringList();
+        GlyphBitmap cell(16, 16);
+        for (int y = 0; y + 1 < lines.size() && y < 16; ++y) {
+            for (int x = 0; x < 16 && x < lines.at(y + 1).size(); ++x)
+                cell.setDot(x, y, lines.at(y + 1).at(x) == QLatin1Char('#'));
+        }
+        records += packGlyph(cell, kLayout);
     }
     return {records, {}, {}};
 }
@@ -196,6 +256,8 @@ QList<RoundTrip> roundTrips()
         {"psf, by psfstriptable and psfgettable", "psf", {}, readWithPsfTools},
         {"fontx, by a reader of its own", "fontx", {}, readWithFontxReader, u"SJIS"},
         {"lvgl, by cc", "lvgl", {}, readWithLvglDump},
+        {"lvgl-bin, as LVGL's loader reads it", "lvgl-bin", {}, readAsLvglLoadsIt},
+        {"lvgl-external, by cc", "lvgl-external", {}, readWithLvglExternal},
     };
 }
 
@@ -277,7 +339,8 @@ void TestFormats::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_font = fixtureFont();
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("fixture.bin")), m_font));
+    g_fixtureFile = m_dir.filePath(QStringLiteral("fixture.bin"));
+    QVERIFY(writeFile(g_fixtureFile, m_font));
 }
 
 void TestFormats::roundTrip_data()
@@ -360,7 +423,7 @@ void TestFormats::controlCharactersHaveNoCodePoint()
     const CodeOrder order = CodeOrder::ofEncoding(*findEncoding(u"UNICODE"));
     CodeConverter converter(charsetFor(*findEncoding(u"UNICODE")));
     const FontDescription font{layout, order, converter, QStringLiteral("Latin-1"), m_dir.filePath("latin1"),
-                               256, nullptr, QStringLiteral("Fixture"), 14, {}, {}};
+                               256, nullptr, QStringLiteral("Fixture"), 14, {}, {}, {}};
     const QString file = m_dir.filePath(QStringLiteral("latin1.") + QLatin1StringView(row->extension));
     QVERIFY(writeFile(file, writeInked(*row, font)));
     const std::optional<QList<uint>> listed = lister(file);

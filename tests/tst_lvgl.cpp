@@ -13,6 +13,8 @@
 #include "testfiles.h"
 
 #include <QFile>
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +65,8 @@ private slots:
     void glyphsAreLvFontConvs();
     void mapsAreLaidOutAsLvFontConvDoes();
     void format0MapsStayWithinTheirCount();
+    void glyphsAreCroppedInAnyCell_data();
+    void glyphsAreCroppedInAnyCell();
 
 private:
     QTemporaryDir m_dir;
@@ -170,6 +174,53 @@ void TestLvgl::format0MapsStayWithinTheirCount()
     }
     QCOMPARE(glyphs, codes.size());
     QVERIFY(std::any_of(maps.begin(), maps.end(), [](const LvglCmap &map) { return map.type == LvglCmapType::Format0Full; }));
+}
+
+void TestLvgl::glyphsAreCroppedInAnyCell_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<QPoint>>("dots");
+    const auto corners = [](int w, int h) { return QList<QPoint>{{qMin(1, w - 1), 2}, {w - 1, h - 3}, {w / 2, h / 2}}; };
+    for (const auto &[w, h] : {std::pair{1, 8}, {7, 9}, {8, 8}, {13, 16}, {16, 16}, {24, 24}, {63, 20}, {64, 64}, {65, 30}, {200, 12}})
+        QTest::addRow("%dx%d", w, h) << w << h << corners(w, h);
+    QTest::newRow("one dot at the far edge") << 64 << 16 << QList<QPoint>{{63, 15}};
+    QTest::newRow("blank") << 16 << 16 << QList<QPoint>{};
+}
+
+// Each glyph is its dots' box, its dots row after row, bit after bit; the
+// bits of a record's last byte that stand for no dot are not ink.
+void TestLvgl::glyphsAreCroppedInAnyCell()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QList<QPoint>, dots);
+    const int rowBytes = (width + 7) / 8;
+    QByteArray rows(rowBytes * height, '\0');
+    for (int y = 0; y < height; ++y)
+        rows[y * rowBytes + rowBytes - 1] = char(width % 8 ? 0xFF >> (width % 8) : 0);  // spare bits set
+    QRect box;
+    for (const QPoint &dot : dots) {
+        rows[dot.y() * rowBytes + dot.x() / 8] = char(rows.at(dot.y() * rowBytes + dot.x() / 8) | (0x80 >> (dot.x() % 8)));
+        box |= QRect(dot, QSize(1, 1));
+    }
+    const int ascent = height - 2;
+    const LvglGlyph glyph = lvglGlyph(0x41, rows.constData(), width, height, ascent);
+    QCOMPARE(glyph.advance, width);
+    QCOMPARE(glyph.boxWidth, box.width());
+    QCOMPARE(glyph.boxHeight, box.height());
+    if (dots.isEmpty()) {
+        QVERIFY(glyph.bits.isEmpty());
+        return;
+    }
+    QCOMPARE(glyph.offsetX, box.left());
+    QCOMPARE(glyph.offsetY, ascent - box.bottom() - 1);
+    QByteArray expected((box.width() * box.height() + 7) / 8, '\0');
+    for (const QPoint &dot : dots) {
+        const int bit = (dot.y() - box.top()) * box.width() + dot.x() - box.left();
+        expected[bit / 8] = char(expected.at(bit / 8) | (0x80 >> (bit % 8)));
+    }
+    QCOMPARE(glyph.bits.toHex(), expected.toHex());
 }
 
 QTEST_GUILESS_MAIN(TestLvgl)

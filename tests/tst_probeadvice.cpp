@@ -5,14 +5,18 @@
 // single-byte fonts, files that start past the table's first code (in
 // UNICODE at U+4E00, which the advice writes as U+4E00), a header, a zone
 // left out, files whose names start with a dash, and each font of a file
-// of several.
+// of several. The commands that probe prints to open a FONTX2 font run as
+// printed, whatever the file's name.
 
 #include "commandline.h"
+#include "commands/fontxprobe.h"
 #include "encodings.h"
+#include "fontxreader.h"
 #include "glyphposition.h"
 #include "picturecheck.h"
 #include "probe/probe.h"
 #include "probecorpus.h"
+#include "sources/fontxfont.h"
 #include "spinedit.h"
 #include "testfiles.h"
 #include "tform1.h"
@@ -135,6 +139,8 @@ private slots:
     void theViewerOpensAtTheNamedGlyph();
     void eachSectionOpensAtItsNamedGlyph_data();
     void eachSectionOpensAtItsNamedGlyph();
+    void fontxOpeningCommandsRun_data();
+    void fontxOpeningCommandsRun();
 };
 
 void TestProbeAdvice::initTestCase()
@@ -269,6 +275,46 @@ void TestProbeAdvice::eachSectionOpensAtItsNamedGlyph()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+void TestProbeAdvice::fontxOpeningCommandsRun_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("font");
+    // Two glyphs under 889F-88A0 (亜 唖), or 256 by byte.
+    const QByteArray doubleByte = makeTestFontx(16, 16, {{0x889F, 0x88A0}}, QByteArray(64, '\x18'));
+    const QByteArray singleByte = makeTestFontx(8, 16, {}, QByteArray(256 * 16, '\x18'));
+    QTest::newRow("a plain name") << "kanji.fnt" << doubleByte;
+    QTest::newRow("a dash and a space") << "-x y.fnt" << doubleByte;
+    QTest::newRow("a quote, single-byte") << "it's.fnt" << singleByte;
+}
+
+// Each command line of the report, run by the shell in the font's folder,
+// reads the font and writes what it says it writes.
+void TestProbeAdvice::fontxOpeningCommandsRun()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, font);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(fileName), font));
+    const std::optional<FontxHeader> header = readFontxHeader(dir.filePath(fileName));
+    QVERIFY(header);
+
+    const QString report = fontxProbeText(*header, fileName);
+    QStringList commands;
+    for (const QString &line : report.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("  quorvane-font ")))
+            commands << line.trimmed();
+    }
+    QCOMPARE(commands.size(), 3);
+    for (const QString &command : std::as_const(commands)) {
+        std::unique_ptr<QProcess> run(shellIn(dir.path(), command));
+        QVERIFY2(run->exitCode() == 0, qPrintable(command + QLatin1Char('\n') + run->readAllStandardError()));
+    }
+    const QString base = QFileInfo(fileName).completeBaseName();
+    QVERIFY2(QFileInfo(dir.filePath(base + QStringLiteral(".png"))).size() > 0, qPrintable(report));
+    QVERIFY2(QFileInfo(dir.filePath(base + QStringLiteral(".bin"))).size() > 0, qPrintable(report));
 }
 
 QTEST_MAIN(TestProbeAdvice)

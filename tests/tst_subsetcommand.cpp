@@ -268,7 +268,7 @@ void TestSubsetCommand::refusesBadInput_data()
         << QStringList{"convert", "-i", "@/gb.bin", "-e", "record", "--chars", "啊", "-o", "@/out.bin"}
         << 1 << "--chars and --chars-from need an --encoding: a subset is found by codes";
     QTest::newRow("unknown format") << convert + QStringList{"--format", "pcf"} << 2
-                                    << "unknown format \"pcf\" (expected binary, c, bdf, psf, fontx or lvgl)";
+                                    << "unknown format \"pcf\" (expected binary, c, bdf, psf, fontx, lvgl, lvgl-bin or lvgl-external)";
     QTest::newRow("--bdf-native alone") << convert + QStringList{"--bdf-native"} << 2
                                         << "--bdf-native needs --format bdf";
     QTest::newRow("--strict alone") << convert + QStringList{"--strict"} << 2

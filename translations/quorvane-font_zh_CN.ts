@@ -1396,5 +1396,49 @@ Commands:
 </numerusform>
         </translation>
     </message>
+    <message>
+        <source>LVGL binary: the glyph of %1 (%2x%3 dots at %4,%5) does not fit LVGL&apos;s glyph descriptions (boxes of at most %6 dots each way, at most %7 dots from the baseline and the cell&apos;s left edge); use --format lvgl and LV_FONT_FMT_TXT_LARGE</source>
+        <translation>LVGL 二进制：%1 的字形（%2x%3 点，位于 %4,%5）超出 LVGL 字形描述所能容纳的范围（每边至多 %6 点，离基线和字格左边至多 %7 点）；请用 --format lvgl 并开启 LV_FONT_FMT_TXT_LARGE</translation>
+    </message>
+    <message>
+        <source>LVGL binary: the glyphs take %1 bytes, more than the %2 LVGL&apos;s glyph descriptions reach; use --format lvgl and LV_FONT_FMT_TXT_LARGE, or a subset</source>
+        <translation>LVGL 二进制：字形共占 %1 字节，超过 LVGL 字形描述所能索引的 %2 字节；请用 --format lvgl 并开启 LV_FONT_FMT_TXT_LARGE，或只取一个子集</translation>
+    </message>
+    <message>
+        <source>LVGL binary font, %1 glyphs in %2 character map(s)</source>
+        <translation>LVGL 二进制字体，%1 个字形，%2 个字符映射表</translation>
+    </message>
+    <message>
+        <source>LVGL binary fonts take cells of at most %1 dots wide, not %2x%3</source>
+        <translation>LVGL 二进制字体的字格宽至多 %1 点，而不是 %2x%3</translation>
+    </message>
+    <message>
+        <source>--format %1 reads the records of %2 as they are, %3: convert the file to %4 first (without --format), then make the C file from that</source>
+        <translation>--format %1 按原样读取 %2 的记录（%3）：请先把该文件转换为 %4（不加 --format），再由转换结果生成 C 文件</translation>
+    </message>
+    <message>
+        <source>--format %1 reads records from a raw font, and %2 is a FONTX2 font: convert it to a raw font first (without --format)</source>
+        <translation>--format %1 从点阵字库文件读取记录，而 %2 是 FONTX2 字库：请先把它转换为点阵字库文件（不加 --format）</translation>
+    </message>
+    <message>
+        <source>LVGL font %1 reading %2, %3 glyphs in %4 run(s) of code points</source>
+        <translation>LVGL 字体 %1，读取 %2，%3 个字形，分为 %4 段连续码位</translation>
+    </message>
+    <message>
+        <source>lvgl-external: record %1 of %2 starts past 4 GiB, further than the read function&apos;s 32-bit offsets reach</source>
+        <translation>lvgl-external：%2 的第 %1 条记录起始于 4 GiB 之后，超出读取函数 32 位偏移量所能达到的范围</translation>
+    </message>
+    <message>
+        <source>a C file defining an LVGL 8 or 9 font (lv_font_t) that holds no glyph but reads each from the raw font file on the device, through a function the firmware defines (NAME_read); convert&apos;s input is that file, build writes it beside the C file (.bin)</source>
+        <translation>定义 LVGL 8 或 9 字体（lv_font_t）的 C 文件，本身不含字形，而是通过固件定义的函数（NAME_read）从设备上的点阵字库文件逐个读取；convert 的输入文件即是该文件，build 则把它写在 C 文件旁边（.bin）</translation>
+    </message>
+    <message>
+        <source>LVGL&apos;s binary font file, loaded at run time by lv_binfont_create (LVGL 9) or lv_font_load (LVGL 8), 1 bit a dot, each character&apos;s glyph cropped to its ink</source>
+        <translation>LVGL 的二进制字体文件，运行时由 lv_binfont_create（LVGL 9）或 lv_font_load（LVGL 8）载入，每点 1 位，每个字符的字形裁到有墨的范围</translation>
+    </message>
+    <message>
+        <source>LVGL: the characters take %1 character maps, more than the %2 LVGL counts; leave some out</source>
+        <translation>LVGL：这些字符需要 %1 个字符映射表，超过 LVGL 能计数的 %2 个；请去掉一些字符</translation>
+    </message>
 </context>
 </TS>

@@ -75,8 +75,17 @@ QJsonObject sourceObject(const BuildOptions &options, const NamedSource &source)
     };
 }
 
+QJsonObject fileObject(const OutputFile &file)
+{
+    return QJsonObject{
+        {QStringLiteral("file"), QFileInfo(file.path()).fileName()},
+        {QStringLiteral("size"), file.size()},
+        {QStringLiteral("sha256"), QString::fromLatin1(file.sha256())},
+    };
+}
+
 QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report,
-                          const Sources &sources, const QByteArray &charset, const OutputFile &output)
+                          const Sources &sources, const QByteArray &charset, const FontOutput &output)
 {
     QJsonObject layout{
         {QStringLiteral("width"), options.layout.width},
@@ -97,12 +106,11 @@ QJsonObject buildManifest(const BuildOptions &options, const BuildReport &report
         {QStringLiteral("layout"), layout},
         {QStringLiteral("format"), QString::fromLatin1(options.format->name)},
         {QStringLiteral("records"), report.records},
-        {QStringLiteral("output"), QJsonObject{
-            {QStringLiteral("file"), QFileInfo(options.outputPath).fileName()},
-            {QStringLiteral("size"), output.size()},
-            {QStringLiteral("sha256"), QString::fromLatin1(output.sha256())},
-        }},
+        {QStringLiteral("output"), fileObject(output.font())},
     };
+    // A font read from a raw file on the device: that file, written beside.
+    if (options.format->readsRawFont)
+        manifest.insert(QStringLiteral("rawFont"), fileObject(output.rawFont()));
     // Several sources: each of them, first asked first; "source" stays the first's.
     if (sources.named.size() > 1) {
         QJsonArray all;
@@ -185,7 +193,7 @@ BuildReport runBuild(const BuildOptions &options)
     for (const SourceArgument &given : givenSources)
         inputs << given.path;
     const bool isSubset = options.subset.isSet();
-    FontOutput output({options.outputPath, inputs, options.format, isSubset, options.manifest});
+    FontOutput output({options.outputPath, inputs, options.format, isSubset, options.manifest, options.format->readsRawFont});
     output.open();
     const QString encodingName = options.encoding->displayName();
     QList<quint16> codes = CodeOrder::ofEncoding(*options.encoding).codes();
@@ -203,7 +211,8 @@ BuildReport runBuild(const BuildOptions &options)
                                             layoutDescription(options.layout)),
         options.outputPath,
         qint32(codes.size()), isSubset ? &codes : nullptr, report.sourceName,
-        baselineOf(sources, options.layout.height), options.formatValues, {}};
+        baselineOf(sources, options.layout.height), options.formatValues, {},
+        options.format->readsRawFont ? RawFontFile{rawFontPathBeside(options.outputPath), 0, {}} : RawFontFile{}};
     RenderedFont font;
     const WrittenFont written = output.write(description, encodingName, [&](const RecordSink &sink) {
         font = renderFont(codes, options.layout, converter, sources.glyphs(), sink);
@@ -220,6 +229,6 @@ BuildReport runBuild(const BuildOptions &options)
         report.fromEach.append({source.given.path, QFileInfo(source.given.path).fileName(),
                                 sources.chain ? sources.chain->given().at(qsizetype(i)) : 0, source.skippedLines});
     }
-    output.commit(codes, options.manifest ? buildManifest(options, report, sources, charset, output.font()) : QJsonObject());
+    output.commit(codes, options.manifest ? buildManifest(options, report, sources, charset, output) : QJsonObject());
     return report;
 }

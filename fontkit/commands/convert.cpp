@@ -133,6 +133,21 @@ void refuseRecordsPastAddressable(const RawFont &input, const ConvertOptions &op
                         .arg(std::numeric_limits<qint32>::max()));
 }
 
+// A format that has the device read the records from the input file (lvgl-external)
+// reads them there as they are: in the input's layout, in a raw file.
+void checkReadAsIs(const ConvertOptions &options)
+{
+    if (options.to != options.from)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "--format %1 reads the records of %2 as they are, %3: "
+                                                    "convert the file to %4 first (without --format), then make the C file from that")
+                            .arg(QLatin1StringView(options.format->name), options.inputPath, layoutDescription(options.from),
+                                 layoutDescription(options.to)));
+    if (readFontxHeader(options.inputPath))
+        throw ToolError(QCoreApplication::translate("quorvane-font", "--format %1 reads records from a raw font, and %2 is a FONTX2 font: "
+                                                    "convert it to a raw font first (without --format)")
+                            .arg(QLatin1StringView(options.format->name), options.inputPath));
+}
+
 } // namespace
 
 Conversion::Conversion(const RawFont &input, const ConvertOptions &options, const QList<quint16> *subsetCodes)
@@ -173,14 +188,31 @@ bool Conversion::isPlaced(qint32 record) const
     return std::binary_search(m_placed.begin(), m_placed.end(), record);
 }
 
+// Each output record in turn; by position, a run of them at a time where
+// the input holds them as they are.
+void Conversion::handOnRecords(RecordMaker &maker, const ConvertedRecordSink &sink) const
+{
+    const int width = m_options.to.width;
+    const qsizetype size = m_options.to.recordSize();
+    for (qint32 target = 0; target < m_records;) {
+        const QByteArrayView run = m_byPosition ? maker.records(target, m_records - target) : QByteArrayView();
+        for (qsizetype at = 0; at < run.size(); at += size)
+            sink(target++, run.sliced(at, size), width);
+        if (run.isEmpty()) {
+            sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}), width);
+            ++target;
+        }
+    }
+}
+
 ConvertedFont Conversion::run(const ConvertedRecordSink &sink) const
 {
     ConvertedFont font;
     font.records = m_records;
-    RawFontSource source(m_input, [this](const WantedGlyph &wanted) { return sourceOf(wanted.record); });
+    RawFontSource source = m_byPosition ? RawFontSource(m_input, m_offset, m_first - m_offset)
+                                        : RawFontSource(m_input, [this](const WantedGlyph &wanted) { return sourceOf(wanted.record); });
     RecordMaker maker(source, m_options.to);
-    for (qint32 target = 0; target < font.records; ++target)
-        sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}), m_options.to.width);
+    handOnRecords(maker, sink);
     font.placed = maker.counts().drawn;
     font.clipped = maker.counts().clipped;
     // A subset leaves out most of the font by design: what it drops are
@@ -213,6 +245,8 @@ ConvertedFont runConvert(const ConvertOptions &options)
     FontOutput output({options.outputPath, QStringList{options.inputPath} + options.subset.inputFiles(),
                        options.format, isSubset, false});
     output.open();
+    if (options.format->readsRawFont)
+        checkReadAsIs(options);
     const RawFont input = readRawOrFontx(options.inputPath, options.from, options.fromOrder, options.first, options.skipBytes);
     const QByteArray charset = options.toOrder.encoding() ? charsetFor(*options.toOrder.encoding(), options.toCharset)
                                                           : QByteArray();
@@ -232,7 +266,11 @@ ConvertedFont runConvert(const ConvertOptions &options)
         QStringLiteral("%1, %2 %3").arg(layoutDescription(options.to), options.toOrder.name(), orderWord(isSubset)),
         options.outputPath, conversion.records(),
         isSubset ? &codes : nullptr, QFileInfo(options.inputPath).completeBaseName(),
-        defaultAscent(options.to.height), options.formatValues, charset.isEmpty() ? options.toCharset : QByteArray()};
+        defaultAscent(options.to.height), options.formatValues, charset.isEmpty() ? options.toCharset : QByteArray(),
+        RawFontFile{options.inputPath, options.skipBytes, [&](qint32 record) -> qint64 {
+            const qint32 source = conversion.sourceOf(record);
+            return source < input.recordCount() ? source : -1;
+        }}};
     ConvertedFont font;
     const WrittenFont written = output.write(description, options.toOrder.name(),
                                              [&](const RecordSink &sink) { font = conversion.run(sink); });

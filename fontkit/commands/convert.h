@@ -66,6 +66,8 @@ struct ConvertedFont
 // comes from is worked out first (so that a writer knows the count before
 // the records), then each output record in turn goes to a sink.
 using ConvertedRecordSink = RecordSink;
+class RecordMaker;
+
 class Conversion
 {
 public:
@@ -79,8 +81,11 @@ public:
     // The records to `sink`, and the counts.
     ConvertedFont run(const ConvertedRecordSink &sink) const;
 
+    // The input record placed at output record `target`; -1: none, blank.
+    qint32 sourceOf(qint32 target) const;
+
 private:
-    qint32 sourceOf(qint32 target) const;  // the input record placed there; -1: blank
+    void handOnRecords(RecordMaker &maker, const ConvertedRecordSink &sink) const;
     bool isPlaced(qint32 record) const;
 
     const RawFont &m_input;

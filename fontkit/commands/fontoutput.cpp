@@ -4,14 +4,25 @@
 #include "formats/manifest.h"
 #include "formats/subsetindex.h"
 
+#include <QFileInfo>
+
 #include <memory>
+
+QString rawFontPathBeside(const QString &outputPath)
+{
+    const QFileInfo output(outputPath);
+    const QString suffix = output.suffix();
+    const QString stem = suffix.isEmpty() || suffix == QLatin1String("bin") ? outputPath : outputPath.chopped(suffix.size() + 1);
+    return stem + QStringLiteral(".bin");
+}
 
 FontOutput::FontOutput(const FontOutputOptions &options)
     : m_options(options),
       m_indexBeside(options.subset && options.format->subsetCodes == SubsetCodes::IndexFile),
       m_font(options.path, options.inputs),
       m_index(indexPath(options.path), options.inputs + QStringList{options.path}),
-      m_manifest(manifestPath(options.path), options.inputs + QStringList{options.path})
+      m_manifest(manifestPath(options.path), options.inputs + QStringList{options.path}),
+      m_rawFont(rawFontPathBeside(options.path), options.inputs + QStringList{options.path})
 {
 }
 
@@ -24,6 +35,11 @@ void FontOutput::open()
     }
     if (m_indexBeside)
         m_index.open();
+    if (m_options.rawFontBeside) {
+        m_rawFont.open();
+        if (m_options.manifest)
+            m_rawFont.hashWrites();
+    }
 }
 
 WrittenFont FontOutput::write(const FontDescription &description, const QString &orderName,
@@ -31,7 +47,11 @@ WrittenFont FontOutput::write(const FontDescription &description, const QString 
 {
     const std::unique_ptr<RecordWriter> writer = m_options.format->writer(description);
     m_font.write(writer->begin());
-    makeRecords([&](qint32 record, QByteArrayView bytes, int width) { m_font.write(writer->glyph(record, bytes, width)); });
+    makeRecords([&](qint32 record, QByteArrayView bytes, int width) {
+        m_font.write(writer->glyph(record, bytes, width));
+        if (m_options.rawFontBeside)
+            m_rawFont.write(bytes);
+    });
     m_font.write(writer->end());
     return WrittenFont{writer->notes(),
                        writtenDescription(*m_options.format, *writer, description, m_indexBeside ? m_index.path() : QString(), orderName,
@@ -49,5 +69,7 @@ void FontOutput::commit(const QList<quint16> &codes, const QJsonObject &manifest
         m_manifest.write(manifestText(manifest));
         outputs << &m_manifest;
     }
+    if (m_options.rawFontBeside)
+        outputs << &m_rawFont;
     commitTogether(std::span<OutputFile *const>(outputs.constData(), outputs.size()));
 }

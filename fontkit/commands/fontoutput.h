@@ -30,7 +30,13 @@ struct FontOutputOptions
     const OutputFormat *format = nullptr;
     bool subset = false;    // a subset: its codes go to the index (binary) or the format's own table
     bool manifest = false;  // also <path>.json
+    bool rawFontBeside = false;  // also the records as they are, in rawFontPathBeside(path)
 };
+
+// Where build puts the raw font that a format reading one on the device
+// (lvgl-external) reads: beside the output, named as it is but ending in
+// .bin ("ui.c" gives "ui.bin", "ui.bin" "ui.bin.bin").
+QString rawFontPathBeside(const QString &outputPath);
 
 // What writing the records said, for the summary and the warnings.
 struct WrittenFont
@@ -56,6 +62,9 @@ public:
     void writeAsIs(QByteArrayView bytes) { m_font.write(bytes); }
     // The font as written so far, for the manifest (its size and hash).
     const OutputFile &font() const { return m_font; }
+    // The raw font written beside it, when the format reads one (its
+    // hash kept for the manifest too).
+    const OutputFile &rawFont() const { return m_rawFont; }
     // Writes the index of `codes` and the manifest, then replaces the old
     // files together.
     void commit(const QList<quint16> &codes, const QJsonObject &manifest = {});
@@ -66,6 +75,7 @@ private:
     OutputFile m_font;
     OutputFile m_index;
     OutputFile m_manifest;
+    OutputFile m_rawFont;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "commands/fontxprobe.h"
 
+#include "model/shellwords.h"
 #include "sources/fontxfont.h"
 
 #include <QCoreApplication>
@@ -8,16 +9,18 @@
 
 namespace {
 
-// The command lines that open the font, by the first code it holds.
+// The command lines that open the font, by the first code it holds, each
+// file named so that the shell hands it over whole.
 QStringList openingCommands(const FontxHeader &header, const QString &path)
 {
+    const QString font = fileArgument(path);
     const QString base = QFileInfo(path).completeBaseName();
     const QString pick = header.doubleByte ? QStringLiteral("--code %1").arg(codeText(header.blocks.front().first))
                                            : QStringLiteral("--record 65");
     return {
-        QStringLiteral("quorvane-font show --font %1 %2").arg(path, pick),
-        QStringLiteral("quorvane-font sheet --font %1 --output %2.png").arg(path, base),
-        QStringLiteral("quorvane-font convert --input %1 --output %2.bin").arg(path, base),
+        QStringLiteral("quorvane-font show --font %1 %2").arg(font, pick),
+        QStringLiteral("quorvane-font sheet --font %1 --output %2").arg(font, fileArgument(base + QStringLiteral(".png"))),
+        QStringLiteral("quorvane-font convert --input %1 --output %2").arg(font, fileArgument(base + QStringLiteral(".bin"))),
     };
 }
 

@@ -149,17 +149,61 @@ inline quint32 hexDigits(quint32 value)
     return qToBigEndian(x + 0x30303030u + letters * 7);
 }
 
-// One row of a bitmap in hex, two bytes a word.
+// The eight hex digits of a 32-bit value, as hexDigits() makes four, in
+// a 64-bit word.
+inline quint64 hexDigits8(quint32 value)
+{
+    quint64 x = (quint64(value) & 0xFFFF0000u) << 16 | (value & 0x0000FFFFu);
+    x = (x & 0x0000FF000000FF00u) << 8 | (x & 0x000000FF000000FFu);
+    x = (x & 0x00F000F000F000F0u) << 4 | (x & 0x000F000F000F000Fu);
+    const quint64 letters = ((x + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+    return qToBigEndian(x + 0x3030303030303030u + letters * 7);
+}
+
+quint32 bigEndian32(const unsigned char *bytes)
+{
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+}
+
+// One row of a bitmap in hex, four bytes a word, then two, then one.
 char *putHexRow(char *out, const unsigned char *bytes, qsizetype count)
 {
-    for (; count >= 2; count -= 2, bytes += 2, out += 4) {
+    for (; count >= 4; count -= 4, bytes += 4, out += 8) {
+        const quint64 digits = hexDigits8(bigEndian32(bytes));
+        std::memcpy(out, &digits, 8);
+    }
+    if (count >= 2) {
         const quint32 digits = hexDigits(quint32(bytes[0]) << 8 | bytes[1]);
         std::memcpy(out, &digits, 4);
+        out += 4;
+        bytes += 2;
+        count -= 2;
     }
     if (count == 1) {
         const quint32 digits = hexDigits(quint32(bytes[0]) << 8);
         std::memcpy(out, &digits, 2);  // the byte's two digits
         out += 2;
+    }
+    return out;
+}
+
+// The rows of a bitmap in hex, a line each. Rows of two bytes (cells 9 to
+// 16 dots wide, the most common) go two at a time, four bytes a word.
+char *putHexRows(char *out, const unsigned char *bytes, qsizetype rowBytes, qsizetype kept, int rows)
+{
+    int row = 0;
+    if (rowBytes == 2 && kept == 2) {
+        for (; row + 2 <= rows; row += 2, bytes += 4, out += 10) {
+            const quint64 digits = hexDigits8(bigEndian32(bytes));
+            std::memcpy(out, &digits, 4);
+            out[4] = '\n';
+            std::memcpy(out + 5, reinterpret_cast<const char *>(&digits) + 4, 4);
+            out[9] = '\n';
+        }
+    }
+    for (; row < rows; ++row, bytes += rowBytes) {
+        out = putHexRow(out, bytes, kept);
+        *out++ = '\n';
     }
     return out;
 }
@@ -225,13 +269,8 @@ char *putGlyph(char *out, const ExportFont &font, qsizetype record, quint32 enco
     *out++ = '\n';
     out = putText(out, metrics.constData(), metrics.size());
     out = putText(out, "BITMAP\n", 7);
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(rows);
-    const qsizetype rowBytes = font.rowBytes();
     const qsizetype kept = (width + 7) / 8;  // a narrower glyph's bytes of each row
-    for (int row = 0; row < font.height; ++row, bytes += rowBytes) {
-        out = putHexRow(out, bytes, kept);
-        *out++ = '\n';
-    }
+    out = putHexRows(out, reinterpret_cast<const unsigned char *>(rows), font.rowBytes(), kept, font.height);
     return putText(out, "ENDCHAR\n", 8);
 }
 
@@ -243,16 +282,24 @@ BdfText::BdfText(const ExportFont &font, bool native)
     : m_font(font), m_native(native)
 {
     // Each ENCODING once: the first record that stands for it keeps it.
+    // Marks as many as the largest ENCODING needs, not one a code point:
+    // most fonts stay in the BMP, and the marks are made for every font.
+    m_encodings.resize(size_t(font.glyphs.size()));
+    quint32 largest = 0;
+    for (qsizetype record = 0; record < font.glyphs.size(); ++record) {
+        m_encodings[size_t(record)] = encodingOf(font, font.glyphs.at(record), native);
+        largest = qMax(largest, m_encodings[size_t(record)].value_or(0));
+    }
     std::vector<std::pair<qsizetype, quint32>> written;
     written.reserve(size_t(font.glyphs.size()));
-    std::vector<bool> taken(0x110000);  // every code point; native codes are smaller
-    m_encodings.resize(size_t(font.glyphs.size()));
+    std::vector<bool> taken(qMin<size_t>(size_t(largest) + 1, 0x110000));  // native codes are smaller
     for (qsizetype record = 0; record < font.glyphs.size(); ++record) {
-        const std::optional<quint32> encoding = encodingOf(font, font.glyphs.at(record), native);
+        std::optional<quint32> &encoding = m_encodings[size_t(record)];
         if (encoding && *encoding < taken.size() && !taken[*encoding]) {
             taken[*encoding] = true;
             written.emplace_back(record, *encoding);
-            m_encodings[size_t(record)] = encoding;
+        } else {
+            encoding.reset();
         }
     }
     if (written.empty())
@@ -283,8 +330,10 @@ QByteArray BdfText::glyph(qsizetype record, const char *rows, int width)
         return {};
     }
     // The text goes in the same buffer each time, lent to the caller: no
-    // glyph of the cell's width allocates.
-    const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding,
-                               width == m_font.width ? m_metrics : metricsOf(m_font, width), rows, width);
+    // glyph of the cell's width allocates, nor copies the metrics (whose
+    // count of users every copy would change).
+    QByteArray narrower;
+    const QByteArray &metrics = width == m_font.width ? m_metrics : (narrower = metricsOf(m_font, width));
+    const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding, metrics, rows, width);
     return QByteArray::fromRawData(m_glyph.data(), end - m_glyph.data());
 }

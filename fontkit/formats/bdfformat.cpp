@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kNativeOption[] = "bdf-native";  // glyphs under the encoding's own codes
 
-class BdfWriter : public RecordWriter
+class BdfWriter final : public RecordWriter
 {
 public:
     explicit BdfWriter(const FontDescription &font)

@@ -27,7 +27,9 @@ ExportFont exportInfo(const FontDescription &font)
     info.ascent = qBound(0, font.ascent, font.layout.height);
     info.encoding = font.order.encoding();
     if (font.subsetCodes || font.order.hasCodes()) {
-        const QList<quint16> codes = font.subsetCodes ? *font.subsetCodes : font.order.codes().mid(0, font.records);
+        QList<quint16> codes = font.subsetCodes ? *font.subsetCodes : font.order.codes();
+        if (codes.size() > font.records)
+            codes.resize(font.records);
         info.glyphs = glyphsOfCodes(codes, font.converter);
     } else {
         info.glyphs = glyphsOfBytes(font.records, font.byteCharset);
@@ -58,9 +60,13 @@ QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &con
 {
     const QList<std::optional<char32_t>> characters = converter.toCodePoints(codes);
     QList<ExportGlyph> glyphs(codes.size());
-    for (qsizetype i = 0; i < codes.size(); ++i) {
+    // Each part set on its own: a whole font's glyphs pass here.
+    ExportGlyph *glyph = glyphs.data();
+    for (qsizetype i = 0; i < codes.size(); ++i, ++glyph) {
+        glyph->code = codes.at(i);
         const std::optional<char32_t> &character = characters.at(i);
-        glyphs[i] = {codes.at(i), character && !isControl(*character) ? character : std::nullopt};
+        if (character && !isControl(*character))
+            glyph->character = *character;
     }
     return glyphs;
 }

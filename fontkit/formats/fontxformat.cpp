@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -30,64 +32,61 @@ void refuseLargeCells(const RecordLayout &layout)
                             .arg(kFontxLargestCell).arg(layout.width).arg(layout.height));
 }
 
-// Where a record of a font of codes goes: its Shift-JIS code (its own
-// in Shift-JIS order, else its character's), and its character.
-struct Place
+// The Shift-JIS code of each record of a font of codes that is not in
+// Shift-JIS order: its character's.
+QList<std::optional<quint16>> shiftJisCodesOf(const ExportFont &info)
 {
-    std::optional<quint16> code;
-    std::optional<char32_t> character;
-};
-
-QList<Place> placesOf(const FontDescription &font)
-{
-    QList<Place> places(font.records);
-    if (!font.order.hasCodes())
-        return places;
-    const bool sameCodes = font.order.encoding() == findEncoding(u"SJIS");
     CodeConverter shiftJis(kShiftJis);
-    const ExportFont info = exportInfo(font);
-    for (qint32 record = 0; record < font.records; ++record) {
-        const ExportGlyph &glyph = info.glyphs.at(record);
-        places[record].character = glyph.character;
-        if (sameCodes)
-            places[record].code = glyph.code;
-        else if (glyph.character)
-            places[record].code = shiftJis.fromCodePoint(*glyph.character);
+    QList<std::optional<quint16>> codes(info.glyphs.size());
+    for (qsizetype record = 0; record < codes.size(); ++record) {
+        if (const std::optional<char32_t> character = info.glyphs.at(record).character)
+            codes[record] = shiftJis.fromCodePoint(*character);
     }
-    return places;
+    return codes;
 }
 
 bool isInked(QByteArrayView rows)
 {
-    return std::any_of(rows.begin(), rows.end(), [](char byte) { return byte != 0; });
+    return !allZero(rows);
 }
+
+// The most a double-byte header takes: its blocks are counted in a byte.
+constexpr qsizetype kLargestHeader = kFontxHeaderSize + 1 + 4 * 255;
 
 // Glyphs are held until the end: a double-byte font's glyphs follow its
 // Shift-JIS codes, not the records' order, and its blocks are those of the
-// glyphs present, which only the last record settles.
-class FontxWriter : public RecordWriter
+// glyphs present, which only the last record settles. They are held after
+// room for the largest header, so that a font whose records come in code
+// order, as a Shift-JIS font's do, is written from where they are held.
+class FontxWriter final : public RecordWriter
 {
 public:
     explicit FontxWriter(const FontDescription &font)
         : m_layout(font.layout), m_target(exportLayout(font.layout.width, font.layout.height)),
-          m_doubleByte(font.order.hasCodes()), m_name(fontxName(font.family))
+          m_asIs(m_layout == m_target), m_size(m_target.recordSize()), m_doubleByte(font.order.hasCodes()),
+          m_name(fontxName(font.family))
     {
         refuseLargeCells(font.layout);
         if (m_doubleByte) {
-            m_places = placesOf(font);
-            m_slots = QList<qint32>(kCodes, -1);
-            m_rows.reserve(qint64(font.records) * m_target.recordSize());
+            m_info = exportInfo(font);
+            m_sameCodes = font.order.encoding() == findEncoding(u"SJIS");
+            if (!m_sameCodes)
+                m_shiftJisCodes = shiftJisCodesOf(m_info);
+            m_taken.resize(kCodes);
+            m_held.reserve(size_t(font.records));
+            m_rows = QByteArray(kLargestHeader + qsizetype(font.records) * m_size, Qt::Uninitialized);
         } else {
-            m_rows = QByteArray(kFontxAnkGlyphs * m_target.recordSize(), '\0');
+            m_rows = QByteArray(kFontxAnkGlyphs * m_size, '\0');
         }
     }
 
     QByteArray record(qint32 index, QByteArrayView bytes) override
     {
-        const QByteArray converted = m_layout == m_target ? QByteArray() : recordInExportLayout(bytes, m_layout);
-        const QByteArrayView rows = m_layout == m_target ? bytes : QByteArrayView(converted);
+        if (!m_asIs)
+            m_converted = recordInExportLayout(bytes, m_layout);
+        const QByteArrayView rows = m_asIs ? bytes : QByteArrayView(m_converted);
         if (m_doubleByte)
-            placeGlyph(m_places.at(index), rows);
+            placeGlyph(shiftJisCodeOf(index), m_info.glyphs.at(index).character, rows);
         else if (index < kFontxAnkGlyphs)
             std::copy(rows.begin(), rows.end(), m_rows.begin() + index * rows.size());
         else
@@ -95,6 +94,13 @@ public:
         return {};
     }
 
+    QByteArray glyph(qint32 index, QByteArrayView bytes, int width) override
+    {
+        Q_UNUSED(width);
+        return record(index, bytes);
+    }
+
+    // A double-byte font may be lent from where its glyphs are held.
     QByteArray end() override
     {
         if (!m_doubleByte)
@@ -122,16 +128,35 @@ public:
     }
 
 private:
-    void placeGlyph(const Place &place, QByteArrayView rows);
+    // A glyph held: its code and its number among those held.
+    struct Held
+    {
+        quint16 code;
+        qint32 glyph;
+    };
+
+    // A record's Shift-JIS code: its own in Shift-JIS order.
+    std::optional<quint16> shiftJisCodeOf(qint32 record) const
+    {
+        return m_sameCodes ? m_info.glyphs.at(record).code : m_shiftJisCodes.at(record);
+    }
+    void placeGlyph(std::optional<quint16> code, std::optional<char32_t> character, QByteArrayView rows);
+    const char *heldGlyph(qint32 glyph) const { return m_rows.constData() + kLargestHeader + glyph * m_size; }
     QByteArray doubleByteFont();
 
     RecordLayout m_layout;
     RecordLayout m_target;
+    bool m_asIs;        // records come in the layout FONTX2 stores
+    qsizetype m_size;   // of a glyph
     bool m_doubleByte;
     QByteArray m_name;
-    QList<Place> m_places;              // a double-byte font's, per record
-    QList<qint32> m_slots;  // by code: its glyph's number in m_rows, -1 for none
-    QByteArray m_rows;
+    QByteArray m_converted;       // the last record, in the layout stored
+    ExportFont m_info;            // a double-byte font's codes and characters, per record
+    bool m_sameCodes = false;     // its codes are Shift-JIS codes
+    QList<std::optional<quint16>> m_shiftJisCodes;  // per record, when not in Shift-JIS order
+    std::vector<bool> m_taken;    // by code: whether a glyph is held for it
+    std::vector<Held> m_held;     // in the order held
+    QByteArray m_rows;            // a double-byte font's: room for its header, then the glyphs held
     QList<char32_t> m_noCode;  // characters drawn that have no Shift-JIS code
     int m_leftOut = 0;         // records with dots and no code
     qint64 m_written = 0;
@@ -141,49 +166,61 @@ private:
 // A character's glyph is written drawn or blank, as BDF writes one; a code
 // without a character only when it has dots (a user-defined glyph). The
 // first record of a code keeps it.
-void FontxWriter::placeGlyph(const Place &place, QByteArrayView rows)
+void FontxWriter::placeGlyph(std::optional<quint16> code, std::optional<char32_t> character, QByteArrayView rows)
 {
     const bool inked = isInked(rows);
-    if (!place.code) {
-        if (inked && place.character)
-            m_noCode.append(*place.character);
+    if (!code) {
+        if (inked && character)
+            m_noCode.append(*character);
         else if (inked)
             ++m_leftOut;
         return;
     }
-    if (m_slots.at(*place.code) >= 0 || (!inked && !place.character))
+    if (m_taken[*code] || (!inked && !character))
         return;
-    m_slots[*place.code] = qint32(m_rows.size() / m_target.recordSize());
-    m_rows += rows;
+    m_taken[*code] = true;
+    const qint32 glyph = qint32(m_held.size());
+    m_held.push_back({*code, glyph});
+    std::memcpy(m_rows.data() + kLargestHeader + glyph * m_size, rows.data(), size_t(m_size));
 }
 
+// The header, then each block's glyphs, blank at a code of a block with
+// none. Glyphs held in code order, with no such code, are the font's
+// already: the header is written in the room before them, and the font is
+// lent from there.
 QByteArray FontxWriter::doubleByteFont()
 {
-    QList<quint16> codes;
-    for (int code = 0; code < kCodes; ++code) {
-        if (m_slots.at(code) >= 0)
-            codes << quint16(code);
-    }
+    const auto byCode = [](const Held &a, const Held &b) { return a.code < b.code; };
+    const bool inCodeOrder = std::is_sorted(m_held.begin(), m_held.end(), byCode);
+    if (!inCodeOrder)
+        std::sort(m_held.begin(), m_held.end(), byCode);  // codes held are distinct
+    QList<quint16> codes(qsizetype(m_held.size()));
+    std::transform(m_held.begin(), m_held.end(), codes.begin(), [](const Held &held) { return held.code; });
     if (codes.isEmpty())
         throw ToolError(QCoreApplication::translate("quorvane-font", "FONTX2: no record has a Shift-JIS code to go under"));
     const QList<FontxBlock> blocks = fontxBlocks(codes);
-    const qsizetype size = m_target.recordSize();
-    QByteArray font = fontxHeaderBytes(m_name, m_layout.width, m_layout.height, true, blocks);
-    qint64 glyphs = 0;
+    const QByteArray header = fontxHeaderBytes(m_name, m_layout.width, m_layout.height, true, blocks);
+    m_written = 0;
     for (const FontxBlock &block : blocks)
-        glyphs += block.last - block.first + 1;
-    font.reserve(font.size() + glyphs * size);
+        m_written += block.last - block.first + 1;
+    m_blocks = blocks.size();
+    if (inCodeOrder && m_written == qint64(m_held.size())) {
+        char *start = m_rows.data() + kLargestHeader - header.size();
+        std::memcpy(start, header.constData(), size_t(header.size()));
+        return QByteArray::fromRawData(start, header.size() + m_written * m_size);
+    }
+    QByteArray font(header.size() + m_written * m_size, Qt::Uninitialized);
+    std::memcpy(font.data(), header.constData(), size_t(header.size()));
+    char *out = font.data() + header.size();
+    auto held = m_held.cbegin();
     for (const FontxBlock &block : blocks) {
-        for (int code = block.first; code <= block.last; ++code) {
-            const qint32 slot = m_slots.at(code);
-            if (slot >= 0)
-                font += QByteArrayView(m_rows).sliced(slot * size, size);
+        for (int code = block.first; code <= block.last; ++code, out += m_size) {
+            if (held != m_held.cend() && held->code == code)
+                std::memcpy(out, heldGlyph((held++)->glyph), size_t(m_size));
             else
-                font.append(size, '\0');
+                std::memset(out, 0, size_t(m_size));
         }
     }
-    m_written = glyphs;
-    m_blocks = blocks.size();
     return font;
 }
 

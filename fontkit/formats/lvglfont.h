@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <memory>
+#include <vector>
+
 // A font as LVGL's text fonts hold it (lv_font_fmt_txt), 1 bit a dot,
 // uncompressed: glyphs in code point order, glyph id 0 reserved; each
 // glyph cropped to its inked box, its dots one bit each, row after row
@@ -49,8 +52,41 @@ constexpr int kLvglLongestFormat0 = 255;
 // an entry), a Format0 range never past kLvglLongestFormat0 codes.
 QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints);
 
+// What LVGL's ordinary glyph descriptions (lv_font_fmt_txt_glyph_dsc_t
+// without LV_FONT_FMT_TXT_LARGE) hold: a box of at most 255 dots each way,
+// offsets of a signed byte, an advance in 12 bits of 1/16 dot, the index
+// of a glyph's first bitmap byte in 20 bits.
+constexpr int kLvglLargestBox = 255;
+constexpr int kLvglLargestOffset = 127;
+constexpr int kLvglLargestAdvance = ((1 << 12) - 1) / 16;
+constexpr qint64 kLvglLargestBitmapIndex = (1 << 20) - 1;
+
+// The most character maps LVGL's font description counts (cmap_num, 9
+// bits).
+constexpr int kLvglMostCmaps = 511;
+
+// Whether `glyph` fits LVGL's ordinary glyph description.
+bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph);
+
+// Where the bitmaps of a whole font's glyphs are kept: in large chunks
+// rather than an allocation each. Bytes handed out stay where they are
+// while the store lives.
+class LvglBitmapStore
+{
+public:
+    // `bytes` zeroed bytes.
+    char *take(qsizetype bytes);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    qsizetype m_used = 0;
+    qsizetype m_size = 0;
+};
+
 // A glyph of a `width` x `height` cell (rows msb first, ink 1, ⌈w/8⌉
-// bytes a row), `ascent` rows above the baseline, cropped to its ink.
-LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent);
+// bytes a row), `ascent` rows above the baseline, cropped to its ink; its
+// bits its own, or lent from `store` (which must outlive the glyph).
+LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent,
+                    LvglBitmapStore *store = nullptr);
 
 #endif

@@ -8,20 +8,12 @@
 #include "formats/cidentifier.h"
 #include "formats/exportfont.h"
 #include "formats/lvglfont.h"
+#include "formats/lvglrecords.h"
 #include "formats/outputformat.h"
-
-#include "model/toolerror.h"
 
 #include <QCoreApplication>
 
-#include <map>
-
 namespace {
-
-// What the fields of LVGL's ordinary (not LV_FONT_FMT_TXT_LARGE) glyph
-// descriptions hold: a bigger font needs LVGL built with that option.
-constexpr qint64 kLargestBitmapIndex = (1 << 20) - 1;
-constexpr int kLargestAdvance16 = (1 << 12) - 1;  // 1/16 dot
 
 const char *cmapTypeName(LvglCmapType type)
 {
@@ -133,79 +125,51 @@ bool needsLargeFormat(const QList<LvglGlyph> &glyphs)
     qint64 bytes = 0;
     for (const LvglGlyph &glyph : glyphs) {
         bytes += glyph.bits.size();
-        if (glyph.boxWidth > 255 || glyph.boxHeight > 255 || qAbs(glyph.offsetX) > 127 || qAbs(glyph.offsetY) > 127
-            || glyph.advance * 16 > kLargestAdvance16)
+        if (!lvglFitsOrdinaryDescription(glyph))
             return true;
     }
-    return bytes > kLargestBitmapIndex;
+    return bytes > kLvglLargestBitmapIndex;
 }
 
-// Records are held until the end: glyphs go in code point order, whatever
-// the records' order, and the character maps follow from all of them.
 class LvglWriter : public RecordWriter
 {
 public:
     explicit LvglWriter(const FontDescription &font)
-        : m_layout(font.layout), m_target(exportLayout(font.layout.width, font.layout.height)), m_info(exportInfo(font)),
-          m_name(cIdentifier(font.outputPath)), m_about(font.about.toUtf8().replace("*/", "* /"))
+        : m_records(font), m_name(cIdentifier(font.outputPath)), m_about(font.about.toUtf8().replace("*/", "* /"))
     {
     }
 
     QByteArray record(qint32 index, QByteArrayView bytes) override
     {
-        const std::optional<char32_t> character = m_info.glyphs.value(index).character;
-        const QByteArray rows = m_layout == m_target ? bytes.toByteArray() : recordInExportLayout(bytes, m_layout);
-        if (!character) {
-            m_leftOut += rows.count('\0') != rows.size();
-            return {};
-        }
-        if (!m_glyphs.count(*character))
-            m_glyphs.emplace(*character, lvglGlyph(*character, rows.constData(), m_layout.width, m_layout.height, m_info.ascent));
+        m_records.add(index, bytes);
         return {};
     }
 
     QByteArray end() override;
-    QStringList notes() const override
-    {
-        QStringList notes = exportLayoutNotes(m_layout, QStringLiteral("LVGL"));
-        if (m_leftOut > 0)
-            notes << QCoreApplication::translate("quorvane-font", "%1 record(s) with dots have no Unicode character to go under in LVGL; left out").arg(m_leftOut);
-        return notes;
-    }
+    QStringList notes() const override { return m_records.notes(); }
     QString amount() const override
     {
         return QCoreApplication::translate("quorvane-font", "LVGL font %1, %2 glyphs in %3 character map(s)")
-            .arg(QString::fromLatin1(m_name)).arg(m_glyphs.size()).arg(m_maps);
+            .arg(QString::fromLatin1(m_name)).arg(m_records.count()).arg(m_maps);
     }
 
 private:
-    RecordLayout m_layout;
-    RecordLayout m_target;
-    ExportFont m_info;
+    LvglRecords m_records;
     QByteArray m_name;
     QByteArray m_about;
-    std::map<char32_t, LvglGlyph> m_glyphs;  // by code point: the order of glyph ids
-    int m_leftOut = 0;
     qsizetype m_maps = 0;
 };
 
 QByteArray LvglWriter::end()
 {
-    if (m_glyphs.empty())
-        throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL: no record stands for a Unicode character"));
-    QList<LvglGlyph> glyphs;
-    QList<char32_t> codePoints;
-    for (const auto &[codePoint, glyph] : m_glyphs) {
-        glyphs << glyph;
-        codePoints << codePoint;
-    }
-    const QList<LvglCmap> maps = lvglCmaps(codePoints);
+    const LvglRecords::Glyphs glyphs = m_records.takeGlyphs();
+    const QList<LvglCmap> &maps = glyphs.maps;
     m_maps = maps.size();
-    const QByteArray guard = needsLargeFormat(glyphs)
+    const QByteArray guard = needsLargeFormat(glyphs.glyphs)
         ? "#if LV_FONT_FMT_TXT_LARGE == 0\n#error \"" + m_name + " needs LV_FONT_FMT_TXT_LARGE in lv_conf.h\"\n#endif\n\n" : QByteArray();
     return "/* " + m_about + " */\n/* LVGL font, 1 bit a dot, uncompressed, for LVGL 8 and 9. */\n\n"
            "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n#include \"lvgl/lvgl.h\"\n#endif\n\n"
-           + guard + glyphTables(glyphs) + cmapTables(maps) + fontTables(m_name, maps.size(), m_layout.height, m_info.ascent);
+           + guard + glyphTables(glyphs.glyphs) + cmapTables(maps) + fontTables(m_name, maps.size(), m_records.height(), m_records.ascent());
 }
 
 } // namespace

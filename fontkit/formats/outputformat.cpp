@@ -14,6 +14,8 @@ extern const OutputFormat kBdfFormat;
 extern const OutputFormat kPsfFormat;
 extern const OutputFormat kFontxFormat;
 extern const OutputFormat kLvglFormat;
+extern const OutputFormat kLvglBinFormat;
+extern const OutputFormat kLvglExternalFormat;
 
 namespace {
 
@@ -24,6 +26,8 @@ const std::array kFormats{
     &kPsfFormat,
     &kFontxFormat,
     &kLvglFormat,
+    &kLvglBinFormat,
+    &kLvglExternalFormat,
 };
 
 // A message marked with QT_TRANSLATE_NOOP in a row, in the user's language.
@@ -95,12 +99,16 @@ QString outputFormatHelp()
 
 QString outputFormatOverview()
 {
+    // The names in one column, as wide as the longest.
+    qsizetype nameWidth = 0;
+    for (const OutputFormat *format : kFormats)
+        nameWidth = qMax(nameWidth, qsizetype(qstrlen(format->name)));
     QString text;
     for (const OutputFormat *format : kFormats) {
         const QString stored = format->keepsLayout ? QString() : QCoreApplication::translate("quorvane-font", "; stored as rows, msb first, ink 1");
         // One column of text after the name, as help2man takes it for the
         // man page.
-        const QString lead = QStringLiteral("  %1  ").arg(QString::fromLatin1(format->name).leftJustified(8));
+        const QString lead = QStringLiteral("  %1  ").arg(QString::fromLatin1(format->name).leftJustified(nameWidth));
         text += hangingLines(lead, QStringLiteral("(.%1) ").arg(QLatin1StringView(format->extension))
                                        + translated(format->help) + widthsText(*format) + stored);
     }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <optional>
@@ -27,6 +28,20 @@ class CodeConverter;
 // long name; a switch that is given has an empty value.
 using FormatValues = QMap<QString, QString>;
 
+// The raw font file that a format holding no glyphs reads them from on
+// the device (lvgl-external): its name, the bytes before its first record,
+// and which of its records each record of the font is.
+struct RawFontFile
+{
+    QString path;
+    qint64 headerBytes = 0;
+    // The file's record of the font's record `record`, -1 for none; empty:
+    // the same number.
+    std::function<qint64(qint32 record)> recordOf;
+
+    qint64 fileRecordOf(qint32 record) const { return recordOf ? recordOf(record) : record; }
+};
+
 // What a writer knows of the font it writes.
 struct FontDescription
 {
@@ -41,6 +56,7 @@ struct FontDescription
     int ascent = 0;            // rows above the baseline
     FormatValues formatValues;  // the format's own options as given
     QByteArray byteCharset;    // records by number: record n is byte n of this one-byte set (PSF)
+    RawFontFile rawFont;       // where the records are, for a format that reads them there
 
     // The code of a record: the subset's, or the order's.
     std::optional<quint16> codeOf(qint32 record) const
@@ -54,7 +70,8 @@ struct FontDescription
 // record, so that any output is written as it is made. What record()
 // returns is written before the next record is given: it may lend the
 // record's own bytes or a buffer the writer reuses
-// (QByteArray::fromRawData), so that no record costs an allocation.
+// (QByteArray::fromRawData), so that no record costs an allocation; what
+// end() returns is written before the writer goes, and may be lent too.
 class RecordWriter
 {
 public:
@@ -111,6 +128,10 @@ struct OutputFormat
     // A ToolError when the font cannot be written in the format at all (a
     // cell it does not take, nothing it can name).
     std::unique_ptr<RecordWriter> (*writer)(const FontDescription &font);
+    // Whether the output holds no glyph but has the device read each from
+    // a raw font file: convert's input as it is, or the raw font that
+    // build writes beside the output (rawFontPathBeside()).
+    bool readsRawFont = false;
 };
 
 // The formats in the order --help lists them, the default first.

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <memory>
 #include <iconv.h>
 
 namespace {
@@ -99,25 +100,32 @@ QList<std::optional<char32_t>> CodeConverter::toCodePoints(const QList<quint16> 
 // character, and it goes on from the next code. False, for the caller to
 // go code by code, when a code did not give exactly one character (a
 // sequence of characters, or a character set whose codes are not two
-// bytes), which would put the answers out of step.
+// bytes), which would put the answers out of step. The converter starts
+// from its initial state once: the codes of a font's character sets carry
+// no state from one code to the next (a code that shifts, giving no
+// character, puts the answers out of step), and a refused code costs a
+// call of iconv, which a reset would double.
 bool CodeConverter::decodeRun(QList<std::optional<char32_t>> &characters, const QList<quint16> &codes)
 {
     if (!m_toUnicode)
         return false;
     const iconv_t cd = static_cast<iconv_t>(m_toUnicode);
-    QByteArray in(codes.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        in[2 * i] = char(codes.at(i) >> 8);
-        in[2 * i + 1] = char(codes.at(i) & 0xFF);
+    const qsizetype count = codes.size();
+    QByteArray in(count * 2, Qt::Uninitialized);
+    char *bytes = in.data();
+    for (quint16 code : codes) {
+        *bytes++ = char(code >> 8);
+        *bytes++ = char(code & 0xFF);
     }
-    QList<quint32> out(codes.size() + 1);
+    const std::unique_ptr<quint32[]> out(new quint32[size_t(count) + 1]);
+    std::optional<char32_t> *answers = characters.data();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     qsizetype at = 0;
-    while (at < codes.size()) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    while (at < count) {
         char *inPtr = in.data() + at * 2;
-        size_t inLeft = size_t(codes.size() - at) * 2;
-        char *outPtr = reinterpret_cast<char *>(out.data() + at);
-        size_t outLeft = size_t(out.size() - at) * 4;
+        size_t inLeft = size_t(count - at) * 2;
+        char *outPtr = reinterpret_cast<char *>(out.get() + at);
+        size_t outLeft = size_t(count + 1 - at) * 4;
         const size_t inBefore = inLeft;
         const size_t outBefore = outLeft;
         const bool failed = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1);
@@ -126,8 +134,8 @@ bool CodeConverter::decodeRun(QList<std::optional<char32_t>> &characters, const 
         const size_t produced = (outBefore - outLeft) / 4;
         if ((outBefore - outLeft) % 4 != 0 || consumed != produced * 2 || (failed && error == E2BIG))
             return false;
-        for (size_t i = 0; i < produced; ++i)
-            characters[at + qsizetype(i)] = qFromLittleEndian(out.at(at + qsizetype(i)));
+        for (qsizetype i = at; i < at + qsizetype(produced); ++i)
+            answers[i] = qFromLittleEndian(out[size_t(i)]);
         at += qsizetype(produced);
         if (!failed)
             break;

@@ -58,12 +58,13 @@ QList<quint16> CodeOrder::codes() const
     if (!m_encoding)
         return all;
     // Band by band rather than codeAt() for each: a whole font's codes.
-    all.reserve(m_encoding->recordCount());
+    all.resize(m_encoding->recordCount());
+    quint16 *code = all.data();
     for (const CodeBand &leads : m_encoding->lead.bands())
         for (int lead = leads.first; lead <= leads.last; ++lead)
             for (const CodeBand &trails : m_encoding->trail.bands())
                 for (int trail = trails.first; trail <= trails.last; ++trail)
-                    all.append(quint16(lead << 8 | trail));
+                    *code++ = quint16(lead << 8 | trail);
     return all;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
 #include <optional>
 
 // How a glyph's dots are packed into the bytes of one font file record.
@@ -39,6 +40,24 @@ struct RecordLayout
 
     friend bool operator==(const RecordLayout &, const RecordLayout &) = default;
 };
+
+// Whether every byte of `bytes` is zero: a blank record when ink is 1.
+// Eight bytes a step, since every record a font is converted through is
+// looked at here.
+inline bool allZero(QByteArrayView bytes)
+{
+    qsizetype at = 0;
+    for (quint64 word; at + 8 <= bytes.size(); at += 8) {
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if (word != 0)
+            return false;
+    }
+    for (; at < bytes.size(); ++at) {
+        if (bytes[at] != 0)
+            return false;
+    }
+    return true;
+}
 
 // Packs the glyph's dots into one record of layout.recordSize() bytes. Dots
 // outside the glyph are blank; dots outside the cell are dropped. Bits

@@ -1,6 +1,7 @@
 #include "probe/probe.h"
 
 #include "encodings.h"
+#include "model/shellwords.h"
 #include "probe/references.h"
 
 #include <QCoreApplication>
@@ -13,27 +14,6 @@ namespace {
 bool isViewerLayout(const RecordLayout &layout)
 {
     return layout.scan == Scan::Rows && layout.bitOrder == BitOrder::MsbFirst && layout.inkIsOne;
-}
-
-QString shellQuoted(const QString &text)
-{
-    static const QString safe = QStringLiteral("-_./=+:,@%");
-    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c.unicode() < 0x80 && c.isLetterOrNumber()) || safe.contains(c);
-    });
-    if (plain)
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
-// A file named on a command line: quoted for the shell, and made to start
-// with ./ when it starts with a dash, which both programs would read as
-// an option.
-QString fileArgument(const QString &path)
-{
-    return shellQuoted(path.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + path : path);
 }
 
 int orderOf(const Encoding *encoding)

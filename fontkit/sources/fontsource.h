@@ -57,6 +57,20 @@ public:
         Q_UNUSED(layout);
         return {};
     }
+
+    // The records of glyphs wanted by their records alone (no character),
+    // `first` and up to `count` - 1 records after it, as they are, when the
+    // source holds them in `layout` one after another: the first at least,
+    // perhaps fewer than `count`. Empty otherwise (ask recordAsIs() for
+    // each). Valid until the next call. A whole font converted record by
+    // record costs a call a window of them, not a call each.
+    virtual QByteArrayView recordsAsIs(qint32 first, qint32 count, const RecordLayout &layout)
+    {
+        Q_UNUSED(first);
+        Q_UNUSED(count);
+        Q_UNUSED(layout);
+        return {};
+    }
 };
 
 #endif

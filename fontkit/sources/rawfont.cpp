@@ -31,6 +31,29 @@ struct RawFont::File
         if (const int error = ahead->read(to, count, offset))
             throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
     }
+
+    // Up to `most` records of `size` bytes from `offset`, as many as the
+    // read-ahead holds (`lent` says how many), lent; nothing when it holds
+    // not even one.
+    const char *lendRun(qint64 offset, qint64 size, qint64 most, qint64 *lent)
+    {
+        int error = 0;
+        const char *bytes = ahead->lendRun(offset, size, most, lent, &error);
+        if (error)
+            throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
+        return bytes;
+    }
+
+    // The same bytes lent from the read-ahead when it holds them: streaming
+    // through a font copies no record. Nothing when it does not.
+    const char *lendRecord(qint64 count, qint64 offset)
+    {
+        int error = 0;
+        const char *bytes = ahead->lend(count, offset, &error);
+        if (error)
+            throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
+        return bytes;
+    }
 };
 
 namespace {
@@ -83,6 +106,14 @@ RawFontSource::RawFontSource(const RawFont &font, RecordOf recordOf)
 {
 }
 
+RawFontSource::RawFontSource(const RawFont &font, qint32 firstWanted, qint32 shift)
+    : RawFontSource(font, [firstWanted, shift](const WantedGlyph &wanted) {
+          return wanted.record >= firstWanted ? wanted.record + shift : -1;
+      })
+{
+    m_byPosition = std::pair(firstWanted, shift);
+}
+
 std::optional<SourceGlyph> RawFontSource::glyph(const WantedGlyph &wanted)
 {
     m_record = QByteArray();  // lets the font read into its own buffer again
@@ -94,12 +125,9 @@ std::optional<SourceGlyph> RawFontSource::glyph(const WantedGlyph &wanted)
 
 QByteArrayView RawFontSource::recordAsIs(const WantedGlyph &wanted, const RecordLayout &layout)
 {
-    m_record = QByteArray();
-    if (!m_asIs || m_asIs->first != layout) {
-        const bool noSpareBits = layout.recordSize() * 8 == qint64(layout.width) * layout.height;
-        m_asIs = std::pair(layout, layout == m_font.layout() && noSpareBits);
-    }
-    const qint32 record = m_asIs->second ? m_recordOf(wanted) : -1;
+    if (!m_record.isNull())
+        m_record = QByteArray();
+    const qint32 record = takesAsIs(layout) ? m_recordOf(wanted) : -1;
     if (record < 0)
         return {};
     const QByteArrayView whole = m_font.wholeRecord(record);
@@ -107,6 +135,41 @@ QByteArrayView RawFontSource::recordAsIs(const WantedGlyph &wanted, const Record
         return whole;
     m_record = m_font.record(record);
     return m_record;
+}
+
+bool RawFontSource::takesAsIs(const RecordLayout &layout)
+{
+    if (!m_asIs || m_asIs->first != layout) {
+        const bool noSpareBits = layout.recordSize() * 8 == qint64(layout.width) * layout.height;
+        m_asIs = std::pair(layout, layout == m_font.layout() && noSpareBits);
+    }
+    return m_asIs->second;
+}
+
+QByteArrayView RawFontSource::recordsAsIs(qint32 first, qint32 count, const RecordLayout &layout)
+{
+    if (!m_byPosition || first < m_byPosition->first || !takesAsIs(layout))
+        return {};
+    if (!m_record.isNull())
+        m_record = QByteArray();
+    return m_font.wholeRecords(first + m_byPosition->second, count);
+}
+
+QByteArrayView RawFont::wholeRecords(qint32 record, qint32 count) const
+{
+    const qsizetype size = m_recordSize;
+    if (record < 0 || record >= m_records || size <= 0 || count <= 0)
+        return {};
+    const qint64 offset = offsetOf(record);
+    const qint64 bytes = m_file ? m_file->size : m_bytes.size();
+    const qint64 whole = qMin<qint64>(count, (bytes - offset) / size);
+    if (whole <= 0)
+        return {};
+    if (!m_file)
+        return QByteArrayView(m_bytes).sliced(offset, whole * size);
+    qint64 lent = 0;
+    const char *run = m_file->lendRun(offset, size, whole, &lent);
+    return run ? QByteArrayView(run, lent * size) : wholeRecord(record);
 }
 
 QByteArrayView RawFont::wholeRecord(qint32 record) const
@@ -119,8 +182,10 @@ QByteArrayView RawFont::wholeRecord(qint32 record) const
         return offset + size <= m_bytes.size() ? QByteArrayView(m_bytes).sliced(offset, size) : QByteArrayView();
     if (offset + size > m_file->size)
         return {};
-    // One buffer for every record lent: reading a whole font record by
-    // record allocates nothing per record.
+    if (const char *lent = m_file->lendRecord(size, offset))
+        return QByteArrayView(lent, size);
+    // One buffer for every record lent otherwise: reading a whole font
+    // record by record allocates nothing per record.
     std::vector<char> &bytes = m_file->whole;
     bytes.resize(size_t(size));
     m_file->readRecord(bytes.data(), size, offset);

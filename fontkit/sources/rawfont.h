@@ -65,6 +65,10 @@ public:
     // valid until the next record is read. Empty for no such record and
     // for a last record cut short (record() pads that one).
     QByteArrayView wholeRecord(qint32 record) const;
+    // Whole records from `record` on, up to `count` of them, lent the same
+    // way: as many as are at hand without another read (at least one),
+    // or empty as wholeRecord() is.
+    QByteArrayView wholeRecords(qint32 record, qint32 count) const;
 
 private:
     struct File;
@@ -85,13 +89,21 @@ class RawFontSource : public FontSource
 public:
     using RecordOf = std::function<qint32(const WantedGlyph &wanted)>;
     RawFontSource(const RawFont &font, RecordOf recordOf);
+    // Records by position: wanted record r, from `firstWanted` on, is the
+    // font's record r + `shift`; none before. Such records are lent a run
+    // at a time (recordsAsIs()).
+    RawFontSource(const RawFont &font, qint32 firstWanted, qint32 shift);
     std::optional<SourceGlyph> glyph(const WantedGlyph &wanted) override;
     bool findsByCode() const override { return true; }
     QByteArrayView recordAsIs(const WantedGlyph &wanted, const RecordLayout &layout) override;
+    QByteArrayView recordsAsIs(qint32 first, qint32 count, const RecordLayout &layout) override;
 
 private:
+    bool takesAsIs(const RecordLayout &layout);
+
     const RawFont &m_font;
     RecordOf m_recordOf;
+    std::optional<std::pair<qint32, qint32>> m_byPosition;  // first wanted, shift
     QByteArray m_record;  // the last record taken as it is
     // Whether records are taken as they are for the layout last asked for
     // (asked for once per font made).

@@ -3,8 +3,16 @@
 #include <cstring>
 
 RecordMaker::RecordMaker(FontSource &source, const RecordLayout &layout)
-    : m_source(source), m_layout(layout), m_blank(packGlyph(GlyphBitmap(), layout)), m_record(m_blank)
+    : m_source(source), m_layout(layout), m_blank(packGlyph(GlyphBitmap(), layout)), m_record(m_blank),
+      m_blankIsZeros(m_blank.count(char(0)) == m_blank.size())
 {
+}
+
+bool RecordMaker::isBlank(QByteArrayView record) const
+{
+    if (!m_blankIsZeros)
+        return std::memcmp(record.data(), m_blank.constData(), size_t(record.size())) == 0;
+    return allZero(record);
 }
 
 std::optional<GlyphBitmap> RecordMaker::inCell(const WantedGlyph &wanted)
@@ -27,6 +35,18 @@ std::optional<GlyphBitmap> RecordMaker::inCell(const WantedGlyph &wanted)
     return cell;
 }
 
+QByteArrayView RecordMaker::records(qint32 first, qint32 count)
+{
+    m_width = m_layout.width;
+    const QByteArrayView run = m_source.recordsAsIs(first, count, m_layout);
+    const qsizetype size = m_blank.size();
+    if (run.isEmpty() || run.size() % size != 0)
+        return {};
+    for (qsizetype at = 0; at < run.size(); at += size)
+        m_counts.drawn += isBlank(run.sliced(at, size)) ? 0 : 1;
+    return run;
+}
+
 QByteArrayView RecordMaker::record(const WantedGlyph &wanted)
 {
     m_width = m_layout.width;
@@ -34,7 +54,7 @@ QByteArrayView RecordMaker::record(const WantedGlyph &wanted)
         return m_blank;
     const QByteArrayView asIs = m_source.recordAsIs(wanted, m_layout);
     if (asIs.size() == m_blank.size()) {
-        m_counts.drawn += asIs != QByteArrayView(m_blank) ? 1 : 0;
+        m_counts.drawn += isBlank(asIs) ? 0 : 1;
         return asIs;
     }
     const std::optional<GlyphBitmap> cell = inCell(wanted);

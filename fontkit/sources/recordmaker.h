@@ -27,6 +27,12 @@ public:
     // record beyond what the source needs.
     QByteArrayView record(const WantedGlyph &wanted);
 
+    // The records of glyphs wanted by their records alone, `first` and up
+    // to `count` - 1 after it, when the source lends them as they are a run
+    // at a time (FontSource::recordsAsIs()): at least the first, each
+    // counted as record() counts it. Empty otherwise: ask record() for each.
+    QByteArrayView records(qint32 first, qint32 count);
+
     const GlyphCounts &counts() const { return m_counts; }
 
     // The width of the last record's glyph: its own when it is narrower
@@ -39,11 +45,14 @@ private:
     // The glyph in a cell of the layout's size, counted as clipped when it
     // lost dots; nothing when the source has none.
     std::optional<GlyphBitmap> inCell(const WantedGlyph &wanted);
+    // Whether a record of the layout's size is the blank record.
+    bool isBlank(QByteArrayView record) const;
 
     FontSource &m_source;
     RecordLayout m_layout;
     QByteArray m_blank;
     QByteArray m_record;
+    bool m_blankIsZeros;  // the blank record is all zero bytes (ink 1)
     GlyphCounts m_counts;
     int m_width = 0;
 };

@@ -1,8 +1,8 @@
 /* The declarations of LVGL's text fonts that a font's C file uses, for
- * the tests: written from LVGL's public lv_font.h and lv_font_fmt_txt.h,
- * the ordinary (not LV_FONT_FMT_TXT_LARGE) glyph descriptions, for LVGL 8
- * or 9 as LVGL_VERSION_MAJOR says. A field a version lacks is absent, so
- * that a font that sets it does not compile. */
+ * the tests: written from LVGL's public lv_font.h, lv_font_fmt_txt.h and
+ * lv_draw_buf.h, the ordinary (not LV_FONT_FMT_TXT_LARGE) glyph
+ * descriptions, for LVGL 8.3 or 9.2 as LVGL_VERSION_MAJOR says. A field a
+ * version lacks is absent, so that a font that sets it does not compile. */
 #ifndef QUORVANE_TEST_LVGL_H
 #define QUORVANE_TEST_LVGL_H
 
@@ -13,7 +13,11 @@
 #ifndef LVGL_VERSION_MAJOR
 #error "give LVGL_VERSION_MAJOR (8 or 9)"
 #endif
-#define LVGL_VERSION_MINOR 0
+#if LVGL_VERSION_MAJOR == 8
+#define LVGL_VERSION_MINOR 3
+#else
+#define LVGL_VERSION_MINOR 2
+#endif
 #define LV_VERSION_CHECK(x, y, z) \
     (x == LVGL_VERSION_MAJOR && (y < LVGL_VERSION_MINOR || (y == LVGL_VERSION_MINOR && z <= 0)))
 #define LV_ATTRIBUTE_LARGE_CONST
@@ -72,7 +76,56 @@ typedef struct {
 } lv_font_fmt_txt_dsc_t;
 
 typedef struct _lv_font_t lv_font_t;
-typedef struct lv_font_glyph_dsc_t lv_font_glyph_dsc_t;
+
+/* What a font's get_glyph_dsc fills in for a character. */
+#if LVGL_VERSION_MAJOR == 8
+typedef struct {
+    const lv_font_t * resolved_font;
+    uint16_t adv_w;
+    uint16_t box_w;
+    uint16_t box_h;
+    int16_t ofs_x;
+    int16_t ofs_y;
+    uint8_t bpp : 4;
+    uint8_t is_placeholder : 1;
+} lv_font_glyph_dsc_t;
+#else
+typedef enum {
+    LV_FONT_GLYPH_FORMAT_NONE = 0,
+    LV_FONT_GLYPH_FORMAT_A1 = 0x01,
+    LV_FONT_GLYPH_FORMAT_A2 = 0x02,
+    LV_FONT_GLYPH_FORMAT_A4 = 0x04,
+    LV_FONT_GLYPH_FORMAT_A8 = 0x08,
+} lv_font_glyph_format_t;
+
+typedef struct {
+    const lv_font_t * resolved_font;
+    uint16_t adv_w;
+    uint16_t box_w;
+    uint16_t box_h;
+    int16_t ofs_x;
+    int16_t ofs_y;
+    uint16_t stride;
+    lv_font_glyph_format_t format;
+    uint8_t is_placeholder : 1;
+    uint8_t req_raw_bitmap : 1;
+    int32_t outline_stroke_width;
+    union {
+        uint32_t index;
+        const void * src;
+    } gid;
+    void * entry;
+} lv_font_glyph_dsc_t;
+
+/* A buffer LVGL draws from; a glyph's bitmap is written into its data,
+ * its rows lv_draw_buf_width_to_stride() bytes apart. */
+typedef enum { LV_COLOR_FORMAT_A8 = 0x0E } lv_color_format_t;
+typedef struct lv_draw_buf_t {
+    uint32_t data_size;
+    uint8_t * data;
+} lv_draw_buf_t;
+uint32_t lv_draw_buf_width_to_stride(uint32_t width, lv_color_format_t color_format);
+#endif
 
 #if LVGL_VERSION_MAJOR == 8
 struct _lv_font_t {
@@ -89,7 +142,6 @@ struct _lv_font_t {
 };
 const uint8_t * lv_font_get_bitmap_fmt_txt(const lv_font_t * font, uint32_t letter);
 #else
-typedef struct lv_draw_buf_t lv_draw_buf_t;
 struct _lv_font_t {
     bool (*get_glyph_dsc)(const lv_font_t *, lv_font_glyph_dsc_t *, uint32_t letter, uint32_t letter_next);
     const void * (*get_glyph_bitmap)(lv_font_glyph_dsc_t *, lv_draw_buf_t *);

@@ -37,7 +37,7 @@ inline WrittenFont writeFont(const QString &path, const FontToWrite &font)
     const qint32 records = qint32(font.data.size() / size);
     const FontDescription description{font.layout, font.order, converter, QStringLiteral("fixture"), path, records,
                                       nullptr, font.family, font.ascent.value_or(defaultAscent(font.layout.height)),
-                                      font.formatValues, font.byteCharset};
+                                      font.formatValues, font.byteCharset, {}};
     const WrittenFont written = output.write(description, font.order.name(), [&](const RecordSink &sink) {
         for (qint32 record = 0; record < records; ++record)
             sink(record, QByteArrayView(font.data).sliced(record * size, size), font.layout.width);

@@ -1,0 +1,98 @@
+// The "lvgl-bin" format: LVGL's binary font, which LVGL loads from a file
+// at run time (lv_binfont_create in LVGL 9, lv_font_load in 8), with the
+// glyphs of the "lvgl" format: each record that stands for a character,
+// cropped to its inked box, under its code point, 1 bit a dot.
+//
+// LVGL reads such a file into its ordinary glyph descriptions, whatever
+// the font needs: unlike the C file, the binary one cannot ask for the
+// large ones (LV_FONT_FMT_TXT_LARGE), and a field that does not fit would
+// be cut short without a word. A font that needs them is refused.
+
+#include "formats/lvglbinary.h"
+#include "formats/lvglfont.h"
+#include "formats/lvglrecords.h"
+#include "formats/outputformat.h"
+
+#include "model/toolerror.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString codePointName(char32_t codePoint)
+{
+    return QStringLiteral("U+") + QString::number(uint(codePoint), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// A glyph or a bitmap LVGL's ordinary glyph descriptions cannot hold.
+void refuseLargeGlyphs(const LvglRecords::Glyphs &glyphs)
+{
+    qint64 bytes = 0;
+    for (const LvglGlyph &glyph : glyphs.glyphs) {
+        if (!lvglFitsOrdinaryDescription(glyph))
+            throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL binary: the glyph of %1 (%2x%3 dots at %4,%5) "
+                                                                         "does not fit LVGL's glyph descriptions (boxes of at most "
+                                                                         "%6 dots each way, at most %7 dots from the baseline "
+                                                                         "and the cell's left edge); "
+                                                                         "use --format lvgl and LV_FONT_FMT_TXT_LARGE")
+                                .arg(codePointName(glyph.codePoint)).arg(glyph.boxWidth).arg(glyph.boxHeight)
+                                .arg(glyph.offsetX).arg(glyph.offsetY).arg(kLvglLargestBox).arg(kLvglLargestOffset));
+        bytes += glyph.bits.size();
+    }
+    if (bytes > kLvglLargestBitmapIndex)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL binary: the glyphs take %1 bytes, more than the %2 "
+                                                                     "LVGL's glyph descriptions reach; use --format lvgl and "
+                                                                     "LV_FONT_FMT_TXT_LARGE, or a subset")
+                            .arg(bytes).arg(kLvglLargestBitmapIndex + 1));
+}
+
+class LvglBinWriter : public RecordWriter
+{
+public:
+    explicit LvglBinWriter(const FontDescription &font) : m_records(font), m_advance(font.layout.width) {}
+
+    QByteArray record(qint32 index, QByteArrayView bytes) override
+    {
+        m_records.add(index, bytes);
+        return {};
+    }
+
+    QByteArray end() override
+    {
+        LvglRecords::Glyphs glyphs = m_records.takeGlyphs();
+        refuseLargeGlyphs(glyphs);
+        m_maps = glyphs.maps.size();
+        const LvglBinaryFont font{m_records.height(), m_records.ascent(), m_advance, std::move(glyphs.glyphs), std::move(glyphs.maps)};
+        return lvglBinaryFont(font);
+    }
+
+    QStringList notes() const override { return m_records.notes(); }
+    QString amount() const override
+    {
+        return QCoreApplication::translate("quorvane-font", "LVGL binary font, %1 glyphs in %2 character map(s)")
+            .arg(m_records.count()).arg(m_maps);
+    }
+
+private:
+    LvglRecords m_records;
+    int m_advance;
+    qsizetype m_maps = 0;
+};
+
+// Every glyph advances by the cell's width: a wider cell than the
+// description's 12 bits of 1/16 dot hold is refused before any work.
+std::unique_ptr<RecordWriter> lvglBinWriter(const FontDescription &font)
+{
+    if (font.layout.width > kLvglLargestAdvance)
+        throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL binary fonts take cells of at most %1 dots wide, not %2x%3")
+                            .arg(kLvglLargestAdvance).arg(font.layout.width).arg(font.layout.height));
+    return std::make_unique<LvglBinWriter>(font);
+}
+
+} // namespace
+
+extern const OutputFormat kLvglBinFormat{
+    "lvgl-bin", "bin", QT_TRANSLATE_NOOP("quorvane-font", "LVGL's binary font file, loaded at run time by "
+                                         "lv_binfont_create (LVGL 9) or lv_font_load (LVGL 8), 1 bit a dot, each "
+                                         "character's glyph cropped to its ink"),
+    false, {}, SubsetCodes::Inside, {}, lvglBinWriter};
