@@ -112,6 +112,8 @@ void TestBdf::readBackByFreeTypeAndBdftopcf_data()
     QTest::newRow("BIG5 16x16 native") << "BIG5" << true << 16 << 16 << 14 << Scan::ColumnBands << 1;
     QTest::newRow("SJIS 16x16 native") << "SJIS" << true << 16 << 16 << 14 << Scan::Rows << 1;
     QTest::newRow("UNICODE 9x18") << "UNICODE" << false << 9 << 18 << 15 << Scan::Rows << 1;
+    // Rows of five bytes: eight hex digits a step, then the last byte's two.
+    QTest::newRow("GB2312 33x20") << "GB2312" << false << 33 << 20 << 17 << Scan::Rows << 1;
 }
 
 // FreeType reads the BDF back into the same raw font, record for record,

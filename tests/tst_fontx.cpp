@@ -79,6 +79,7 @@ private slots:
     void otherEncodingsGoThroughUnicode();
     void largeCellsAreRefused();
     void blocksFitTheCountByte();
+    void joinedBlocksHoldBlankGlyphs();
     void probeSaysWhatTheHeaderSays();
 
 private:
@@ -341,6 +342,39 @@ void TestFontx::blocksFitTheCountByte()
     // 45 gaps of 7 codes (after odd runs) are the shortest to join.
     QCOMPARE(covered, codes.size() + 45 * 7);
     QCOMPARE(fontxBlocks({0x889F, 0x88A0, 0x8940}).size(), 2);
+}
+
+// A font whose glyphs make more runs of codes than a byte counts, written:
+// user-defined codes (F040-FCFC, no characters), every other one drawn,
+// go in 255 blocks, each drawn glyph under its code and the codes of the
+// joined gaps blank.
+void TestFontx::joinedBlocksHoldBlankGlyphs()
+{
+    const CodeOrder order = CodeOrder::ofEncoding(shiftJis());
+    const qint32 first = *order.recordOf(0xF040);
+    QByteArray raw(qint64(*order.recordCount()) * 32, '\0');
+    QList<quint16> drawn;
+    for (qint32 record = first; record < *order.recordCount(); record += 2) {
+        raw.replace(qint64(record) * 32, 32, numberedGlyph(int(drawn.size())));
+        drawn << *order.codeAt(record);
+    }
+    QVERIFY(writeFile(path(QStringLiteral("runs.bin")), raw));
+    const ToolRun run = runFontTool(inDirectory({"convert", "--input", "@/runs.bin", "--encoding", "SJIS", "--format", "fontx",
+                                                 "--output", "@/runs.fnt"}, m_dir.path()));
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const FontxFileRead font = readTestFontx(readFile(path(QStringLiteral("runs.fnt"))));
+    QVERIFY2(font.trouble.isEmpty(), qPrintable(font.trouble));
+    QCOMPARE(font.blocks.size(), 255);
+    for (qsizetype k = 0; k < drawn.size(); ++k)
+        QCOMPARE(font.glyphOf(drawn.at(k)).value_or(QByteArray()).toHex(), numberedGlyph(int(k)).toHex());
+    qsizetype blank = 0;
+    for (const auto &[start, end] : font.blocks) {
+        for (int code = start; code <= end; ++code) {
+            if (!drawn.contains(quint16(code)))
+                blank += font.glyphOf(quint16(code)) == QByteArray(32, '\0') ? 1 : 0;
+        }
+    }
+    QCOMPARE(blank + drawn.size(), font.glyphs.size() / 32);
 }
 
 // probe reads the header and says it, with the commands that open the

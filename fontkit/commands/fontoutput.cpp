@@ -48,7 +48,10 @@ WrittenFont FontOutput::write(const FontDescription &description, const QString 
     const std::unique_ptr<RecordWriter> writer = m_options.format->writer(description);
     m_font.write(writer->begin());
     makeRecords([&](qint32 record, QByteArrayView bytes, int width) {
-        m_font.write(writer->glyph(record, bytes, width));
+        // A writer that holds its records, or gathers their text, returns
+        // nothing for most: no call for those.
+        if (const QByteArray written = writer->glyph(record, bytes, width); !written.isEmpty())
+            m_font.write(written);
         if (m_options.rawFontBeside)
             m_rawFont.write(bytes);
     });

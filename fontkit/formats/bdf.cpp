@@ -18,6 +18,10 @@ namespace {
 // At 72 dots per inch a point is a dot, so the point size is the pixel size.
 constexpr int kResolution = 72;
 
+// Glyphs' text is handed on in windows of this much: the output writes a
+// window straight to its file, with no copy of its own.
+constexpr qsizetype kTextWindow = 64 * 1024;
+
 struct Registry
 {
     QByteArray registry;
@@ -310,7 +314,7 @@ BdfText::BdfText(const ExportFont &font, bool native)
     // Every glyph is the whole cell, its origin at the cell's left edge on the baseline.
     m_metrics = metricsOf(font, font.width);
     // The most a glyph takes: its name and ENCODING lines, the metrics, hex rows.
-    m_glyph.resize(size_t(64 + m_metrics.size() + font.height * (font.rowBytes() * 2 + 1)));
+    m_text.resize(size_t(kTextWindow + 64 + m_metrics.size() + font.height * (font.rowBytes() * 2 + 1)));
 }
 
 QByteArray BdfText::header() const
@@ -320,6 +324,8 @@ QByteArray BdfText::header() const
 
 QByteArray BdfText::glyph(qsizetype record, const char *rows, int width)
 {
+    if (m_gathered >= kTextWindow)
+        m_gathered = 0;  // the window lent last time is written by now
     if (width <= 0 || width > m_font.width)
         width = m_font.width;
     const std::optional<quint32> encoding = m_encodings.at(size_t(record));
@@ -329,11 +335,19 @@ QByteArray BdfText::glyph(qsizetype record, const char *rows, int width)
             ++m_leftOut;
         return {};
     }
-    // The text goes in the same buffer each time, lent to the caller: no
-    // glyph of the cell's width allocates, nor copies the metrics (whose
-    // count of users every copy would change).
+    // The text goes in the same buffer each time: no glyph of the cell's
+    // width allocates, nor copies the metrics (whose count of users every
+    // copy would change).
     QByteArray narrower;
     const QByteArray &metrics = width == m_font.width ? m_metrics : (narrower = metricsOf(m_font, width));
-    const char *end = putGlyph(m_glyph.data(), m_font, record, *encoding, metrics, rows, width);
-    return QByteArray::fromRawData(m_glyph.data(), end - m_glyph.data());
+    const char *end = putGlyph(m_text.data() + m_gathered, m_font, record, *encoding, metrics, rows, width);
+    m_gathered = end - m_text.data();
+    return m_gathered >= kTextWindow ? QByteArray::fromRawData(m_text.data(), m_gathered) : QByteArray();
+}
+
+QByteArray BdfText::end()
+{
+    const qsizetype left = m_gathered >= kTextWindow ? 0 : m_gathered;
+    m_gathered = 0;
+    return QByteArray(m_text.data(), left) + "ENDFONT\n";
 }

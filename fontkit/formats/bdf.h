@@ -31,10 +31,14 @@ public:
     // Record `record`'s glyph, its rows in exportLayout(); nothing for a
     // record without an ENCODING (counted in leftOut() when it has dots).
     // A `width` narrower than the cell is the glyph's own, at the left of
-    // the cell's rows: its bounding box and advance are that wide. The text
-    // is lent from a buffer of the writer's, valid until the next glyph.
+    // the cell's rows: its bounding box and advance are that wide. The
+    // glyphs' text is gathered in a buffer of the writer's and lent a
+    // window at a time, when one is full (valid until the next glyph):
+    // most glyphs return nothing, and no glyph's text is copied again on
+    // its way to the file.
     QByteArray glyph(qsizetype record, const char *rows, int width = 0);
-    QByteArray end() const { return "ENDFONT\n"; }
+    // The text still gathered, then the end of the font.
+    QByteArray end();
     int glyphs() const { return m_glyphs; }
     int leftOut() const { return m_leftOut; }
 
@@ -43,7 +47,8 @@ private:
     bool m_native;
     std::vector<std::optional<quint32>> m_encodings;  // per record; nothing: not written
     QByteArray m_metrics;
-    std::vector<char> m_glyph;  // the last glyph's text; room for the longest
+    std::vector<char> m_text;   // glyphs' text gathered: a window, and room for the longest glyph past it
+    qsizetype m_gathered = 0;   // bytes of it
     quint32 m_default = 0;
     int m_glyphs = 0;
     int m_leftOut = 0;
