@@ -19,7 +19,7 @@
 // the fuzzer starts from files the probe reads as fonts.
 
 #include "fuzzsupport.h"
-#include "model/glyphbitmap.h"
+#include "bars.h"
 #include "probe/probe.h"
 #include "sparseinput.h"
 
@@ -28,23 +28,6 @@
 #include <memory>
 
 namespace {
-
-// Like a font that lacks most of the probe's characters (all but ASCII
-// and one in 32): references it cannot draw are passed over, so a run
-// compares a few dozen, not two hundred, and stays short.
-std::optional<GlyphBitmap> drawBars(char32_t character, int width, int height)
-{
-    if (character >= 0x80 && character % 32 != 0)
-        return std::nullopt;
-    GlyphBitmap glyph(width, height);
-    const int row = int(character % quint32(height));
-    const int column = int((character / 7) % quint32(width));
-    for (int x = 0; x < width; ++x)
-        glyph.setDot(x, row, true);
-    for (int y = 0; y < height; ++y)
-        glyph.setDot(column, y, true);
-    return glyph;
-}
 
 constexpr qsizetype kMaxInput = 1024;
 
@@ -111,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QJsonObject json = probeReportJson(result, path);
     const QString text = probeReportText(result, path);
     FUZZ_CHECK((json.value(QStringLiteral("verdict")).toString() == QLatin1String("confident")) == result.confident);
-    FUZZ_CHECK(text.contains(QLatin1String("No confident guess")) == !result.confident);
+    FUZZ_CHECK(text.contains(QLatin1String("No confident guess")) == (!result.confident && result.sections.empty()));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "model/charset.h"
 #include "model/toolerror.h"
+#include "probe/references.h"
 #include "glyphposition.h"
 #include "sources/glyphrenderer.h"
 #include "sources/hexfont.h"
@@ -62,6 +63,17 @@ std::vector<char32_t> charactersOf(const CorpusFont &font)
     return characters;
 }
 
+std::unique_ptr<GlyphRenderer> rendererOf(const Source &source, int width, int height)
+{
+    if (source == kUnifont)
+        return nullptr;
+    try {
+        return GlyphRenderer::open(source, width, height);
+    } catch (const ToolError &failure) {
+        qFatal("%s", qPrintable(failure.message()));
+    }
+}
+
 GlyphBitmap drawn(GlyphRenderer *renderer, char32_t character, int width, int height)
 {
     if (character == 0)
@@ -76,30 +88,29 @@ GlyphBitmap drawn(GlyphRenderer *renderer, char32_t character, int width, int he
 const std::vector<GlyphBitmap> &glyphsOf(const CorpusFont &font)
 {
     static std::map<QString, std::vector<GlyphBitmap>> cache;
-    const QString key = QStringLiteral("%1 %2 %3 %4 %5x%6 %7-%8")
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5x%6 %7-%8 %9 %10")
                             .arg(font.source, font.encoding)
                             .arg(font.firstCode)
                             .arg(font.count)
                             .arg(font.layout.width)
                             .arg(font.layout.height)
                             .arg(font.leftOut.first)
-                            .arg(font.leftOut.last);
+                            .arg(font.leftOut.last)
+                            .arg(font.symbolsFrom.value_or(QStringLiteral("-")))
+                            .arg(font.designHeight);
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
     const int width = font.layout.width;
-    const int height = font.layout.height;
-    std::unique_ptr<GlyphRenderer> renderer;
-    if (font.source != kUnifont) {
-        try {
-            renderer = GlyphRenderer::open(font.source, width, height);
-        } catch (const ToolError &failure) {
-            qFatal("%s", qPrintable(failure.message()));
-        }
-    }
+    const int height = font.designHeight > 0 ? font.designHeight : font.layout.height;
+    const std::unique_ptr<GlyphRenderer> renderer = rendererOf(font.source, width, height);
+    const std::unique_ptr<GlyphRenderer> symbols = font.symbolsFrom ? rendererOf(*font.symbolsFrom, width, height) : nullptr;
     std::vector<GlyphBitmap> glyphs;
-    for (char32_t character : charactersOf(font))
-        glyphs.push_back(drawn(renderer.get(), character, width, height));
+    for (char32_t character : charactersOf(font)) {
+        const bool otherFont = font.symbolsFrom && !isIdeograph(character);
+        const GlyphBitmap glyph = drawn(otherFont ? symbols.get() : renderer.get(), character, width, height);
+        glyphs.push_back(glyph.resized(width, font.layout.height));
+    }
     if (cache.size() > 8)
         cache.clear();
     return cache.emplace(key, std::move(glyphs)).first->second;
@@ -155,6 +166,29 @@ QByteArray makeFont(const CorpusFont &font)
     for (const GlyphBitmap &glyph : glyphsOf(font))
         data += packGlyph(glyph, font.layout);
     return data + trailer(font.trailerBytes);
+}
+
+std::vector<qint64> partOffsets(const Pack &pack)
+{
+    std::vector<qint64> offsets;
+    qint64 end = 0;
+    for (const PackPart &part : pack) {
+        const qint64 at = part.at >= 0 ? part.at : end;
+        offsets.push_back(at);
+        end = at + makeFont(part.font).size();
+    }
+    return offsets;
+}
+
+QByteArray makePack(const Pack &pack)
+{
+    QByteArray data;
+    const std::vector<qint64> offsets = partOffsets(pack);
+    for (size_t i = 0; i < pack.size(); ++i) {
+        data.append(QByteArray(offsets[i] - data.size(), char(0xFF)));
+        data += makeFont(pack[i].font);
+    }
+    return data;
 }
 
 QByteArray randomBytes(qsizetype size, quint32 seed)

@@ -13,6 +13,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 // Fonts the corpus is drawn from; an empty path is GNU Unifont's .hex.
 using Source = QString;
 inline const Source kUnifont;
@@ -34,7 +37,14 @@ struct CorpusFont
     int headerBytes = 0;
     int trailerBytes = 0;
     CodeRange leftOut = {};  // a zone of the table the file leaves out
+    // Fonts whose symbols (all but the ideographs) come from another font
+    // than their hanzi, as many raw fonts were put together; unset: one font.
+    std::optional<Source> symbolsFrom = std::nullopt;
+    // Glyphs drawn this many rows high and cut to the cell's (the bottom
+    // rows dropped); 0: drawn at the cell's height.
+    int designHeight = 0;
 };
+
 
 const Encoding *encodingOf(const CorpusFont &font);
 
@@ -52,6 +62,19 @@ std::pair<qint32, qint32> leftOutOrdinals(const CorpusFont &font);
 // The file: the header, each record's glyph packed in the layout, the
 // trailer.
 QByteArray makeFont(const CorpusFont &font);
+
+// One font of a file of several back to back: where it starts (-1: right
+// after the one before; else at this offset, erased flash, 0xFF, before).
+struct PackPart
+{
+    CorpusFont font;
+    qint64 at = -1;
+};
+using Pack = std::vector<PackPart>;
+
+// Where each part lies in the file makePack() writes: its offset.
+std::vector<qint64> partOffsets(const Pack &pack);
+QByteArray makePack(const Pack &pack);
 
 QByteArray randomBytes(qsizetype size, quint32 seed);
 

@@ -82,6 +82,7 @@ RecordLayout cell(int width, int height, Scan scan = Scan::Rows, BitOrder order 
 } // namespace
 
 Q_DECLARE_METATYPE(CorpusFont)
+Q_DECLARE_METATYPE(Pack)
 
 class TestProbe : public QObject
 {
@@ -91,6 +92,12 @@ private slots:
     void initTestCase();
     void firstGuessIsWhatTheFileIs_data();
     void firstGuessIsWhatTheFileIs();
+    void neverConfidentlyWrong_data();
+    void neverConfidentlyWrong();
+    void symbolsLikeOtherCodesMakeNoZones_data();
+    void symbolsLikeOtherCodesMakeNoZones();
+    void packsAreReadSectionBySection_data();
+    void packsAreReadSectionBySection();
     void noConfidentGuessOnWhatIsNoFont_data();
     void noConfidentGuessOnWhatIsNoFont();
     void theCellHoldsEveryInkedDot();
@@ -238,6 +245,163 @@ void TestProbe::firstGuessIsWhatTheFileIs()
     }
 }
 
+// Shapes the probe may not read right, but must never read wrong with
+// confidence: symbols drawn by another font than the hanzi (a match among
+// symbols is weak evidence, and zones it alone supports are invented), and
+// zones left out of fonts the references recognise poorly (glyphs cut to
+// fewer rows than they were drawn with, small cells).
+void TestProbe::neverConfidentlyWrong_data()
+{
+    QTest::addColumn<CorpusFont>("font");
+    // Whether the first guess must be right, confident or not: a zone left
+    // out is found from the records on both sides of where recognition
+    // drops, compared with the characters each count of rows left out
+    // would put there.
+    QTest::addColumn<bool>("right");
+    const auto other = [](CorpusFont font, const Source &symbols) {
+        font.symbolsFrom = symbols;
+        return font;
+    };
+    const auto cut = [](CorpusFont font, int designHeight) {
+        font.designHeight = designHeight;
+        return font;
+    };
+    const auto lsb = BitOrder::LsbFirst;
+    QTest::newRow("GB2312 16x16, symbols from UMing") << other({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUming) << true;
+    QTest::newRow("GB2312 16x16 bitmap font, symbols from UMing")
+        << other({kGuobiao16, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUming) << true;
+    QTest::newRow("GB2312 24x24 columns, symbols from Unifont")
+        << other({kUming, "GB2312", 0xA1A1, 0, cell(24, 24, Scan::Columns)}, kUnifont) << true;
+    QTest::newRow("BIG5 16x16, symbols from UMing") << other({kUnifont, "BIG5", 0xA140, 0, cell(16, 16)}, kUming) << true;
+    QTest::newRow("GB2312 16x16 UMing, symbols from Unifont") << other({kUming, "GB2312", 0xA1A1, 0, cell(16, 16)}, kUnifont) << true;
+    QTest::newRow("GB2312 12x12 UMing, symbols from Unifont cut") << other({kUming, "GB2312", 0xA1A1, 0, cell(12, 12)}, kUnifont) << true;
+    QTest::newRow("GB2312 24x24 UMing, symbols from Unifont") << other({kUming, "GB2312", 0xA1A1, 0, cell(24, 24)}, kUnifont) << true;
+    QTest::newRow("BIG5 24x24 bitmap font, symbols from Unifont")
+        << other({kTaipei24, "BIG5", 0xA140, 0, cell(24, 24)}, kUnifont) << true;
+    QTest::newRow("SJIS 24x24 columns, symbols from Unifont")
+        << other({kUming, "SJIS", 0x8140, 0, cell(24, 24, Scan::Columns)}, kUnifont) << true;
+    QTest::newRow("GBK 16x16, symbols from UMing") << other({kUnifont, "GBK", 0x8140, 0, cell(16, 16)}, kUming) << true;
+    QTest::newRow("GBK 24x24 row-bands, symbols from Unifont")
+        << other({kUming, "GBK", 0x8140, 0, cell(24, 24, Scan::RowBands)}, kUnifont) << true;
+    QTest::newRow("SJIS 16x16 lsb, symbols from UMing")
+        << other({kUnifont, "SJIS", 0x8140, 0, cell(16, 16, Scan::Rows, lsb)}, kUming) << true;
+    QTest::newRow("GB2312 cut to 16x15, without C0A1-C7FE")
+        << cut({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 15), 0, 0, {0xC0A1, 0xC7FE}}, 16) << true;
+    QTest::newRow("GB2312 bitmap font cut to 16x14, without B8A1-BFFE")
+        << cut({kGuobiao16, "GB2312", 0xA1A1, 0, cell(16, 14), 0, 0, {0xB8A1, 0xBFFE}}, 16) << false;
+    QTest::newRow("GB2312 12x12 without D0A1-D7FE") << CorpusFont{kUming, "GB2312", 0xA1A1, 0, cell(12, 12), 0, 0, {0xD0A1, 0xD7FE}} << true;
+    QTest::newRow("BIG5 cut to 16x15, without B040-B9FE")
+        << cut({kUnifont, "BIG5", 0xA140, 0, cell(16, 15), 0, 0, {0xB040, 0xB9FE}}, 16) << true;
+    // Too weak to place the gap (the level-2 kanji after it are recognised
+    // hardly ever at 12 x 12): doubted instead.
+    QTest::newRow("SJIS 12x12 columns without 9840-9FFC")
+        << CorpusFont{kUming, "SJIS", 0x8140, 0, cell(12, 12, Scan::Columns), 0, 0, {0x9840, 0x9FFC}} << false;
+    QTest::newRow("GBK cut to 16x15 lsb ink-0, without B040-B7FE")
+        << cut({kUnifont, "GBK", 0x8140, 0, cell(16, 15, Scan::Rows, lsb, false), 0, 0, {0xB040, 0xB7FE}}, 16) << true;
+    QTest::newRow("GB2312 cut to 24x22 row-bands, without C0A1-C3FE")
+        << cut({kUming, "GB2312", 0xA1A1, 0, cell(24, 22, Scan::RowBands), 0, 0, {0xC0A1, 0xC3FE}}, 24) << true;
+    QTest::newRow("GB2312 hanzi cut to 16x15, symbols from UMing, without C8A1-CFFE")
+        << cut(other({kUnifont, "GB2312", 0xA1A1, 0, cell(16, 15), 0, 0, {0xC8A1, 0xCFFE}}, kUming), 16) << true;
+}
+
+void TestProbe::neverConfidentlyWrong()
+{
+    QFETCH(CorpusFont, font);
+    QFETCH(bool, right);
+    const ProbeResult result = probeFont(makeFont(font), &reference());
+    QVERIFY(!result.guesses.empty());
+    const ProbeGuess &best = result.guesses.front();
+    QVERIFY2(readsAsMade(best, font) || (!right && !result.confident), qPrintable(describeGuess(best)));
+}
+
+// A font whose first symbol rows hold glyphs the code table has further
+// on (its vendor drew the kana rows there too, or Latin letters): matches
+// there propose an offset that puts those records at later codes. Read as
+// an earlier zone, it would map codes the rest of the file maps again.
+void TestProbe::symbolsLikeOtherCodesMakeNoZones_data()
+{
+    QTest::addColumn<CorpusFont>("font");
+    QTest::addColumn<int>("copiedFrom");  // row whose records the first rows repeat
+    QTest::addColumn<int>("rows");
+    QTest::newRow("GB2312 kana rows drawn again in A1-A3")
+        << CorpusFont{kUnifont, "GB2312", 0xA1A1, 0, cell(16, 16)} << 0xA4 << 3;
+    QTest::newRow("GB2312 24x24, full-width Latin drawn again in A1-A2")
+        << CorpusFont{kUming, "GB2312", 0xA1A1, 0, cell(24, 24, Scan::Columns)} << 0xA3 << 2;
+    QTest::newRow("BIG5 level-1 hanzi drawn again in A1-A2")
+        << CorpusFont{kUnifont, "BIG5", 0xA140, 0, cell(16, 16)} << 0xA4 << 2;
+}
+
+void TestProbe::symbolsLikeOtherCodesMakeNoZones()
+{
+    QFETCH(CorpusFont, font);
+    QFETCH(int, copiedFrom);
+    QFETCH(int, rows);
+    QByteArray data = makeFont(font);
+    const Encoding *encoding = encodingOf(font);
+    const qsizetype size = font.layout.recordSize();
+    const qsizetype row = encoding->recordsPerLead() * size;
+    const qsizetype from = (copiedFrom - (font.firstCode >> 8)) * row;
+    data.replace(0, rows * row, data.mid(from, rows * row));
+    const ProbeResult result = probeFont(data, &reference());
+    QVERIFY(!result.guesses.empty());
+    for (const ProbeGuess &guess : result.guesses) {
+        for (size_t i = 1; i < guess.segments.size(); ++i)
+            QVERIFY2(guess.segments[i].firstOrdinal > guess.segments[i - 1].firstOrdinal + guess.segments[i - 1].records - 1,
+                     qPrintable(describeGuess(guess)));
+    }
+    const ProbeGuess &best = result.guesses.front();
+    QVERIFY2(readsAsMade(best, font) || !result.confident, qPrintable(describeGuess(best)));
+}
+
+// Font packs (an SD card's ASCII and hanzi fonts in one file) and the dumps
+// of font chips (fonts at fixed addresses, erased flash between them): each
+// section is reported with its place, cell, order, first code and count.
+void TestProbe::packsAreReadSectionBySection_data()
+{
+    QTest::addColumn<Pack>("pack");
+    const auto ascii = [](const Source &source, int width, int height, int first, int count) {
+        return CorpusFont{source, QString(), first, count, cell(width, height)};
+    };
+    QTest::newRow("ASCII 8x16, GB2312 16x16")
+        << Pack{{ascii(kUnifont, 8, 16, 0, 256)}, {{kUnifont, "GB2312", 0xA1A1, 0, cell(16, 16)}}};
+    QTest::newRow("95 ASCII 8x16 from the space, GB2312 hanzi 16x16 from a bitmap font")
+        << Pack{{ascii(kUnifont, 8, 16, 0x20, 95)}, {{kGuobiao16, "GB2312", 0xB0A1, 0, cell(16, 16)}}};
+    QTest::newRow("ASCII 8x16 and 12x24, GB2312 24x24 columns")
+        << Pack{{ascii(kUnifont, 8, 16, 0, 128)}, {ascii(kUming, 12, 24, 0x20, 95)},
+                {{kUming, "GB2312", 0xA1A1, 0, cell(24, 24, Scan::Columns)}}};
+    QTest::newRow("ASCII 12x24, BIG5 24x24 from a bitmap font")
+        << Pack{{ascii(kUming, 12, 24, 0, 256)}, {{kTaipei24, "BIG5", 0xA140, 0, cell(24, 24)}}};
+    QTest::newRow("chip: ASCII 8x16 at 0, 12x24 at 0x1000, GB2312 hanzi at 0x4000")
+        << Pack{{ascii(kUnifont, 8, 16, 0x20, 96), 0}, {ascii(kUming, 12, 24, 0x20, 96), 0x1000},
+                {{kUming, "GB2312", 0xB0A1, 3000, cell(16, 16)}, 0x4000}};
+    QTest::newRow("chip: ASCII 8x16 at 0, UNICODE CJK 16x16 at 0x10000")
+        << Pack{{ascii(kUnifont, 8, 16, 0, 128), 0}, {{kUnifont, "UNICODE", 0x4E00, 20902, cell(16, 16)}, 0x10000}};
+}
+
+void TestProbe::packsAreReadSectionBySection()
+{
+    QFETCH(Pack, pack);
+    const ProbeResult result = probeFont(makePack(pack), &reference());
+    QString said;
+    for (const ProbeGuess &section : result.sections)
+        said += describeGuess(section) + QLatin1Char('\n');
+    QVERIFY2(result.sections.size() == pack.size(), qPrintable(said));
+    const std::vector<qint64> offsets = partOffsets(pack);
+    for (size_t i = 0; i < pack.size(); ++i) {
+        CorpusFont font = pack[i].font;
+        font.headerBytes = int(offsets[i]);
+        ProbeGuess section = result.sections[i];
+        // The bytes after the section are its trailer, whatever they are.
+        section.trailerBytes = 0;
+        // A cell narrower than its bytes, whose padding is never inked, is
+        // read at the padded width, which holds every dot as well.
+        if (section.layout.width == (font.layout.width + 7) / 8 * 8 && !font.encoding.size())
+            section.layout.width = font.layout.width;
+        QVERIFY2(readsAsMade(section, font), qPrintable(said));
+        QVERIFY2(section.confidence >= kConfidentAt, qPrintable(said));
+    }
+}
+
 void TestProbe::noConfidentGuessOnWhatIsNoFont_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -257,6 +421,7 @@ void TestProbe::noConfidentGuessOnWhatIsNoFont()
         const ProbeResult result = probeFont(data, glyphs);
         QCOMPARE(result.fileSize, data.size());
         QVERIFY2(!result.confident, qPrintable(result.guesses.empty() ? QString() : describeGuess(result.guesses.front())));
+        QVERIFY(result.sections.empty());
     }
 }
 

@@ -4,9 +4,9 @@
 // the glyph of the code the advice names. Every encoding, every layout,
 // single-byte fonts, files that start past the table's first code (in
 // UNICODE at U+4E00, which the advice writes as U+4E00), a header, a zone
-// left out, and files whose names start with a dash. The commands that
-// probe prints to open a FONTX2 font run as printed, whatever the file's
-// name.
+// left out, files whose names start with a dash, and each font of a file
+// of several. The commands that probe prints to open a FONTX2 font run as
+// printed, whatever the file's name.
 
 #include "commandline.h"
 #include "commands/fontxprobe.h"
@@ -127,6 +127,7 @@ RecordLayout cell(int side, Scan scan = Scan::Rows, BitOrder order = BitOrder::M
 } // namespace
 
 Q_DECLARE_METATYPE(CorpusFont)
+Q_DECLARE_METATYPE(Pack)
 
 class TestProbeAdvice : public QObject
 {
@@ -136,6 +137,8 @@ private slots:
     void initTestCase();
     void theViewerOpensAtTheNamedGlyph_data();
     void theViewerOpensAtTheNamedGlyph();
+    void eachSectionOpensAtItsNamedGlyph_data();
+    void eachSectionOpensAtItsNamedGlyph();
     void fontxOpeningCommandsRun_data();
     void fontxOpeningCommandsRun();
 };
@@ -195,17 +198,11 @@ void TestProbeAdvice::theViewerOpensAtTheNamedGlyph_data()
         << CorpusFont{U, "GB2312", 0xA1A1, 0, cell(16, Scan::Columns)} << "--font.bin";
 }
 
-void TestProbeAdvice::theViewerOpensAtTheNamedGlyph()
+// Follows the advice for a file written as `fileName` in `dir`: the
+// viewer must show the glyph of the code the advice names, as `font` has
+// it.
+void followAdvice(const QTemporaryDir &dir, const ProbeAdvice &advice, const CorpusFont &font)
 {
-    QFETCH(CorpusFont, font);
-    QFETCH(QString, fileName);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath(fileName), makeFont(font)));
-
-    const ProbeResult result = probeFont(makeFont(font), &reference());
-    QVERIFY(result.confident);
-    const ProbeAdvice advice = adviseFor(result.guesses.front(), fileName);
     const QString said = advice.convertCommand + QLatin1Char('\n') + advice.viewerCommand;
     if (!advice.convertCommand.isEmpty()) {
         std::unique_ptr<QProcess> convert(shellIn(dir.path(), advice.convertCommand));
@@ -234,6 +231,50 @@ void TestProbeAdvice::theViewerOpensAtTheNamedGlyph()
     const QString wrong = firstWrongPixel(form.Image1->pixmap().toImage(), font.layout.width, font.layout.height,
                                           form.SpinEdit3->value(), recordDots(expected, font.layout.width));
     QVERIFY2(wrong.isEmpty(), qPrintable(said + QStringLiteral("\nnot the glyph of %1: ").arg(code) + wrong));
+}
+
+void TestProbeAdvice::theViewerOpensAtTheNamedGlyph()
+{
+    QFETCH(CorpusFont, font);
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(fileName), makeFont(font)));
+
+    const ProbeResult result = probeFont(makeFont(font), &reference());
+    QVERIFY(result.confident);
+    followAdvice(dir, adviseFor(result.guesses.front(), fileName), font);
+}
+
+// A file of several fonts: each section's advice opens that font at the
+// glyph it names.
+void TestProbeAdvice::eachSectionOpensAtItsNamedGlyph_data()
+{
+    QTest::addColumn<Pack>("pack");
+    const Source &U = kUnifont;
+    QTest::newRow("ASCII 8x16, GB2312 16x16")
+        << Pack{{CorpusFont{U, "", 0, 256, {8, 16}}}, {CorpusFont{U, "GB2312", 0xA1A1, 0, cell(16)}}};
+    QTest::newRow("95 ASCII 8x16 from the space, GB2312 hanzi from B0A1")
+        << Pack{{CorpusFont{U, "", 0x20, 95, {8, 16}}}, {CorpusFont{U, "GB2312", 0xB0A1, 0, cell(16)}}};
+    QTest::newRow("chip: ASCII 8x16 at 0, GB2312 24x24 columns at 0x8000")
+        << Pack{{CorpusFont{U, "", 0x20, 96, {8, 16}}, 0},
+                {CorpusFont{kUming, "GB2312", 0xA1A1, 0, cell(24, Scan::Columns)}, 0x8000}};
+}
+
+void TestProbeAdvice::eachSectionOpensAtItsNamedGlyph()
+{
+    QFETCH(Pack, pack);
+    const QString fileName = QStringLiteral("pack.bin");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(fileName), makePack(pack)));
+    const ProbeResult result = probeFont(makePack(pack), &reference());
+    QCOMPARE(result.sections.size(), pack.size());
+    for (size_t i = 0; i < pack.size(); ++i) {
+        followAdvice(dir, adviseFor(result.sections[i], fileName), pack[i].font);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestProbeAdvice::fontxOpeningCommandsRun_data()

@@ -28,6 +28,7 @@ private slots:
     void initTestCase();
     void textAndJsonGiveTheSameGuess();
     void randomBytesGiveNoConfidentGuess();
+    void aPackIsReportedSectionBySection();
     void followingTheAdviceGivesTheViewersLayout_data();
     void followingTheAdviceGivesTheViewersLayout();
     void readsOnlyWhatItNeeds();
@@ -118,6 +119,46 @@ void TestProbeCommand::randomBytesGiveNoConfidentGuess()
     const QJsonObject json = probeJson(path("random.bin"));
     QCOMPARE(json.value(QStringLiteral("verdict")).toString(), QStringLiteral("no confident guess"));
     QVERIFY(!json.contains(QStringLiteral("advice")));
+}
+
+// 256 ASCII glyphs of 8 x 16 and GB2312 at 16 x 16 in one file: each in
+// the text with its bytes and how to open it, and in JSON as a list.
+void TestProbeCommand::aPackIsReportedSectionBySection()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("pack.bin"));
+    const RecordLayout narrow{8, 16};
+    const RecordLayout square{16, 16};
+    QVERIFY(writeFile(file, makePack(Pack{{CorpusFont{kUnifont, QString(), 0, 256, narrow}},
+                                          {CorpusFont{kUnifont, QStringLiteral("GB2312"), 0xA1A1, 0, square}}})));
+    const ToolRun text = runFontTool({QStringLiteral("probe"), file});
+    QCOMPARE(text.exitCode, 0);
+    const QString out = QString::fromUtf8(text.out);
+    for (const QString &line : {QStringLiteral("The file holds 2 fonts back to back"),
+                                QStringLiteral("Bytes 0-4095: 8x16 rows msb ink-1, single-byte U+0000-U+00FF, 256 records"),
+                                QStringLiteral("quorvane --width 8 --height 16 --record "),
+                                QStringLiteral("Bytes 4096-265791: 16x16 rows msb ink-1, GB2312 A1A1-F7FE, 8178 records"),
+                                QStringLiteral("quorvane --width 16 --height 16 --encoding GB2312 --record ")})
+        QVERIFY2(out.contains(line), qPrintable(out));
+
+    const QJsonObject json = probeJson(file);
+    QCOMPARE(json.value(QStringLiteral("verdict")).toString(), QStringLiteral("sections"));
+    const QJsonArray sections = json.value(QStringLiteral("sections")).toArray();
+    QCOMPARE(sections.size(), 2);
+    const QJsonObject ascii = sections[0].toObject();
+    const QJsonObject hanzi = sections[1].toObject();
+    QCOMPARE(ascii.value(QStringLiteral("offset")).toInt(), 0);
+    QCOMPARE(ascii.value(QStringLiteral("length")).toInt(), 4096);
+    QCOMPARE(ascii.value(QStringLiteral("width")).toInt(), 8);
+    QVERIFY(ascii.value(QStringLiteral("encoding")).isNull());
+    QCOMPARE(ascii.value(QStringLiteral("records")).toInt(), 256);
+    QCOMPARE(hanzi.value(QStringLiteral("offset")).toInt(), 4096);
+    QCOMPARE(hanzi.value(QStringLiteral("length")).toInt(), 8178 * 32);
+    QCOMPARE(hanzi.value(QStringLiteral("encoding")).toString(), QStringLiteral("GB2312"));
+    QCOMPARE(hanzi.value(QStringLiteral("firstCode")).toString(), QStringLiteral("A1A1"));
+    QVERIFY(hanzi.value(QStringLiteral("advice")).toObject().value(QStringLiteral("viewer")).toString().startsWith(
+        QLatin1String("quorvane --width 16 --height 16 --encoding GB2312 --record ")));
 }
 
 Q_DECLARE_METATYPE(CorpusFont)

@@ -1365,6 +1365,38 @@ Commands:
 </translation>
     </message>
     <message>
+        <source>From %1 on, far fewer characters are recognised than before it: a zone of the table may be left out just before %1 (every later code then opens a wrong record), or another font may start there. Compare glyphs on both sides of %1 before trusting guess #1.
+</source>
+        <translation>从 %1 起认出的字符远少于它之前：表中可能恰在 %1 之前略去了一个区（之后的每个代码都会打开错误的记录），也可能从那里起是另一个字库。相信第 1 个猜测之前，请对照 %1 两侧的字形。
+</translation>
+    </message>
+    <message>
+        <source>Guess #1&apos;s header and trailer add up to whole records: the file may as well be whole records from its first byte, every glyph a line or two higher or lower. Compare both before trusting it.
+</source>
+        <translation>第 1 个猜测的文件头和文件尾合起来正好是整条记录：文件同样可能从第一个字节起就全是整条记录，每个字形高出或低下一两行。相信它之前，请对照两种读法。
+</translation>
+    </message>
+    <message>
+        <source>Bytes %1-%2: %3, %4, %5 records, %6 sure
+</source>
+        <translation>字节 %1-%2：%3，%4，%5 条记录，把握 %6
+</translation>
+    </message>
+    <message>
+        <source>  in 定位 mode the record to type is %1
+</source>
+        <translation>  在定位模式下要输入的记录号是%1
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>The file holds %n fonts back to back, each to be opened on its own:
+</source>
+        <translation>
+            <numerusform>文件中前后相接地装着 %n 个字库，要各自分别打开：
+</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>LVGL binary: the glyph of %1 (%2x%3 dots at %4,%5) does not fit LVGL&apos;s glyph descriptions (boxes of at most %6 dots each way, at most %7 dots from the baseline and the cell&apos;s left edge); use --format lvgl and LV_FONT_FMT_TXT_LARGE</source>
         <translation>LVGL 二进制：%1 的字形（%2x%3 点，位于 %4,%5）超出 LVGL 字形描述所能容纳的范围（每边至多 %6 点，离基线和字格左边至多 %7 点）；请用 --format lvgl 并开启 LV_FONT_FMT_TXT_LARGE</translation>
     </message>

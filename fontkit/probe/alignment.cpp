@@ -233,6 +233,20 @@ public:
         return true;
     }
 
+    // The record's similarity to any character's glyph; NaN when either is
+    // blank or the order has no character there.
+    double likeness(qint64 at, std::optional<char32_t> character)
+    {
+        if (!character)
+            return std::nan("");
+        const RecordLayout &layout = m_packing.layout;
+        const ComparableGlyph &glyph = m_reference.glyph(*character, layout.width, layout.height);
+        if (glyph.isBlankOrFull() || record(at).isBlankOrFull())
+            return std::nan("");
+        ++m_work;
+        return glyphSimilarity(record(at), glyph);
+    }
+
 private:
     double similarity(qint64 at, int index)
     {
@@ -275,9 +289,17 @@ qint64 recordOfOrdinal(const Alignment &alignment, qint64 ordinal, qint64 record
     return record >= 0 && record < records ? record : -1;
 }
 
+// A record recognised as its reference character, and whether that is an
+// ideograph.
+struct RecordMatch
+{
+    qint64 record = 0;
+    bool ideograph = false;
+};
+
 // Checks every reference of the order at the record the alignment puts
 // it; `matchedRecords`, when given, gets the records clearly recognised.
-void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vector<qint64> *matchedRecords = nullptr,
+void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vector<RecordMatch> *matchedRecords = nullptr,
             double matchMargin = kMatchMargin)
 {
     const std::vector<int> &list = charactersOfOrder(alignment.order);
@@ -299,10 +321,8 @@ void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vect
             ++alignment.matched;
         if (margin >= kZoneMargin)
             ++alignment.clear;
-        if (matchedRecords && margin >= matchMargin && judge.recognisedStrictly(record, index, alignment.order)) {
-            if (matchedRecords)
-                matchedRecords->push_back(record);
-        }
+        if (matchedRecords && margin >= matchMargin && judge.recognisedStrictly(record, index, alignment.order))
+            matchedRecords->push_back({record, isIdeograph(referenceCharacters()[size_t(index)].character)});
     }
     alignment.score = total / (alignment.compared + kPriorComparisons);
 }
@@ -433,11 +453,45 @@ Votes proposeOffsets(PackingJudge &judge, const Nearest &nearest)
     return votes;
 }
 
+// The row start between records `from` and `to` that splits the records
+// best: those before it look more like the characters the earlier offset
+// gives them, those from it on like the later offset's.
+qint64 zoneStart(PackingJudge &judge, const Alignment &alignment, qint64 from, qint64 to, qint64 skipped,
+                 qint64 perLead)
+{
+    std::vector<double> lead;  // how much more like the earlier offset's character each record looks
+    for (qint64 record = from; record < to; ++record) {
+        const qint64 ordinal = alignment.ordinalOf(record);
+        const double early = judge.likeness(record, characterOfOrdinal(alignment.order, ordinal));
+        const double late = judge.likeness(record, characterOfOrdinal(alignment.order, ordinal + skipped));
+        lead.push_back(std::isnan(early) || std::isnan(late) ? 0 : early - late);
+    }
+    qint64 best = -1;
+    double bestSplit = -HUGE_VAL;
+    const qint64 firstStart = from + (perLead - (from + alignment.offset) % perLead) % perLead;
+    for (qint64 start = firstStart; start <= to; start += perLead) {
+        double split = 0;
+        for (qint64 record = from; record < to; ++record)
+            split += record < start ? lead[size_t(record - from)] : -lead[size_t(record - from)];
+        if (split > bestSplit) {
+            bestSplit = split;
+            best = start;
+        }
+    }
+    return best;
+}
+
+// Records between the last match of the earlier zone and the first of the
+// later one that are compared one by one to place the split; a wider
+// stretch is split at a lead byte's start near its middle.
+constexpr qint64 kDenseSplitRecords = 16384;
+
 // Where the later zone starts when a file leaves one out: at the order's
 // known zone when the gap is its size and it explains the matches about
-// as well, else at the start of a lead byte between the last record the
-// earlier offset matched and the first the later one did.
-qint64 splitRecord(const Alignment &earlier, qint64 laterOffset, const std::vector<qint64> &early,
+// as well; else at the row start between the last record the earlier
+// offset matched and the first the later one did where the records change
+// from looking like the earlier offset's characters to the later one's.
+qint64 splitRecord(PackingJudge &judge, const Alignment &earlier, qint64 laterOffset, const std::vector<qint64> &early,
                    const std::vector<qint64> &late, qint64 lastEarly, qint64 firstLate, int explained)
 {
     const Encoding *encoding = encodingOfOrder(earlier.order);
@@ -452,6 +506,11 @@ qint64 splitRecord(const Alignment &earlier, qint64 laterOffset, const std::vect
             return split;
     }
     const qint64 perLead = encoding ? encoding->recordsPerLead() : 256;
+    if (encoding && encoding->charset && firstLate - lastEarly <= kDenseSplitRecords) {
+        const qint64 start = zoneStart(judge, earlier, lastEarly + 1, firstLate + 1, laterOffset - earlier.offset, perLead);
+        if (start >= 0)
+            return start;
+    }
     const qint64 middle = lastEarly + (firstLate - lastEarly + 1) / 2;
     // The lead byte's starts on either side of the middle, worked out
     // rather than walked to: matches can lie millions of records apart.
@@ -505,6 +564,45 @@ ZoneSplit bestSplit(const std::vector<qint64> &early, const std::vector<qint64> 
     return best;
 }
 
+std::vector<qint64> recordsOf(const std::vector<RecordMatch> &matches)
+{
+    std::vector<qint64> records;
+    for (const RecordMatch &match : matches)
+        records.push_back(match.record);
+    return records;
+}
+
+// Ideographs recognised on one side of a split: before it, or from it on.
+int ideographsOn(const std::vector<RecordMatch> &matches, qint64 split, bool before)
+{
+    return int(std::count_if(matches.begin(), matches.end(), [&](const RecordMatch &match) {
+        return match.ideograph && (match.record < split) == before;
+    }));
+}
+
+std::vector<qint64> usualOffsets(int order);
+
+// Whether the zones of a split alignment can be a font's. Zones run
+// forward: the later one holds later codes (a zone left out), never codes
+// the earlier one holds already. And each zone's offset is confirmed by
+// hanzi: symbols, kana and Latin letters are drawn so differently by
+// different fonts that a match among them is weak, and an offset only they
+// support is a zone invented from chance likenesses. An earlier zone that
+// starts the file at a code files start at is confirmed by that (a file
+// of the symbol rows, then the hanzi past rows left out); plain numbering
+// has no hanzi.
+bool zonesHold(const Alignment &split, const std::vector<RecordMatch> &early, const std::vector<RecordMatch> &late)
+{
+    if (split.laterOffset <= split.offset)
+        return false;
+    if (split.order == kNumbered)
+        return true;
+    const std::vector<qint64> usual = usualOffsets(split.order);
+    const bool startsUsually = std::find(usual.begin(), usual.end(), split.offset) != usual.end();
+    return (startsUsually || ideographsOn(early, split.split, true) >= kMinZoneMatches)
+        && ideographsOn(late, split.split, false) >= kMinZoneMatches;
+}
+
 // Whether two offsets of one packing and order explain two zones: the
 // references matched clearly by one lie before those matched by the
 // other. The split alignment, when it explains more than either alone.
@@ -515,12 +613,14 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
     // matched): without them the records are not looked at one by one.
     if (first.matched < kMinZoneMatches || second.matched < kMinZoneMatches)
         return std::nullopt;
-    std::vector<qint64> firstRecords;
-    std::vector<qint64> secondRecords;
+    std::vector<RecordMatch> firstMatches;
+    std::vector<RecordMatch> secondMatches;
     Alignment a = first;
     Alignment b = second;
-    verify(a, judge, records, &firstRecords);
-    verify(b, judge, records, &secondRecords);
+    verify(a, judge, records, &firstMatches);
+    verify(b, judge, records, &secondMatches);
+    const std::vector<qint64> firstRecords = recordsOf(firstMatches);
+    const std::vector<qint64> secondRecords = recordsOf(secondMatches);
     const int alone = int(qMax(firstRecords.size(), secondRecords.size()));
     const ZoneSplit firstEarly = bestSplit(firstRecords, secondRecords);
     const ZoneSplit secondEarly = bestSplit(secondRecords, firstRecords);
@@ -532,9 +632,11 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
     const Alignment &late = firstEarlier ? second : first;
     Alignment split = early;
     split.laterOffset = late.offset;
-    split.split = splitRecord(early, late.offset, firstEarlier ? firstRecords : secondRecords,
+    split.split = splitRecord(judge, early, late.offset, firstEarlier ? firstRecords : secondRecords,
                               firstEarlier ? secondRecords : firstRecords, zones.lastEarly, zones.firstLate,
                               zones.explained);
+    if (!zonesHold(split, firstEarlier ? firstMatches : secondMatches, firstEarlier ? secondMatches : firstMatches))
+        return std::nullopt;
     verify(split, judge, records);
     if (split.score <= first.score)
         return std::nullopt;
@@ -699,24 +801,187 @@ void Aligner::addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype 
         alignments.push_back(std::move(twin));
 }
 
-int Aligner::recognised(const Alignment &alignment, int *compared)
+std::vector<Recognition> Aligner::recognitions(const Alignment &alignment)
 {
     PackingJudge judge(m_reader, alignment.packing, m_reference, m_work);
     const qint64 records = recordsAfter(m_reader, alignment.packing);
-    const std::vector<int> &list = charactersOfOrder(alignment.order);
-    int count = 0;
-    *compared = 0;
-    for (int index : list) {
-        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
-        const qint64 record = recordOfOrdinal(alignment, ordinal, records);
+    std::vector<Recognition> outcomes;
+    for (int index : charactersOfOrder(alignment.order)) {
+        const ReferenceCharacter &character = referenceCharacters()[size_t(index)];
+        const qint64 record = recordOfOrdinal(alignment, character.ordinal[size_t(alignment.order)], records);
         if (record < 0)
             continue;
         if (judge.record(record).isBlankOrFull() || judge.glyphOf(index).isBlankOrFull())
             continue;
-        ++*compared;
-        count += judge.recognisedStrictly(record, index, alignment.order) ? 1 : 0;
+        outcomes.push_back({record, isIdeograph(character.character), judge.recognisedStrictly(record, index, alignment.order)});
     }
-    return count;
+    return outcomes;
+}
+
+namespace {
+
+// Records looked at past a lost reference to tell how many rows are left
+// out before it, and how much nearer their characters under one count of
+// rows than under none they must be, on average.
+constexpr qint64 kRowCountRecords = 96;
+constexpr double kRowCountLead = 0.02;
+constexpr double kRowCountRatio = 1.5;
+
+// Where a reading loses its references: the record from which it does,
+// the last one recognised before it, and the records of those lost from it
+// on, in order (the first few may be lost by chance, before any gap).
+struct Drop
+{
+    qint64 at = -1;
+    qint64 lastRecognised = -1;
+    std::vector<qint64> lost;
+};
+
+Drop dropOf(const std::vector<Recognition> &outcomes)
+{
+    Drop drop;
+    drop.at = recognitionDropsAt(outcomes);
+    if (drop.at < 0)
+        return drop;
+    for (const Recognition &outcome : outcomes) {
+        if (outcome.recognised && outcome.record < drop.at)
+            drop.lastRecognised = qMax(drop.lastRecognised, outcome.record);
+        if (outcome.record >= drop.at)
+            drop.lost.push_back(outcome.record);
+    }
+    std::sort(drop.lost.begin(), drop.lost.end());
+    return drop;
+}
+
+// How many rows are left out before record `from`: the count
+// under which the records there look most like their characters; nothing
+// when no count leads clearly (0 may: none left out). Glyphs
+// of one script all look somewhat alike, so each record's likeness to the
+// character each count puts there is taken less its mean over all counts;
+// the best count must lead every other, none left out included, by a clear
+// margin per record.
+std::optional<qint64> rowsLeftOut(PackingJudge &judge, const Alignment &alignment, const Encoding &encoding,
+                                  qint64 from, qint64 records)
+{
+    const qint64 perLead = encoding.recordsPerLead();
+    qint64 counts = 0;
+    while (alignment.ordinalOf(from) + counts * perLead < encoding.recordCount())
+        ++counts;
+    std::vector<double> lead(size_t(counts), 0);
+    int looked = 0;
+    for (qint64 record = from; record < qMin(records, from + kRowCountRecords); ++record) {
+        std::vector<double> likeness(size_t(counts), std::nan(""));
+        double sum = 0;
+        int known = 0;
+        for (qint64 rows = 0; rows < counts; ++rows) {
+            const double value = judge.likeness(record, characterOfOrdinal(alignment.order, alignment.ordinalOf(record) + rows * perLead));
+            likeness[size_t(rows)] = value;
+            if (!std::isnan(value)) {
+                sum += value;
+                ++known;
+            }
+        }
+        if (known < 2)
+            continue;
+        ++looked;
+        for (qint64 rows = 0; rows < counts; ++rows)
+            lead[size_t(rows)] += std::isnan(likeness[size_t(rows)]) ? 0 : likeness[size_t(rows)] - sum / known;
+    }
+    if (counts < 2 || looked == 0)
+        return std::nullopt;
+    const auto best = std::max_element(lead.begin(), lead.end());
+    double second = -HUGE_VAL;
+    for (auto it = lead.begin(); it != lead.end(); ++it) {
+        if (it != best)
+            second = qMax(second, *it);
+    }
+    if (*best < kRowCountLead * looked || *best < kRowCountRatio * second)
+        return std::nullopt;
+    return qint64(best - lead.begin());
+}
+
+} // namespace
+
+// A reading whose references are recognised up to some record and hardly
+// ever after it has missed a zone left out there, if any. Where recognition
+// is weak, the few references cannot say how many rows are left out nor
+// where; every record near the drop can: each is compared with the
+// characters each count of rows left out would put there, and those
+// between the last reference recognised and the lost ones with the two
+// characters either side of the gap would give them.
+std::optional<Alignment> Aligner::bridgeDrop(const Alignment &alignment)
+{
+    const Encoding *encoding = encodingOfOrder(alignment.order);
+    if (alignment.split >= 0 || !encoding || !encoding->charset)
+        return std::nullopt;
+    const Drop drop = dropOf(recognitions(alignment));
+    if (drop.at < 0 || drop.lost.empty())
+        return std::nullopt;
+    PackingJudge judge(m_reader, alignment.packing, m_reference, m_work);
+    const qint64 records = recordsAfter(m_reader, alignment.packing);
+    // Rows are counted at lost references: none are left out before the
+    // gap, the same count past it, and weak glyphs may leave a count
+    // undecided. The first lost reference with a count is found by steps
+    // that double, then by halving between the last two while the counts
+    // decide; the split is then looked for between them.
+    qint64 before = -1;  // a lost reference with no rows left out before it
+    qint64 after = -1;   // one with `rows` left out before it
+    qint64 rows = 0;
+    const qint64 lost = qint64(drop.lost.size());
+    for (qint64 step = 1; after < 0; step *= 2) {
+        const qint64 at = qMin(step, lost) - 1;
+        const std::optional<qint64> found = rowsLeftOut(judge, alignment, *encoding, drop.lost[size_t(at)], records);
+        if (found && *found > 0) {
+            after = at;
+            rows = *found;
+        } else if (at == lost - 1) {
+            return std::nullopt;
+        } else if (found) {
+            before = at;
+        }
+    }
+    while (after - before > 1) {
+        const qint64 middle = (before + after) / 2;
+        const std::optional<qint64> found = rowsLeftOut(judge, alignment, *encoding, drop.lost[size_t(middle)], records);
+        if (!found)
+            break;
+        if (*found == 0) {
+            before = middle;
+        } else {
+            after = middle;
+            rows = *found;
+        }
+    }
+    const qint64 perLead = encoding->recordsPerLead();
+    const qint64 skipped = rows * perLead;
+    const qint64 from = before < 0 ? drop.lastRecognised + 1 : drop.lost[size_t(before)];
+    Alignment split = alignment;
+    // The records counted from the first lost reference with a count may
+    // start before the gap.
+    const qint64 to = qMin(records, drop.lost[size_t(after)] + kRowCountRecords);
+    split.split = zoneStart(judge, alignment, from, to, skipped, perLead);
+    split.laterOffset = alignment.offset + skipped;
+    if (split.split < 0)
+        return std::nullopt;
+    verify(split, judge, records);
+    const std::vector<Recognition> bridged = recognitions(split);
+    const auto lateHanzi = std::count_if(bridged.begin(), bridged.end(), [&](const Recognition &r) {
+        return r.recognised && r.ideograph && r.record >= split.split;
+    });
+    // Recognition may drop again further on (another gap, or characters the
+    // reference draws too unlike the font's): the reading then keeps that
+    // doubt, but not this one.
+    const qint64 again = recognitionDropsAt(bridged);
+    if (split.score <= alignment.score || lateHanzi < kMinZoneMatches || (again >= 0 && again <= split.split))
+        return std::nullopt;
+    return split;
+}
+
+int Aligner::recognised(const Alignment &alignment, int *compared)
+{
+    const std::vector<Recognition> outcomes = recognitions(alignment);
+    *compared = int(outcomes.size());
+    return int(std::count_if(outcomes.begin(), outcomes.end(), [](const Recognition &r) { return r.recognised; }));
 }
 
 std::vector<qint64> usualFirstOrdinals(int order)

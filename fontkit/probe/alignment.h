@@ -1,11 +1,13 @@
 #ifndef QUORVANE_PROBE_ALIGNMENT_H
 #define QUORVANE_PROBE_ALIGNMENT_H
 
+#include "probe/continuity.h"
 #include "probe/packings.h"
 
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class RecordReader;
@@ -94,6 +96,14 @@ public:
     // Of the references an alignment compared, how many are nearer their
     // own character than every other of the order's references.
     int recognised(const Alignment &alignment, int *compared);
+    // Each of the order's references the alignment puts on a record of the
+    // file (blank ones aside), and whether it is recognised there.
+    std::vector<Recognition> recognitions(const Alignment &alignment);
+
+    // The same reading with the zone left out that it missed, when its
+    // references are recognised up to a record and hardly ever after it,
+    // and the two zones are recognised all through.
+    std::optional<Alignment> bridgeDrop(const Alignment &alignment);
 
     // Whether the work spent (glyph comparisons, and scans counted as their
     // share of one) has passed the budget: a font is read decisively long

@@ -44,7 +44,33 @@ private:
     FileReader m_file;
 };
 
+// Part of another input, read through it: a section of a file probed as
+// a file of its own.
+class RangeInput : public ProbeInput
+{
+public:
+    RangeInput(const ProbeInput &whole, qint64 offset, qint64 length) : m_whole(whole), m_offset(offset), m_length(length) {}
+    qint64 size() const override { return m_length; }
+    QByteArray read(qint64 offset, qint64 length) const override
+    {
+        if (offset < 0 || offset >= m_length || length <= 0)
+            return {};
+        return m_whole.read(m_offset + offset, qMin(length, m_length - offset));
+    }
+
+private:
+    const ProbeInput &m_whole;
+    qint64 m_offset;
+    qint64 m_length;
+};
+
 } // namespace
+
+std::unique_ptr<ProbeInput> rangeInput(const ProbeInput &whole, qint64 offset, qint64 length)
+{
+    offset = qBound<qint64>(0, offset, whole.size());
+    return std::make_unique<RangeInput>(whole, offset, qBound<qint64>(0, length, whole.size() - offset));
+}
 
 std::unique_ptr<ProbeInput> memoryInput(QByteArrayView data)
 {

@@ -9,6 +9,7 @@
 #include "probe/packings.h"
 #include "probe/probescore.h"
 #include "probe/recordsizes.h"
+#include "probe/sections.h"
 #include "probe/references.h"
 
 #include <algorithm>
@@ -183,6 +184,23 @@ double recognisedShare(const ProbeGuess &guess)
     return double(guess.recognised) / (guess.compared + kFewComparisons);
 }
 
+// A reading whose references are recognised far less after some record
+// than before it may have missed a zone left out there: complete or not,
+// the evidence cannot tell, and the reading is not trusted beyond this.
+// Nor is one whose stray bytes at both ends add up to whole records: the
+// reading with none shows the same glyphs a line or two apart, and a font
+// drawn higher or lower than the reference makes the shifted one match
+// better.
+constexpr double kDoubtedCeiling = 0.5;
+
+void noteStrayBytesDoubt(ProbeGuess &guess)
+{
+    const qsizetype size = guess.recordSize();
+    if (guess.doubt == ProbeGuess::Doubt::None && guess.headerBytes % size != 0
+        && (guess.headerBytes + guess.trailerBytes) % size == 0)
+        guess.doubt = ProbeGuess::Doubt::StrayBytesMakeARecord;
+}
+
 // A guess's share of the belief: by the share of references each reading
 // recognises when references judged (how many characters come out right
 // says more than how near they come), else by the ranking key.
@@ -197,8 +215,12 @@ void rateConfidence(std::vector<ProbeGuess> &guesses)
     double total = 0;
     for (const ProbeGuess &guess : guesses)
         total += weight(guess);
-    for (ProbeGuess &guess : guesses)
+    for (ProbeGuess &guess : guesses) {
         guess.confidence = evidence(guess) * weight(guess) / total;
+        noteStrayBytesDoubt(guess);
+        if (guess.doubt != ProbeGuess::Doubt::None)
+            guess.confidence = qMin(guess.confidence, kDoubtedCeiling);
+    }
 }
 
 // Whether an alignment recognises most of the references it compared,
@@ -252,6 +274,36 @@ void holdEveryInkedDot(const InkProfile &profile, ProbeGuess &guess)
     }
 }
 
+// How many references the guess's records recognise, and whether that
+// holds all through the file.
+void judgeRecognition(Aligner &aligner, const Alignment &alignment, ProbeGuess &guess)
+{
+    const std::vector<Recognition> outcomes = aligner.recognitions(alignment);
+    guess.compared = int(outcomes.size());
+    guess.recognised = int(std::count_if(outcomes.begin(), outcomes.end(), [](const Recognition &r) { return r.recognised; }));
+    const qint64 drop = recognitionDropsAt(outcomes);
+    if (drop >= 0) {
+        guess.doubt = ProbeGuess::Doubt::RecognitionDrops;
+        guess.doubtFrom = alignment.ordinalOf(drop);
+    }
+}
+
+// The best readings again with a zone left out where their recognition
+// drops to nothing: the two compete in the ranking like any readings.
+void addBridgedZones(Aligner &aligner, std::vector<Alignment> &alignments)
+{
+    std::vector<size_t> best(alignments.size());
+    for (size_t i = 0; i < best.size(); ++i)
+        best[i] = i;
+    std::stable_sort(best.begin(), best.end(),
+                     [&](size_t a, size_t b) { return alignments[a].score > alignments[b].score; });
+    best.resize(qMin(best.size(), kIdentified));
+    for (size_t i : best) {
+        if (std::optional<Alignment> bridged = aligner.bridgeDrop(alignments[i]))
+            alignments.push_back(*bridged);
+    }
+}
+
 bool recognisesMost(Aligner &aligner, const Alignment &alignment)
 {
     int compared = 0;
@@ -279,6 +331,7 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
         for (Alignment &alignment : ofSize)
             alignments.push_back(std::move(alignment));
     }
+    addBridgedZones(aligner, alignments);
     std::vector<ProbeGuess> guesses;
     std::vector<Alignment> sources;
     std::map<qsizetype, InkProfile> profiles;
@@ -300,7 +353,7 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
     for (size_t i : order) {
         ranked.push_back(guesses[i]);
         if (ranked.size() <= kIdentified)
-            ranked.back().recognised = aligner.recognised(sources[i], &ranked.back().compared);
+            judgeRecognition(aligner, sources[i], ranked.back());
     }
     keepDistinct(ranked);
     return ranked;
@@ -390,14 +443,31 @@ QString codeOfOrdinal(const Encoding *encoding, qint64 ordinal)
 
 ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference)
 {
+    ProbeResult result = probeOneFont(input, reference);
+    // A file read with confidence as one font is one, unless its reading
+    // puts glyphs on codes without characters; others may be several
+    // fonts back to back.
+    if (reference && (!result.confident || inksCodesWithoutCharacters(input, result.guesses.front())))
+        result.sections = findSections(input, *reference);
+    if (!result.sections.empty())
+        result.confident = false;
+    return result;
+}
+
+ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference, const std::vector<qsizetype> &sizes)
+{
     ProbeResult result;
     result.fileSize = input.size();
     if (reference)
         result.referenceName = reference->name();
     const RecordReader reader(input);
     std::vector<std::vector<Packing>> packingsBySize;
-    for (const SizeCandidate &size : recordSizeCandidates(reader))
-        packingsBySize.push_back(plausiblePackings(reader, size.recordSize));
+    if (sizes.empty()) {
+        for (const SizeCandidate &size : recordSizeCandidates(reader))
+            packingsBySize.push_back(plausiblePackings(reader, size.recordSize));
+    }
+    for (qsizetype size : sizes)
+        packingsBySize.push_back(plausiblePackings(reader, size));
     std::vector<ProbeGuess> guesses = reference ? guessesByReference(reader, *reference, packingsBySize)
                                                 : guessesBySmoothness(packingsBySize, result.fileSize);
     if (guesses.empty())

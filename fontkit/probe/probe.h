@@ -28,7 +28,11 @@
 //     order (the encodings table, or plain numbering for single-byte
 //     fonts), and each offset is checked at every reference, which turns
 //     down mirrored and transposed readings. Two offsets that agree on
-//     either side of a record make two zones (a zone left out). Work is
+//     either side of a record make two zones (a zone left out) when the
+//     later zone holds later codes and hanzi confirm each zone (symbols
+//     are drawn too differently by different fonts to be trusted alone);
+//     the split between them is placed where the records change from
+//     looking like one offset's characters to the other's. Work is
 //     bounded (kWorkBudget and the allowances beside it): sizes are tried
 //     in the order step 2 ranks them until one is read decisively.
 //  5. Guesses (probe.cpp): each alignment becomes a reading (header, first
@@ -39,8 +43,20 @@
 //     small priors against the unusual (rankingKey), alike ones merged,
 //     and each is given a share of belief from the references it
 //     recognises (rateConfidence); confident from kConfidentAt.
-//  6. Report and advice (probereport, probeadvice): the table of guesses,
-//     and the viewer's or the converter's command line for the best.
+//     Consistency (continuity, Aligner::bridgeDrop): where the best
+//     readings' references are recognised up to a record and hardly ever
+//     after it, the records there are compared with the characters each
+//     count of rows left out would put there, which finds a zone the
+//     matches missed; a drop nothing explains, or stray bytes at both ends
+//     that make a whole record, caps the reading at kDoubtedCeiling.
+//  6. Sections (sections): a file not read with confidence as one font,
+//     or whose reading puts glyphs on codes without characters, may be
+//     several back to back: windows are given the record size their
+//     content points to, runs of one size are probed as files of their
+//     own, and boundaries are placed at codes files start at.
+//  7. Report and advice (probereport, probeadvice): the table of guesses
+//     or the sections, and the viewer's or the converter's command line
+//     for the best or for each.
 
 #include "model/recordlayout.h"
 
@@ -115,6 +131,10 @@ public:
 // directory are refused at once: a ToolError with the reason).
 std::unique_ptr<ProbeInput> openProbeInput(const QString &path);
 
+// Part of an input, from `offset`, `length` bytes (cut to the input);
+// the whole must outlive it.
+std::unique_ptr<ProbeInput> rangeInput(const ProbeInput &whole, qint64 offset, qint64 length);
+
 // Bytes in memory; they must outlive the input.
 std::unique_ptr<ProbeInput> memoryInput(QByteArrayView data);
 
@@ -146,6 +166,20 @@ struct ProbeGuess
     // offsets (a zone of the table left out); empty otherwise.
     std::vector<ProbeSegment> segments;
 
+    // Why a reading the references support is still not trusted.
+    enum class Doubt {
+        None,
+        // From the order's record number doubtFrom on, the references are
+        // recognised hardly ever (a zone left out just before it, unseen,
+        // or another font from there).
+        RecognitionDrops,
+        // A header and a trailer that add up to whole records: the file may
+        // as well be whole records from its first byte, a line apart.
+        StrayBytesMakeARecord,
+    };
+    Doubt doubt = Doubt::None;
+    qint64 doubtFrom = -1;
+
     double score = 0;          // what the ranking is by; about 0 for noise
     double confidence = 0;     // 0 to 1
     int compared = 0;          // reference characters whose record was compared
@@ -165,6 +199,11 @@ struct ProbeResult
     qint64 fileSize = 0;
     std::vector<ProbeGuess> guesses;  // best first
     bool confident = false;           // the first guess can be trusted
+    // A file of several fonts back to back (a font pack, the dump of a font
+    // chip): each section's best reading, in file order, placed in the
+    // whole file (its header is the bytes before the section, its trailer
+    // those after its last record). Empty: one font, or nothing found.
+    std::vector<ProbeGuess> sections;
     QString referenceName;            // the font compared with; empty: none
 };
 

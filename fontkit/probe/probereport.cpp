@@ -111,6 +111,36 @@ QString details(const ProbeGuess &guess)
     return text;
 }
 
+// Why a reading that the references otherwise support is not trusted.
+QString doubtText(const ProbeGuess &guess)
+{
+    switch (guess.doubt) {
+    case ProbeGuess::Doubt::None:
+        break;
+    case ProbeGuess::Doubt::RecognitionDrops:
+        return QCoreApplication::translate("quorvane-font", "From %1 on, far fewer characters are recognised than before it: a zone of the table may be left out just before %1 (every later code then opens a wrong record), or another font may start there. Compare glyphs on both sides of %1 before trusting guess #1.\n")
+            .arg(codeOfOrdinal(guess.encoding, guess.doubtFrom));
+    case ProbeGuess::Doubt::StrayBytesMakeARecord:
+        return QCoreApplication::translate("quorvane-font", "Guess #1's header and trailer add up to whole records: the file may as well be whole records from its first byte, every glyph a line or two higher or lower. Compare both before trusting it.\n");
+    }
+    return QString();
+}
+
+// The doubt as the JSON report names it.
+QJsonValue doubtJson(const ProbeGuess &guess)
+{
+    switch (guess.doubt) {
+    case ProbeGuess::Doubt::None:
+        break;
+    case ProbeGuess::Doubt::RecognitionDrops:
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("recognition drops")},
+                           {QStringLiteral("from"), codeOfOrdinal(guess.encoding, guess.doubtFrom)}};
+    case ProbeGuess::Doubt::StrayBytesMakeARecord:
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("stray bytes make a record")}};
+    }
+    return QJsonValue();
+}
+
 QString adviceText(const ProbeAdvice &advice)
 {
     QString text;
@@ -147,6 +177,7 @@ QJsonObject guessJson(const ProbeGuess &guess)
         {QStringLiteral("firstRecord"), guess.firstOrdinal},
         {QStringLiteral("pastStandardEnd"), guess.pastStandardEnd()},
         {QStringLiteral("segments"), segments},
+        {QStringLiteral("doubt"), doubtJson(guess)},
         {QStringLiteral("headerBytes"), guess.headerBytes},
         {QStringLiteral("trailerBytes"), guess.trailerBytes},
         {QStringLiteral("scan"), scanName(guess.layout.scan)},
@@ -171,6 +202,47 @@ QJsonObject adviceJson(const ProbeAdvice &advice)
 
 const QString kNoConfidentGuess = QStringLiteral("no confident guess");
 
+// One section of a file of several fonts: where it lies, what it is, how
+// to open it.
+QString sectionText(const ProbeGuess &section, const QString &path)
+{
+    const qint64 end = section.headerBytes + section.records * section.recordSize();
+    QString text = QCoreApplication::translate("quorvane-font", "Bytes %1-%2: %3, %4, %5 records, %6 sure\n")
+                       .arg(section.headerBytes)
+                       .arg(end - 1)
+                       .arg(layoutDescription(section.layout), codeRange(section))
+                       .arg(section.records)
+                       .arg(percent(section.confidence));
+    const ProbeAdvice advice = adviseFor(section, path);
+    if (!advice.convertCommand.isEmpty())
+        text += QStringLiteral("  ") + advice.convertCommand + QLatin1Char('\n');
+    text += QStringLiteral("  ") + advice.viewerCommand + QLatin1Char('\n');
+    if (!advice.locateRule.isEmpty())
+        text += QCoreApplication::translate("quorvane-font", "  in 定位 mode the record to type is %1\n").arg(advice.locateRule);
+    return text;
+}
+
+QString sectionsText(const ProbeResult &result, const QString &path)
+{
+    QString text = QCoreApplication::translate("quorvane-font", "The file holds %n fonts back to back, each to be opened on its own:\n", nullptr, int(result.sections.size()));
+    for (const ProbeGuess &section : result.sections)
+        text += sectionText(section, path);
+    return text;
+}
+
+QJsonArray sectionsJson(const ProbeResult &result, const QString &path)
+{
+    QJsonArray sections;
+    for (const ProbeGuess &section : result.sections) {
+        QJsonObject json = guessJson(section);
+        json.insert(QStringLiteral("offset"), section.headerBytes);
+        json.insert(QStringLiteral("length"), section.records * section.recordSize());
+        json.insert(QStringLiteral("advice"), adviceJson(adviseFor(section, path)));
+        sections.append(json);
+    }
+    return sections;
+}
+
 } // namespace
 
 QString probeReportText(const ProbeResult &result, const QString &path)
@@ -179,6 +251,8 @@ QString probeReportText(const ProbeResult &result, const QString &path)
     text += result.referenceName.isEmpty()
         ? QCoreApplication::translate("quorvane-font", "no reference font: judged by the look of the dots alone\n")
         : QCoreApplication::translate("quorvane-font", "compared with %1\n").arg(result.referenceName);
+    if (!result.sections.empty())
+        return text + sectionsText(result, path);
     if (result.guesses.empty())
         return text + QCoreApplication::translate("quorvane-font", "No confident guess: nothing in it repeats like records of glyphs.\n");
     text += tableRow({QStringLiteral("#"), QCoreApplication::translate("quorvane-font", "conf."), QCoreApplication::translate("quorvane-font", "cell"), QCoreApplication::translate("quorvane-font", "record"),
@@ -188,7 +262,7 @@ QString probeReportText(const ProbeResult &result, const QString &path)
     for (const ProbeGuess &guess : result.guesses)
         text += guessRow(++rank, guess);
     if (!result.confident) {
-        return text + (result.guesses.size() > 1
+        return text + doubtText(result.guesses.front()) + (result.guesses.size() > 1
             ? QCoreApplication::translate("quorvane-font", "No confident guess: the content does not decide between readings (the runner-up is #2).\n")
             : QCoreApplication::translate("quorvane-font", "No confident guess: the content does not decide between readings.\n"));
     }
@@ -205,10 +279,14 @@ QJsonObject probeReportJson(const ProbeResult &result, const QString &path)
         {QStringLiteral("file"), path},
         {QStringLiteral("size"), result.fileSize},
         {QStringLiteral("reference"), result.referenceName.isEmpty() ? QJsonValue() : QJsonValue(result.referenceName)},
-        {QStringLiteral("verdict"), result.confident ? QStringLiteral("confident") : kNoConfidentGuess},
+        {QStringLiteral("verdict"), !result.sections.empty() ? QStringLiteral("sections")
+                                    : result.confident     ? QStringLiteral("confident")
+                                                           : kNoConfidentGuess},
         {QStringLiteral("guesses"), guesses},
     };
     if (result.confident)
         json.insert(QStringLiteral("advice"), adviceJson(adviseFor(result.guesses.front(), path)));
+    if (!result.sections.empty())
+        json.insert(QStringLiteral("sections"), sectionsJson(result, path));
     return json;
 }

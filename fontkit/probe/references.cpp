@@ -178,6 +178,29 @@ const Encoding *encodingOfOrder(int order)
     return order >= 0 && order < kNumbered ? &encodings()[size_t(order)] : nullptr;
 }
 
+std::optional<char32_t> characterOfOrdinal(int order, qint64 ordinal)
+{
+    const Encoding *encoding = encodingOfOrder(order);
+    if (ordinal < 0)
+        return std::nullopt;
+    if (!encoding)
+        return ordinal < 0x100 ? std::optional<char32_t>(char32_t(ordinal)) : std::nullopt;
+    if (!encoding->charset)
+        return ordinal <= 0x10FFFF ? std::optional<char32_t>(char32_t(ordinal)) : std::nullopt;
+    if (ordinal >= encoding->recordCount())
+        return std::nullopt;
+    // One converter per order, opened when first asked for.
+    static std::array<std::unique_ptr<CodeConverter>, kNumbered> converters;
+    std::unique_ptr<CodeConverter> &converter = converters[size_t(order)];
+    if (!converter)
+        converter = std::make_unique<CodeConverter>(charsetFor(*encoding));
+    if (!converter->isValid())
+        return std::nullopt;
+    const qint32 perLead = encoding->recordsPerLead();
+    return converter->toCodePoint(encoding->lead.byteAt(qint32(ordinal / perLead)),
+                                  encoding->trail.byteAt(qint32(ordinal % perLead)));
+}
+
 const std::vector<ReferenceCharacter> &referenceCharacters()
 {
     static const std::vector<ReferenceCharacter> characters = makeReferenceCharacters();

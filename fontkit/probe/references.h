@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,18 @@ struct ReferenceCharacter
 // mirror image, and characters spread over each code table, so that a file
 // cut short or with a zone left out still holds some.
 const std::vector<ReferenceCharacter> &referenceCharacters();
+
+// Whether a character is a CJK ideograph: a font's hanzi (kanji), drawn
+// alike by every font of a script, where symbols, kana and Latin letters
+// of one code table differ much from font to font.
+constexpr bool isIdeograph(char32_t character)
+{
+    return (character >= 0x4E00 && character <= 0x9FFF) || (character >= 0x3400 && character <= 0x4DBF);
+}
+
+// The character of an order's record number; nothing where the order has
+// none (an unassigned code, past the table).
+std::optional<char32_t> characterOfOrdinal(int order, qint64 ordinal);
 
 // The positions in referenceCharacters() of the characters an order holds.
 const std::vector<int> &charactersOfOrder(int order);
