@@ -13,6 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // At 72 dots per inch a point is a dot, so the point size is the pixel size.
@@ -191,12 +195,41 @@ char *putHexRow(char *out, const unsigned char *bytes, qsizetype count)
     return out;
 }
 
+#if defined(__SSE2__)
+// Eight rows of two bytes in hex, a line each, sixteen bytes a step: each
+// byte's nibbles spread to bytes of their own and made digits together.
+char *putEightShortRows(char *out, const unsigned char *bytes)
+{
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(in, 4), nibble);
+    const __m128i low = _mm_and_si128(in, nibble);
+    const auto digits = [](__m128i values) {
+        const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(values, _mm_set1_epi8(9)), _mm_set1_epi8(7));
+        return _mm_add_epi8(_mm_add_epi8(values, _mm_set1_epi8('0')), letters);
+    };
+    alignas(16) char text[32];
+    _mm_store_si128(reinterpret_cast<__m128i *>(text), digits(_mm_unpacklo_epi8(high, low)));
+    _mm_store_si128(reinterpret_cast<__m128i *>(text + 16), digits(_mm_unpackhi_epi8(high, low)));
+    for (int row = 0; row < 8; ++row, out += 5) {
+        std::memcpy(out, text + 4 * row, 4);
+        out[4] = '\n';
+    }
+    return out;
+}
+#endif
+
 // The rows of a bitmap in hex, a line each. Rows of two bytes (cells 9 to
-// 16 dots wide, the most common) go two at a time, four bytes a word.
+// 16 dots wide, the most common) go eight at a time where the processor
+// has SSE2, then two at a time, four bytes a word.
 char *putHexRows(char *out, const unsigned char *bytes, qsizetype rowBytes, qsizetype kept, int rows)
 {
     int row = 0;
     if (rowBytes == 2 && kept == 2) {
+#if defined(__SSE2__)
+        for (; row + 8 <= rows; row += 8, bytes += 16)
+            out = putEightShortRows(out, bytes);
+#endif
         for (; row + 2 <= rows; row += 2, bytes += 4, out += 10) {
             const quint64 digits = hexDigits8(bigEndian32(bytes));
             std::memcpy(out, &digits, 4);
