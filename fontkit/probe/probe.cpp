@@ -446,8 +446,10 @@ ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference)
     ProbeResult result = probeOneFont(input, reference);
     // A file read with confidence as one font is one, unless its reading
     // puts glyphs on codes without characters; others may be several
-    // fonts back to back.
-    if (reference && (!result.confident || inksCodesWithoutCharacters(input, result.guesses.front())))
+    // fonts back to back, but not one in which nothing repeats like
+    // records at all (text, most programs): fonts back to back repeat.
+    if (reference && !result.guesses.empty()
+        && (!result.confident || inksCodesWithoutCharacters(input, result.guesses.front())))
         result.sections = findSections(input, *reference);
     if (!result.sections.empty())
         result.confident = false;
