@@ -29,9 +29,10 @@ constexpr qint64 kFillerRun = 32;
 // A run probed at its own size whose best reading recognises this many
 // characters is probed again at every size its content points to.
 constexpr int kWorthMoreWork = 3;
-// Runs not read as fonts before any is, after which the file is taken for
-// no pack of fonts.
-constexpr int kUnreadRunsBeforeAny = 2;
+// A run read at least this surely, beside one read with confidence, is a
+// section of its own; one read less surely belongs to a section on either
+// side (its windows pointed to another size by chance).
+constexpr double kListedAt = 0.5;
 // Less content than this between filler says nothing of a record size.
 constexpr qint64 kLeastContent = 512;
 
@@ -345,28 +346,47 @@ std::optional<Section> sectionOfRun(const ProbeInput &input, ReferenceGlyphs &re
 // content. A run not read with confidence (a zone of symbols whose
 // windows pointed to another size) belongs to a section on either side:
 // the boundaries are looked for across it.
+// A run read as a section, when it is read with at least the confidence
+// asked for: its content
+// reaches to the next run (its windows are spread, its font goes on
+// between them).
+std::optional<Section> readRun(const ProbeInput &input, ReferenceGlyphs &reference, const std::vector<Run> &runs,
+                               size_t i, double leastConfidence)
+{
+    const Run &run = runs[i];
+    const qint64 reach = i + 1 < runs.size() ? runs[i + 1].from : input.size();
+    const auto [from, to] = contentOf(input, run, reach);
+    if (to - from < kLeastContent || !looksDrawn(input, from, to, run.recordSize))
+        return std::nullopt;
+    std::optional<Section> section = sectionOfRun(input, reference, run, from, to);
+    if (!section || section->guess.confidence < leastConfidence)
+        return std::nullopt;
+    section->earliestNext = to < reach ? to : qMax(section->start, run.to - kWindow);
+    return section;
+}
+
+// The sections the runs of windows point to. The longest run is read
+// first, and must be read with confidence: a file whose longest run is no
+// font is no pack of fonts (the tables of a program), and each probe costs
+// what the whole file's did. The others are listed from kListedAt, with
+// their confidence: a console font in an order of its own before GB2312
+// is a section whose codes are unsure, not GB2312's header.
+// A run not read with confidence (a zone of symbols whose windows pointed
+// to another size, the table after a console font) belongs to a section
+// on either side: the boundaries are looked for across it.
 std::vector<Section> sectionsOfRuns(const ProbeInput &input, ReferenceGlyphs &reference, const std::vector<Run> &runs)
 {
+    const auto longest = size_t(std::max_element(runs.begin(), runs.end(), [](const Run &a, const Run &b) {
+                                    return a.to - a.from < b.to - b.from;
+                                }) - runs.begin());
+    const std::optional<Section> longestSection = readRun(input, reference, runs, longest, kConfidentAt);
+    if (!longestSection)
+        return {};
     std::vector<Section> sections;
-    int unread = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
-        // A file whose first runs are no fonts is none: each probe costs
-        // what the whole file's did.
-        if (sections.empty() && unread >= kUnreadRunsBeforeAny)
-            break;
-        const Run &run = runs[i];
-        // A run reaches to the next one: its windows are spread, its font
-        // goes on between them.
-        const qint64 reach = i + 1 < runs.size() ? runs[i + 1].from : input.size();
-        const auto [from, to] = contentOf(input, run, reach);
-        std::optional<Section> section = to - from >= kLeastContent && looksDrawn(input, from, to, run.recordSize)
-            ? sectionOfRun(input, reference, run, from, to)
-            : std::nullopt;
-            if (!section || section->guess.confidence < kConfidentAt) {
-            ++unread;
+        std::optional<Section> section = i == longest ? longestSection : readRun(input, reference, runs, i, kListedAt);
+        if (!section)
             continue;
-        }
-        section->earliestNext = to < reach ? to : qMax(section->start, run.to - kWindow);
         if (!sections.empty() && sameFont(sections.back(), *section)) {
             sections.back().end = section->end;
             sections.back().earliestNext = section->earliestNext;
