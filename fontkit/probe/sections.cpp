@@ -41,6 +41,13 @@ constexpr qint64 kLeastContent = 512;
 constexpr qint64 kRecordsLookedAtForCharacters = 512;
 constexpr int kInkedWithoutCharacters = 8;
 
+// Erased flash (0xFF) and padding (0x00) are what fills the space between
+// sections: a run of one such byte kFillerRun long is no glyph.
+bool isFillerByte(char byte)
+{
+    return byte == char(0xFF) || byte == 0;
+}
+
 // A window's record size; 0 where nothing repeats (paper, filler, noise).
 struct Window
 {
@@ -59,7 +66,7 @@ QByteArrayView longestContent(QByteArrayView bytes)
     qsizetype i = 0;
     while (i <= bytes.size()) {
         qsizetype run = 0;
-        if (i < bytes.size() && (bytes[i] == char(0xFF) || bytes[i] == 0)) {
+        if (i < bytes.size() && isFillerByte(bytes[i])) {
             while (i + run < bytes.size() && bytes[i + run] == bytes[i])
                 ++run;
         }
@@ -156,13 +163,6 @@ qint64 originOf(const ProbeGuess &guess, qint64 rangeStart)
     return rangeStart + guess.headerBytes - guess.firstOrdinal * guess.recordSize();
 }
 
-int orderOf(const ProbeGuess &guess)
-{
-    if (!guess.encoding)
-        return kNumbered;
-    return int(guess.encoding - encodings().data());
-}
-
 // The first byte from `at` on that is not part of a filler run.
 qint64 pastFiller(const ProbeInput &input, qint64 at, qint64 limit)
 {
@@ -172,7 +172,7 @@ qint64 pastFiller(const ProbeInput &input, qint64 at, qint64 limit)
         qsizetype run = 1;
         while (i + run < bytes.size() && bytes[i + run] == bytes[i])
             ++run;
-        if (run < kFillerRun || (bytes[i] != char(0xFF) && bytes[i] != 0))
+        if (run < kFillerRun || !isFillerByte(bytes[i]))
             return at + i;
         i += run;
     }
@@ -202,7 +202,7 @@ qint64 startOf(const ProbeInput &input, const Section &earlier, const Section &l
 {
     const qsizetype size = later.guess.recordSize();
     std::vector<qint64> starts;
-    for (qint64 first : usualFirstOrdinals(orderOf(later.guess))) {
+    for (qint64 first : usualFirstOrdinals(orderOfEncoding(later.guess.encoding))) {
         const qint64 at = later.origin + first * size;
         if (at >= low && at <= high)
             starts.push_back(at);
@@ -275,7 +275,7 @@ qint64 fillerFrom(const ProbeInput &input, qint64 from, qint64 to)
         for (qsizetype i = 0; i < bytes.size(); ++i) {
             const char byte = bytes[i];
             if (run > 0 && byte == last) {
-                if (++run >= kFillerRun && (byte == char(0xFF) || byte == 0))
+                if (++run >= kFillerRun && isFillerByte(byte))
                     return runStart;
                 continue;
             }
@@ -407,7 +407,7 @@ bool inksCodesWithoutCharacters(const ProbeInput &input, const ProbeGuess &guess
     const qint64 looked = qMin<qint64>(guess.records, kRecordsLookedAtForCharacters);
     int inked = 0;
     for (qint64 record = 0; record < looked; ++record) {
-        if (characterOfOrdinal(orderOf(guess), guess.firstOrdinal + record))
+        if (characterOfOrdinal(orderOfEncoding(guess.encoding), guess.firstOrdinal + record))
             continue;
         const QByteArray bytes = input.read(guess.headerBytes + record * size, size);
         const char paper = guess.layout.inkIsOne ? 0 : char(0xFF);
