@@ -17,6 +17,7 @@
 #include "model/recordlayout.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -98,6 +99,7 @@ private slots:
     void symbolsLikeOtherCodesMakeNoZones();
     void packsAreReadSectionBySection_data();
     void packsAreReadSectionBySection();
+    void aConsoleFontBeforeHanziIsASectionOfItsOwn();
     void noConfidentGuessOnWhatIsNoFont_data();
     void noConfidentGuessOnWhatIsNoFont();
     void theCellHoldsEveryInkedDot();
@@ -400,6 +402,28 @@ void TestProbe::packsAreReadSectionBySection()
         QVERIFY2(readsAsMade(section, font), qPrintable(said));
         QVERIFY2(section.confidence >= kConfidentAt, qPrintable(said));
     }
+}
+
+// A font made by others, its header and its table of characters kept: a
+// PSF console font (512 glyphs in an order of its own, then its Unicode
+// table) put before GB2312. The hanzi are their own section, read as made.
+void TestProbe::aConsoleFontBeforeHanziIsASectionOfItsOwn()
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("zcat"), {QStringLiteral("/usr/share/consolefonts/Unifont-APL8x16.psf.gz")});
+    QVERIFY(unzip.waitForFinished());
+    const QByteArray console = unzip.readAllStandardOutput();
+    QVERIFY2(console.startsWith("\x36\x04"), "a PSF 1 font from psf-unifont (unifont depends on it)");
+    CorpusFont hanzi{kUnifont, QStringLiteral("GB2312"), 0xA1A1, 0, cell(16, 16)};
+    const ProbeResult result = probeFont(console + makeFont(hanzi), &reference());
+    QString said;
+    for (const ProbeGuess &section : result.sections)
+        said += describeGuess(section) + QLatin1Char('\n');
+    QVERIFY2(result.sections.size() == 2, qPrintable(said));
+    hanzi.headerBytes = int(console.size());
+    QVERIFY2(readsAsMade(result.sections[1], hanzi) && result.sections[1].confidence >= kConfidentAt, qPrintable(said));
+    QCOMPARE(result.sections[0].layout, cell(8, 16));
+    QCOMPARE(result.sections[0].headerBytes, 4);
 }
 
 void TestProbe::noConfidentGuessOnWhatIsNoFont_data()

@@ -289,17 +289,9 @@ qint64 recordOfOrdinal(const Alignment &alignment, qint64 ordinal, qint64 record
     return record >= 0 && record < records ? record : -1;
 }
 
-// A record recognised as its reference character, and whether that is an
-// ideograph.
-struct RecordMatch
-{
-    qint64 record = 0;
-    bool ideograph = false;
-};
-
 // Checks every reference of the order at the record the alignment puts
 // it; `matchedRecords`, when given, gets the records clearly recognised.
-void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vector<RecordMatch> *matchedRecords = nullptr,
+void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vector<Recognition> *matchedRecords = nullptr,
             double matchMargin = kMatchMargin)
 {
     const std::vector<int> &list = charactersOfOrder(alignment.order);
@@ -322,7 +314,7 @@ void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vect
         if (margin >= kZoneMargin)
             ++alignment.clear;
         if (matchedRecords && margin >= matchMargin && judge.recognisedStrictly(record, index, alignment.order))
-            matchedRecords->push_back({record, isIdeograph(referenceCharacters()[size_t(index)].character)});
+            matchedRecords->push_back({record, isIdeograph(referenceCharacters()[size_t(index)].character), true});
     }
     alignment.score = total / (alignment.compared + kPriorComparisons);
 }
@@ -564,18 +556,18 @@ ZoneSplit bestSplit(const std::vector<qint64> &early, const std::vector<qint64> 
     return best;
 }
 
-std::vector<qint64> recordsOf(const std::vector<RecordMatch> &matches)
+std::vector<qint64> recordsOf(const std::vector<Recognition> &matches)
 {
     std::vector<qint64> records;
-    for (const RecordMatch &match : matches)
+    for (const Recognition &match : matches)
         records.push_back(match.record);
     return records;
 }
 
 // Ideographs recognised on one side of a split: before it, or from it on.
-int ideographsOn(const std::vector<RecordMatch> &matches, qint64 split, bool before)
+int ideographsOn(const std::vector<Recognition> &matches, qint64 split, bool before)
 {
-    return int(std::count_if(matches.begin(), matches.end(), [&](const RecordMatch &match) {
+    return int(std::count_if(matches.begin(), matches.end(), [&](const Recognition &match) {
         return match.ideograph && (match.record < split) == before;
     }));
 }
@@ -591,7 +583,7 @@ std::vector<qint64> usualOffsets(int order);
 // starts the file at a code files start at is confirmed by that (a file
 // of the symbol rows, then the hanzi past rows left out); plain numbering
 // has no hanzi.
-bool zonesHold(const Alignment &split, const std::vector<RecordMatch> &early, const std::vector<RecordMatch> &late)
+bool zonesHold(const Alignment &split, const std::vector<Recognition> &early, const std::vector<Recognition> &late)
 {
     if (split.laterOffset <= split.offset)
         return false;
@@ -613,8 +605,8 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
     // matched): without them the records are not looked at one by one.
     if (first.matched < kMinZoneMatches || second.matched < kMinZoneMatches)
         return std::nullopt;
-    std::vector<RecordMatch> firstMatches;
-    std::vector<RecordMatch> secondMatches;
+    std::vector<Recognition> firstMatches;
+    std::vector<Recognition> secondMatches;
     Alignment a = first;
     Alignment b = second;
     verify(a, judge, records, &firstMatches);

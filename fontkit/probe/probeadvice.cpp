@@ -16,16 +16,6 @@ bool isViewerLayout(const RecordLayout &layout)
     return layout.scan == Scan::Rows && layout.bitOrder == BitOrder::MsbFirst && layout.inkIsOne;
 }
 
-int orderOf(const Encoding *encoding)
-{
-    const std::span<const Encoding> all = encodings();
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (&all[i] == encoding)
-            return int(i);
-    }
-    return kNumbered;
-}
-
 // The file's record (from its first, after the header) of an ordinal;
 // -1 when the file does not hold it.
 qint64 recordOfOrdinal(const ProbeGuess &guess, qint64 ordinal)
@@ -47,7 +37,7 @@ qint64 recordOfOrdinal(const ProbeGuess &guess, qint64 ordinal)
 // first record.
 qint64 shownOrdinal(const ProbeGuess &guess)
 {
-    const int order = orderOf(guess.encoding);
+    const int order = orderOfEncoding(guess.encoding);
     for (int index : charactersOfOrder(order)) {
         const qint64 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(order)];
         if (recordOfOrdinal(guess, ordinal) >= 0)

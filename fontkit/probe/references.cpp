@@ -92,13 +92,10 @@ public:
         if (!converter || !converter->isValid())
             return;
         const qint32 count = encoding->recordCount();
-        const qint32 perLead = encoding->recordsPerLead();
         for (int point = 0; point < kSpreadPoints; ++point) {
             const qint32 from = count * point / kSpreadPoints;
             for (qint32 ordinal = from; ordinal < qMin(count, from + kSpreadSearch); ++ordinal) {
-                const int lead = encoding->lead.byteAt(ordinal / perLead);
-                const int trail = encoding->trail.byteAt(ordinal % perLead);
-                const std::optional<char32_t> c = converter->toCodePoint(lead, trail);
+                const std::optional<char32_t> c = characterOfOrdinal(order, ordinal);
                 if (c && isTelling(*c)) {
                     add(*c);
                     break;
@@ -199,6 +196,16 @@ std::optional<char32_t> characterOfOrdinal(int order, qint64 ordinal)
     const qint32 perLead = encoding->recordsPerLead();
     return converter->toCodePoint(encoding->lead.byteAt(qint32(ordinal / perLead)),
                                   encoding->trail.byteAt(qint32(ordinal % perLead)));
+}
+
+int orderOfEncoding(const Encoding *encoding)
+{
+    const std::span<const Encoding> all = encodings();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (&all[i] == encoding)
+            return int(i);
+    }
+    return kNumbered;
 }
 
 const std::vector<ReferenceCharacter> &referenceCharacters()

@@ -22,6 +22,8 @@ constexpr int kOrders = kNumbered + 1;
 
 // The encoding of an order; nullptr for plain numbering.
 const Encoding *encodingOfOrder(int order);
+// The order of an encoding of the table; plain numbering for nullptr.
+int orderOfEncoding(const Encoding *encoding);
 
 struct ReferenceCharacter
 {

@@ -29,9 +29,10 @@ constexpr qint64 kFillerRun = 32;
 // A run probed at its own size whose best reading recognises this many
 // characters is probed again at every size its content points to.
 constexpr int kWorthMoreWork = 3;
-// Runs not read as fonts before any is, after which the file is taken for
-// no pack of fonts.
-constexpr int kUnreadRunsBeforeAny = 2;
+// A run read at least this surely, beside one read with confidence, is a
+// section of its own; one read less surely belongs to a section on either
+// side (its windows pointed to another size by chance).
+constexpr double kListedAt = 0.5;
 // Less content than this between filler says nothing of a record size.
 constexpr qint64 kLeastContent = 512;
 
@@ -39,6 +40,13 @@ constexpr qint64 kLeastContent = 512;
 // character, and how many such records make it doubtful.
 constexpr qint64 kRecordsLookedAtForCharacters = 512;
 constexpr int kInkedWithoutCharacters = 8;
+
+// Erased flash (0xFF) and padding (0x00) are what fills the space between
+// sections: a run of one such byte kFillerRun long is no glyph.
+bool isFillerByte(char byte)
+{
+    return byte == char(0xFF) || byte == 0;
+}
 
 // A window's record size; 0 where nothing repeats (paper, filler, noise).
 struct Window
@@ -58,7 +66,7 @@ QByteArrayView longestContent(QByteArrayView bytes)
     qsizetype i = 0;
     while (i <= bytes.size()) {
         qsizetype run = 0;
-        if (i < bytes.size() && (bytes[i] == char(0xFF) || bytes[i] == 0)) {
+        if (i < bytes.size() && isFillerByte(bytes[i])) {
             while (i + run < bytes.size() && bytes[i + run] == bytes[i])
                 ++run;
         }
@@ -155,13 +163,6 @@ qint64 originOf(const ProbeGuess &guess, qint64 rangeStart)
     return rangeStart + guess.headerBytes - guess.firstOrdinal * guess.recordSize();
 }
 
-int orderOf(const ProbeGuess &guess)
-{
-    if (!guess.encoding)
-        return kNumbered;
-    return int(guess.encoding - encodings().data());
-}
-
 // The first byte from `at` on that is not part of a filler run.
 qint64 pastFiller(const ProbeInput &input, qint64 at, qint64 limit)
 {
@@ -171,7 +172,7 @@ qint64 pastFiller(const ProbeInput &input, qint64 at, qint64 limit)
         qsizetype run = 1;
         while (i + run < bytes.size() && bytes[i + run] == bytes[i])
             ++run;
-        if (run < kFillerRun || (bytes[i] != char(0xFF) && bytes[i] != 0))
+        if (run < kFillerRun || !isFillerByte(bytes[i]))
             return at + i;
         i += run;
     }
@@ -201,7 +202,7 @@ qint64 startOf(const ProbeInput &input, const Section &earlier, const Section &l
 {
     const qsizetype size = later.guess.recordSize();
     std::vector<qint64> starts;
-    for (qint64 first : usualFirstOrdinals(orderOf(later.guess))) {
+    for (qint64 first : usualFirstOrdinals(orderOfEncoding(later.guess.encoding))) {
         const qint64 at = later.origin + first * size;
         if (at >= low && at <= high)
             starts.push_back(at);
@@ -274,7 +275,7 @@ qint64 fillerFrom(const ProbeInput &input, qint64 from, qint64 to)
         for (qsizetype i = 0; i < bytes.size(); ++i) {
             const char byte = bytes[i];
             if (run > 0 && byte == last) {
-                if (++run >= kFillerRun && (byte == char(0xFF) || byte == 0))
+                if (++run >= kFillerRun && isFillerByte(byte))
                     return runStart;
                 continue;
             }
@@ -345,28 +346,47 @@ std::optional<Section> sectionOfRun(const ProbeInput &input, ReferenceGlyphs &re
 // content. A run not read with confidence (a zone of symbols whose
 // windows pointed to another size) belongs to a section on either side:
 // the boundaries are looked for across it.
+// A run read as a section, when it is read with at least the confidence
+// asked for: its content
+// reaches to the next run (its windows are spread, its font goes on
+// between them).
+std::optional<Section> readRun(const ProbeInput &input, ReferenceGlyphs &reference, const std::vector<Run> &runs,
+                               size_t i, double leastConfidence)
+{
+    const Run &run = runs[i];
+    const qint64 reach = i + 1 < runs.size() ? runs[i + 1].from : input.size();
+    const auto [from, to] = contentOf(input, run, reach);
+    if (to - from < kLeastContent || !looksDrawn(input, from, to, run.recordSize))
+        return std::nullopt;
+    std::optional<Section> section = sectionOfRun(input, reference, run, from, to);
+    if (!section || section->guess.confidence < leastConfidence)
+        return std::nullopt;
+    section->earliestNext = to < reach ? to : qMax(section->start, run.to - kWindow);
+    return section;
+}
+
+// The sections the runs of windows point to. The longest run is read
+// first, and must be read with confidence: a file whose longest run is no
+// font is no pack of fonts (the tables of a program), and each probe costs
+// what the whole file's did. The others are listed from kListedAt, with
+// their confidence: a console font in an order of its own before GB2312
+// is a section whose codes are unsure, not GB2312's header.
+// A run not read with confidence (a zone of symbols whose windows pointed
+// to another size, the table after a console font) belongs to a section
+// on either side: the boundaries are looked for across it.
 std::vector<Section> sectionsOfRuns(const ProbeInput &input, ReferenceGlyphs &reference, const std::vector<Run> &runs)
 {
+    const auto longest = size_t(std::max_element(runs.begin(), runs.end(), [](const Run &a, const Run &b) {
+                                    return a.to - a.from < b.to - b.from;
+                                }) - runs.begin());
+    const std::optional<Section> longestSection = readRun(input, reference, runs, longest, kConfidentAt);
+    if (!longestSection)
+        return {};
     std::vector<Section> sections;
-    int unread = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
-        // A file whose first runs are no fonts is none: each probe costs
-        // what the whole file's did.
-        if (sections.empty() && unread >= kUnreadRunsBeforeAny)
-            break;
-        const Run &run = runs[i];
-        // A run reaches to the next one: its windows are spread, its font
-        // goes on between them.
-        const qint64 reach = i + 1 < runs.size() ? runs[i + 1].from : input.size();
-        const auto [from, to] = contentOf(input, run, reach);
-        std::optional<Section> section = to - from >= kLeastContent && looksDrawn(input, from, to, run.recordSize)
-            ? sectionOfRun(input, reference, run, from, to)
-            : std::nullopt;
-            if (!section || section->guess.confidence < kConfidentAt) {
-            ++unread;
+        std::optional<Section> section = i == longest ? longestSection : readRun(input, reference, runs, i, kListedAt);
+        if (!section)
             continue;
-        }
-        section->earliestNext = to < reach ? to : qMax(section->start, run.to - kWindow);
         if (!sections.empty() && sameFont(sections.back(), *section)) {
             sections.back().end = section->end;
             sections.back().earliestNext = section->earliestNext;
@@ -387,7 +407,7 @@ bool inksCodesWithoutCharacters(const ProbeInput &input, const ProbeGuess &guess
     const qint64 looked = qMin<qint64>(guess.records, kRecordsLookedAtForCharacters);
     int inked = 0;
     for (qint64 record = 0; record < looked; ++record) {
-        if (characterOfOrdinal(orderOf(guess), guess.firstOrdinal + record))
+        if (characterOfOrdinal(orderOfEncoding(guess.encoding), guess.firstOrdinal + record))
             continue;
         const QByteArray bytes = input.read(guess.headerBytes + record * size, size);
         const char paper = guess.layout.inkIsOne ? 0 : char(0xFF);
