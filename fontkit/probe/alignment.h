@@ -3,6 +3,7 @@
 
 #include "probe/continuity.h"
 #include "probe/packings.h"
+#include "model/codeorder.h"
 
 #include <QtGlobal>
 
@@ -26,7 +27,7 @@ class ReferenceGlyphs;
 struct Alignment
 {
     Packing packing;
-    int order = 0;  // see references.h
+    CodeOrder order = CodeOrder::byRecordNumber();
     // 64-bit: a file can hold more than 2^31 records.
     qint64 offset = 0;
     qint64 split = -1;  // -1: one zone
@@ -50,16 +51,12 @@ struct Alignment
 // The record numbers where files of an order usually start: the table's
 // first, its usual first code (B0A1 ...), 0 or the space for single-byte
 // fonts.
-std::vector<qint64> usualFirstOrdinals(int order);
+std::vector<qint64> usualFirstOrdinals(const CodeOrder &order);
 
 // What a reading may be. Headers are short: the longest a reading may
 // have before its first record, or (in whole records) before a usual
 // first code, is this.
 constexpr qint64 kMaxHeaderBytes = 1024;
-// A single-byte font holds at most this many codes: a reading of
-// numbered records past it is none, and a UNICODE reading that ends below
-// it is a single-byte font.
-constexpr qint64 kSingleByteCodes = 0x100;
 
 // Glyph comparisons one probe may spend (a scan of a record against a
 // reference counts as a share of one). A font is read decisively within
