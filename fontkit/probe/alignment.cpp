@@ -41,9 +41,6 @@ constexpr int kNearest = 4;
 constexpr double kMatchMargin = 0.12;
 // Offsets checked per packing and order, besides the usual ones.
 constexpr size_t kProposedOffsets = 4;
-// A mean over few comparisons is pulled towards nothing, so that an
-// offset that explains more references wins over one that explains few.
-constexpr double kPriorComparisons = 10;
 // Matches by this margin are clear: a size read with many of them is
 // decided.
 constexpr double kZoneMargin = 0.3;

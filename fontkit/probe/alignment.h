@@ -21,6 +21,18 @@ class ReferenceGlyphs;
 // every reference at the record the offset predicts: that check, not a
 // count of votes, is what turns down mirrored and transposed readings.
 
+// A reading is decisive with this many references matched by a wide
+// margin, and this share of those compared: beyond doubt, so that other
+// phases and sizes need not be compared.
+constexpr int kDecisiveClear = 10;
+constexpr double kDecisiveShare = 0.1;
+
+// A mean over few references is pulled towards nothing by counting this
+// many more, matched by nothing: an offset that explains more references
+// wins over one that explains few, and three recognised of five says less
+// than sixty of a hundred.
+constexpr double kPriorComparisons = 10;
+
 // Where the records of a file stand in a code order: record i (counted
 // from the packing's phase) holds ordinal i + offset; when a zone of the
 // order is left out, records from `split` on hold i + laterOffset.
@@ -40,7 +52,7 @@ struct Alignment
 
     // Whether it reads the file beyond doubt: many references matched by
     // a wide margin, and a fair share of those compared.
-    bool decisive() const { return clear >= 10 && clear >= 0.1 * compared; }
+    bool decisive() const { return clear >= kDecisiveClear && clear >= kDecisiveShare * compared; }
 
     qint64 ordinalOf(qint64 record) const
     {
@@ -80,7 +92,7 @@ constexpr qint64 kLaterSizeBudget = 200000;
 constexpr int kSizesWithAllowance = 3;
 // References matched by a wide margin that make a reading worth more work:
 // as many as a decisive reading has, whatever their share.
-constexpr int kPromisingClear = 10;
+constexpr int kPromisingClear = kDecisiveClear;
 
 class Aligner
 {

@@ -23,7 +23,6 @@ namespace {
 // share of recognised references this much lower (or, judged by the look
 // of the dots, a score) leaves the next guess e (2.7) times less likely.
 constexpr double kShareTemperature = 0.035;
-constexpr double kFewComparisons = 10;
 constexpr double kScoreTemperature = 0.01;
 // Guesses whose characters are counted one by one against every other.
 constexpr size_t kIdentified = 4;
@@ -120,7 +119,7 @@ double evidence(const ProbeGuess &guess)
 // compared: three of five says less than sixty of a hundred.
 double recognisedShare(const ProbeGuess &guess)
 {
-    return double(guess.recognised) / (guess.compared + kFewComparisons);
+    return double(guess.recognised) / (guess.compared + kPriorComparisons);
 }
 
 // A reading whose references are recognised far less after some record
