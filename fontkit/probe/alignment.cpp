@@ -7,6 +7,7 @@
 #include "glyphposition.h"
 #include "probe/probe.h"
 #include "probe/probescore.h"
+#include "probe/readings.h"
 #include "probe/references.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@
 #include <unordered_map>
 
 // Where single-byte fonts usually start: at code 0, or at the space.
-constexpr qint64 kNumberedStarts[] = {0x00, 0x20};
+constexpr qint64 kSingleByteStarts[] = {0x00, 0x20};
 
 namespace {
 
@@ -40,9 +41,6 @@ constexpr int kNearest = 4;
 constexpr double kMatchMargin = 0.12;
 // Offsets checked per packing and order, besides the usual ones.
 constexpr size_t kProposedOffsets = 4;
-// A mean over few comparisons is pulled towards nothing, so that an
-// offset that explains more references wins over one that explains few.
-constexpr double kPriorComparisons = 10;
 // Matches by this margin are clear: a size read with many of them is
 // decided.
 constexpr double kZoneMargin = 0.3;
@@ -56,7 +54,7 @@ bool admissible(const Alignment &alignment, qint64 records)
     const qint64 headerRecords = qMax<qint64>(0, -alignment.offset);
     if (alignment.packing.phase + headerRecords * alignment.packing.layout.recordSize() > kMaxHeaderBytes)
         return false;
-    return alignment.order != kNumbered || alignment.offset + records <= kSingleByteCodes;
+    return alignment.order.hasCodes() || alignment.offset + records <= kSingleByteCodes;
 }
 
 
@@ -194,6 +192,8 @@ public:
     {
     }
 
+    qint64 fileSize() const { return m_reader.fileSize(); }
+
     const Packing &packing() const { return m_packing; }
 
     const ComparableGlyph &glyphOf(int index)
@@ -223,7 +223,7 @@ public:
     // order's references: what a match must be to tell zones apart. The
     // same record is asked about for many characters, as each offset tried
     // puts another there: each similarity is worked out once.
-    bool recognisedStrictly(qint64 at, int index, int order)
+    bool recognisedStrictly(qint64 at, int index, const CodeOrder &order)
     {
         const double own = similarity(at, index);
         for (int other : charactersOfOrder(order)) {
@@ -300,7 +300,7 @@ void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vect
     alignment.matched = 0;
     alignment.clear = 0;
     for (int index : list) {
-        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
+        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinalIn(alignment.order);
         const qint64 record = recordOfOrdinal(alignment, ordinal, records);
         if (record < 0)
             continue;
@@ -325,7 +325,7 @@ bool sameInkCounts(const RecordLayout &a, const RecordLayout &b)
     return a.width == b.width && a.height == b.height && a.scan == b.scan && a.inkIsOne == b.inkIsOne;
 }
 
-using Votes = std::map<std::pair<int, qint64>, std::set<int>>;  // (order, offset) -> references
+using Votes = std::map<std::pair<size_t, qint64>, std::set<int>>;  // (order's place, offset) -> references
 
 } // namespace
 
@@ -436,9 +436,9 @@ Votes proposeOffsets(PackingJudge &judge, const Nearest &nearest)
             const double margin = judge.margin(record, int(index));
             if (std::isnan(margin) || margin < kMatchMargin)
                 continue;
-            for (int order = 0; order < kOrders; ++order) {
-                if (characters[index].ordinal[size_t(order)] >= 0)
-                    votes[{order, qint64(characters[index].ordinal[size_t(order)]) - record}].insert(int(index));
+            for (size_t place = 0; place < kProbedOrders; ++place) {
+                if (characters[index].ordinals[place] >= 0)
+                    votes[{place, qint64(characters[index].ordinals[place]) - record}].insert(int(index));
             }
         }
     }
@@ -486,7 +486,7 @@ constexpr qint64 kDenseSplitRecords = 16384;
 qint64 splitRecord(PackingJudge &judge, const Alignment &earlier, qint64 laterOffset, const std::vector<qint64> &early,
                    const std::vector<qint64> &late, qint64 lastEarly, qint64 firstLate, int explained)
 {
-    const Encoding *encoding = encodingOfOrder(earlier.order);
+    const Encoding *encoding = earlier.order.encoding();
     if (encoding && encoding->leftOutZone.last > 0) {
         const CodeRange &zone = encoding->leftOutZone;
         const qint64 first = glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF);
@@ -572,7 +572,7 @@ int ideographsOn(const std::vector<Recognition> &matches, qint64 split, bool bef
     }));
 }
 
-std::vector<qint64> usualOffsets(int order);
+std::vector<qint64> usualOffsets(const CodeOrder &order);
 
 // Whether the zones of a split alignment can be a font's. Zones run
 // forward: the later one holds later codes (a zone left out), never codes
@@ -581,13 +581,13 @@ std::vector<qint64> usualOffsets(int order);
 // different fonts that a match among them is weak, and an offset only they
 // support is a zone invented from chance likenesses. An earlier zone that
 // starts the file at a code files start at is confirmed by that (a file
-// of the symbol rows, then the hanzi past rows left out); plain numbering
+// of the symbol rows, then the hanzi past rows left out); a single-byte font
 // has no hanzi.
 bool zonesHold(const Alignment &split, const std::vector<Recognition> &early, const std::vector<Recognition> &late)
 {
     if (split.laterOffset <= split.offset)
         return false;
-    if (split.order == kNumbered)
+    if (!split.order.hasCodes())
         return true;
     const std::vector<qint64> usual = usualOffsets(split.order);
     const bool startsUsually = std::find(usual.begin(), usual.end(), split.offset) != usual.end();
@@ -638,10 +638,10 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
 // The offsets files usually have: the table from its first code or from
 // its usual first code, past its usual zone left out; single-byte fonts
 // from 0 or the space.
-std::vector<qint64> usualOffsets(int order)
+std::vector<qint64> usualOffsets(const CodeOrder &order)
 {
     std::vector<qint64> offsets = usualFirstOrdinals(order);
-    const Encoding *encoding = encodingOfOrder(order);
+    const Encoding *encoding = order.encoding();
     // After a zone left out, records hold codes that many further on.
     if (encoding && encoding->leftOutZone.last > 0) {
         const CodeRange &zone = encoding->leftOutZone;
@@ -655,10 +655,10 @@ std::vector<Alignment> alignPacking(PackingJudge &judge, qint64 records, const V
 {
     const Packing &packing = judge.packing();
     std::vector<Alignment> alignments;
-    for (int order = 0; order < kOrders; ++order) {
+    for (const CodeOrder &order : probedOrders()) {
         std::vector<std::pair<size_t, qint64>> proposed;
         for (const auto &[key, characters] : votes) {
-            if (key.first == order)
+            if (key.first == placeOf(order))
                 proposed.push_back({characters.size(), key.second});
         }
         std::stable_sort(proposed.begin(), proposed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -676,8 +676,7 @@ std::vector<Alignment> alignPacking(PackingJudge &judge, qint64 records, const V
             if (alignment.compared > 0)
                 ofOrder.push_back(alignment);
         }
-        std::stable_sort(ofOrder.begin(), ofOrder.end(),
-                         [](const Alignment &a, const Alignment &b) { return a.score > b.score; });
+        rankAlignments(ofOrder, judge.fileSize());
         if (ofOrder.empty())
             continue;
         for (size_t i = 1; i < ofOrder.size(); ++i) {
@@ -737,8 +736,7 @@ std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Pa
         }
     }
     addWholeRecordTwins(alignments, recordSize);
-    std::stable_sort(alignments.begin(), alignments.end(),
-                     [](const Alignment &a, const Alignment &b) { return a.score > b.score; });
+    rankAlignments(alignments, m_reader.fileSize());
     return alignments;
 }
 
@@ -800,7 +798,7 @@ std::vector<Recognition> Aligner::recognitions(const Alignment &alignment)
     std::vector<Recognition> outcomes;
     for (int index : charactersOfOrder(alignment.order)) {
         const ReferenceCharacter &character = referenceCharacters()[size_t(index)];
-        const qint64 record = recordOfOrdinal(alignment, character.ordinal[size_t(alignment.order)], records);
+        const qint64 record = recordOfOrdinal(alignment, character.ordinalIn(alignment.order), records);
         if (record < 0)
             continue;
         if (judge.record(record).isBlankOrFull() || judge.glyphOf(index).isBlankOrFull())
@@ -892,6 +890,52 @@ std::optional<qint64> rowsLeftOut(PackingJudge &judge, const Alignment &alignmen
     return qint64(best - lead.begin());
 }
 
+// The lost references either side of the gap: `before` the last with no
+// rows left out before it (-1: none is known), `after` the first with
+// `rows` left out.
+struct GapBounds
+{
+    qint64 before = -1;
+    qint64 after = -1;
+    qint64 rows = 0;
+};
+
+// Rows are counted at lost references: none are left out before the gap,
+// the same count past it, and weak glyphs may leave a count undecided.
+// The first lost reference with a count is found by steps that double,
+// then by halving between the last two while the counts decide.
+std::optional<GapBounds> gapBounds(PackingJudge &judge, const Alignment &alignment, const Encoding &encoding,
+                                   const std::vector<qint64> &lost, qint64 records)
+{
+    GapBounds gap;
+    const qint64 count = qint64(lost.size());
+    for (qint64 step = 1; gap.after < 0; step *= 2) {
+        const qint64 at = qMin(step, count) - 1;
+        const std::optional<qint64> found = rowsLeftOut(judge, alignment, encoding, lost[size_t(at)], records);
+        if (found && *found > 0) {
+            gap.after = at;
+            gap.rows = *found;
+        } else if (at == count - 1) {
+            return std::nullopt;
+        } else if (found) {
+            gap.before = at;
+        }
+    }
+    while (gap.after - gap.before > 1) {
+        const qint64 middle = (gap.before + gap.after) / 2;
+        const std::optional<qint64> found = rowsLeftOut(judge, alignment, encoding, lost[size_t(middle)], records);
+        if (!found)
+            break;
+        if (*found == 0) {
+            gap.before = middle;
+        } else {
+            gap.after = middle;
+            gap.rows = *found;
+        }
+    }
+    return gap;
+}
+
 } // namespace
 
 // A reading whose references are recognised up to some record and hardly
@@ -903,7 +947,7 @@ std::optional<qint64> rowsLeftOut(PackingJudge &judge, const Alignment &alignmen
 // characters either side of the gap would give them.
 std::optional<Alignment> Aligner::bridgeDrop(const Alignment &alignment)
 {
-    const Encoding *encoding = encodingOfOrder(alignment.order);
+    const Encoding *encoding = alignment.order.encoding();
     if (alignment.split >= 0 || !encoding || !encoding->charset)
         return std::nullopt;
     const Drop drop = dropOf(recognitions(alignment));
@@ -911,46 +955,17 @@ std::optional<Alignment> Aligner::bridgeDrop(const Alignment &alignment)
         return std::nullopt;
     PackingJudge judge(m_reader, alignment.packing, m_reference, m_work);
     const qint64 records = recordsAfter(m_reader, alignment.packing);
-    // Rows are counted at lost references: none are left out before the
-    // gap, the same count past it, and weak glyphs may leave a count
-    // undecided. The first lost reference with a count is found by steps
-    // that double, then by halving between the last two while the counts
-    // decide; the split is then looked for between them.
-    qint64 before = -1;  // a lost reference with no rows left out before it
-    qint64 after = -1;   // one with `rows` left out before it
-    qint64 rows = 0;
-    const qint64 lost = qint64(drop.lost.size());
-    for (qint64 step = 1; after < 0; step *= 2) {
-        const qint64 at = qMin(step, lost) - 1;
-        const std::optional<qint64> found = rowsLeftOut(judge, alignment, *encoding, drop.lost[size_t(at)], records);
-        if (found && *found > 0) {
-            after = at;
-            rows = *found;
-        } else if (at == lost - 1) {
-            return std::nullopt;
-        } else if (found) {
-            before = at;
-        }
-    }
-    while (after - before > 1) {
-        const qint64 middle = (before + after) / 2;
-        const std::optional<qint64> found = rowsLeftOut(judge, alignment, *encoding, drop.lost[size_t(middle)], records);
-        if (!found)
-            break;
-        if (*found == 0) {
-            before = middle;
-        } else {
-            after = middle;
-            rows = *found;
-        }
-    }
+    const std::optional<GapBounds> gap = gapBounds(judge, alignment, *encoding, drop.lost, records);
+    if (!gap)
+        return std::nullopt;
+    // The split is looked for between the two.
     const qint64 perLead = encoding->recordsPerLead();
-    const qint64 skipped = rows * perLead;
-    const qint64 from = before < 0 ? drop.lastRecognised + 1 : drop.lost[size_t(before)];
+    const qint64 skipped = gap->rows * perLead;
+    const qint64 from = gap->before < 0 ? drop.lastRecognised + 1 : drop.lost[size_t(gap->before)];
     Alignment split = alignment;
     // The records counted from the first lost reference with a count may
     // start before the gap.
-    const qint64 to = qMin(records, drop.lost[size_t(after)] + kRowCountRecords);
+    const qint64 to = qMin(records, drop.lost[size_t(gap->after)] + kRowCountRecords);
     split.split = zoneStart(judge, alignment, from, to, skipped, perLead);
     split.laterOffset = alignment.offset + skipped;
     if (split.split < 0)
@@ -976,12 +991,12 @@ int Aligner::recognised(const Alignment &alignment, int *compared)
     return int(std::count_if(outcomes.begin(), outcomes.end(), [](const Recognition &r) { return r.recognised; }));
 }
 
-std::vector<qint64> usualFirstOrdinals(int order)
+std::vector<qint64> usualFirstOrdinals(const CodeOrder &order)
 {
-    if (order == kNumbered)
-        return {std::begin(kNumberedStarts), std::end(kNumberedStarts)};
+    const Encoding *encoding = order.encoding();
+    if (!encoding)
+        return {std::begin(kSingleByteStarts), std::end(kSingleByteStarts)};
     std::vector<qint64> firsts{0};
-    const Encoding *encoding = encodingOfOrder(order);
     if (encoding->usualFirstCode)
         firsts.push_back(glyphIndex(*encoding, encoding->usualFirstCode >> 8, encoding->usualFirstCode & 0xFF));
     return firsts;
