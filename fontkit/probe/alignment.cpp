@@ -11,7 +11,6 @@
 #include "probe/references.h"
 
 #include <algorithm>
-#include <QScopeGuard>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -363,17 +362,57 @@ const Aligner::Features &Aligner::featuresIn(const RecordLayout &layout)
     return *m_features.back().second;
 }
 
+// The ink counts of the records a scan looks at, at one phase of one
+// record size: the same for every layout of that size read with the same
+// ink, so the layouts tried there scan the file once.
+struct Aligner::ScannedRecords
+{
+    qsizetype recordSize = 0;
+    qsizetype phase = -1;
+    bool inkIsOne = true;
+    qint64 scanned = 0;            // records looked at
+    std::vector<qint64> records;   // of them, those with ink enough to say anything
+    std::vector<float> features;   // their ink counts, groups per record
+};
+
+const Aligner::ScannedRecords &Aligner::scannedAt(const Packing &packing)
+{
+    const RecordLayout &layout = packing.layout;
+    const qsizetype size = layout.recordSize();
+    if (m_scanned && m_scanned->recordSize == size && m_scanned->phase == packing.phase
+        && m_scanned->inkIsOne == layout.inkIsOne)
+        return *m_scanned;
+    m_scanned = std::make_unique<ScannedRecords>();
+    ScannedRecords &scan = *m_scanned;
+    scan.recordSize = size;
+    scan.phase = packing.phase;
+    scan.inkIsOne = layout.inkIsOne;
+    const int groups = groupsOf(size);
+    // At most the budget's records, evenly spread: the stride is worked
+    // out in 64 bits so that no file size makes it overflow.
+    const qint64 records = recordsAfter(m_reader, packing);
+    const qint64 stride = qMax<qint64>(1, (records + kScanBudget - 1) / kScanBudget);
+    std::vector<float> features(static_cast<size_t>(groups), 0.0f);
+    for (qint64 record = 0; record < records; record += stride) {
+        ++scan.scanned;
+        if (!featuresOf(recordBytes(m_reader, packing, record), layout.inkIsOne, groups, features.data()))
+            continue;
+        scan.records.push_back(record);
+        scan.features.insert(scan.features.end(), features.begin(), features.end());
+    }
+    return scan;
+}
+
 namespace {
 
 // The records nearest each reference by ink counts, for packings of one
 // layout up to bit order, all at one phase.
 using Nearest = std::vector<std::vector<std::pair<float, qint64>>>;
 
-Nearest nearestRecords(const RecordReader &reader, const Packing &packing, const std::vector<float> &referenceTable,
+Nearest nearestRecords(const Aligner::ScannedRecords &scan, const std::vector<float> &referenceTable,
                        const std::vector<bool> &usable, qint64 &work)
 {
-    const RecordLayout &layout = packing.layout;
-    const int groups = groupsOf(layout.recordSize());
+    const int groups = groupsOf(scan.recordSize);
     const std::vector<ReferenceCharacter> &characters = referenceCharacters();
     Nearest nearest(characters.size());
     // The usable references' features group by group, so that one record's
@@ -390,23 +429,16 @@ Nearest nearestRecords(const RecordReader &reader, const Packing &packing, const
         for (int g = 0; g < groups; ++g)
             byGroup[size_t(g) * references + r] = referenceTable[indices[r] * size_t(groups) + size_t(g)];
     }
-    // At most the budget's records, evenly spread: the stride is worked
-    // out in 64 bits so that no file size makes it overflow.
-    const qint64 records = recordsAfter(reader, packing);
-    const qint64 stride = qMax<qint64>(1, (records + kScanBudget - 1) / kScanBudget);
-    std::vector<float> features(static_cast<size_t>(groups), 0.0f);
-    std::vector<float> dots(references);
     // Scanning a record against a reference costs a small share of a glyph
     // comparison: a dot product of a few numbers.
-    qint64 scanned = 0;
-    const auto count = qScopeGuard([&] { work += scanned * qint64(references) / kScansPerComparison; });
-    for (qint64 record = 0; record < records; record += stride) {
-        ++scanned;
-        if (!featuresOf(recordBytes(reader, packing, record), layout.inkIsOne, groups, features.data()))
-            continue;
+    work += scan.scanned * qint64(references) / kScansPerComparison;
+    std::vector<float> dots(references);
+    for (size_t i = 0; i < scan.records.size(); ++i) {
+        const qint64 record = scan.records[i];
+        const float *features = scan.features.data() + i * size_t(groups);
         std::fill(dots.begin(), dots.end(), 0.0f);
         for (int g = 0; g < groups; ++g) {
-            const float feature = features[size_t(g)];
+            const float feature = features[g];
             const float *column = byGroup.data() + size_t(g) * references;
             for (size_t r = 0; r < references; ++r)
                 dots[r] += column[r] * feature;
@@ -721,7 +753,7 @@ std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Pa
             const Features &features = featuresIn(packings[i].layout);
             if (exhausted())
                 break;
-            const auto nearest = nearestRecords(m_reader, packings[i], features.table, features.usable, m_work);
+            const auto nearest = nearestRecords(scannedAt(packings[i]), features.table, features.usable, m_work);
             for (size_t j = i; j < packings.size(); ++j) {
                 if (done[j] || packings[j].phase != phase || !sameInkCounts(packings[j].layout, packings[i].layout))
                     continue;
