@@ -14,6 +14,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -409,6 +410,29 @@ namespace {
 // layout up to bit order, all at one phase.
 using Nearest = std::vector<std::vector<std::pair<float, qint64>>>;
 
+// Eight references' dot products at once. The processor's wider vectors
+// are used where it has them; each product is still added in the order
+// of the groups, without fused multiply-adds, so it is the same number.
+using EightFloats = float __attribute__((vector_size(8 * sizeof(float))));
+constexpr size_t kSideBySide = 8;
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void dotProducts(const float *byGroup, const float *features, int groups, size_t blocks, float *dots)
+{
+    const size_t references = blocks * kSideBySide;
+    for (size_t block = 0; block < blocks; ++block) {
+        EightFloats sum = {};
+        for (int g = 0; g < groups; ++g) {
+            EightFloats column;
+            std::memcpy(&column, byGroup + size_t(g) * references + block * kSideBySide, sizeof column);
+            sum += column * features[g];
+        }
+        std::memcpy(dots + block * kSideBySide, &sum, sizeof sum);
+    }
+}
+
 Nearest nearestRecords(const Aligner::ScannedRecords &scan, const std::vector<float> &referenceTable,
                        const std::vector<bool> &usable, qint64 &work)
 {
@@ -416,43 +440,43 @@ Nearest nearestRecords(const Aligner::ScannedRecords &scan, const std::vector<fl
     const std::vector<ReferenceCharacter> &characters = referenceCharacters();
     Nearest nearest(characters.size());
     // The usable references' features group by group, so that one record's
-    // dot products with all of them are worked out side by side; each sum
-    // still adds its groups in order, as one reference at a time would.
+    // dot products with all of them are worked out side by side (padded to
+    // whole blocks with references of no ink); each sum still adds its
+    // groups in order, as one reference at a time would.
     std::vector<size_t> indices;
     for (size_t i = 0; i < characters.size(); ++i) {
         if (usable[i])
             indices.push_back(i);
     }
     const size_t references = indices.size();
-    std::vector<float> byGroup(size_t(groups) * references);
+    const size_t blocks = (references + kSideBySide - 1) / kSideBySide;
+    std::vector<float> byGroup(size_t(groups) * blocks * kSideBySide, 0.0f);
     for (size_t r = 0; r < references; ++r) {
         for (int g = 0; g < groups; ++g)
-            byGroup[size_t(g) * references + r] = referenceTable[indices[r] * size_t(groups) + size_t(g)];
+            byGroup[size_t(g) * blocks * kSideBySide + r] = referenceTable[indices[r] * size_t(groups) + size_t(g)];
     }
     // Scanning a record against a reference costs a small share of a glyph
     // comparison: a dot product of a few numbers.
     work += scan.scanned * qint64(references) / kScansPerComparison;
-    std::vector<float> dots(references);
+    std::vector<float> dots(blocks * kSideBySide);
+    // The least of each reference's nearest so far, once it has them all:
+    // most records come nowhere near it.
+    std::vector<float> least(references, -HUGE_VALF);
     for (size_t i = 0; i < scan.records.size(); ++i) {
         const qint64 record = scan.records[i];
-        const float *features = scan.features.data() + i * size_t(groups);
-        std::fill(dots.begin(), dots.end(), 0.0f);
-        for (int g = 0; g < groups; ++g) {
-            const float feature = features[g];
-            const float *column = byGroup.data() + size_t(g) * references;
-            for (size_t r = 0; r < references; ++r)
-                dots[r] += column[r] * feature;
-        }
+        dotProducts(byGroup.data(), scan.features.data() + i * size_t(groups), groups, blocks, dots.data());
         for (size_t r = 0; r < references; ++r) {
             const float dot = dots[r];
+            if (!(dot > least[r]))
+                continue;
             std::vector<std::pair<float, qint64>> &best = nearest[indices[r]];
-            if (best.size() < size_t(kNearest) || dot > best.back().first) {
-                if (best.size() == size_t(kNearest))
-                    best.pop_back();
-                best.insert(std::upper_bound(best.begin(), best.end(), std::pair<float, qint64>{dot, record},
-                                             [](const auto &a, const auto &b) { return a.first > b.first; }),
-                            {dot, record});
-            }
+            if (best.size() == size_t(kNearest))
+                best.pop_back();
+            best.insert(std::upper_bound(best.begin(), best.end(), std::pair<float, qint64>{dot, record},
+                                         [](const auto &a, const auto &b) { return a.first > b.first; }),
+                        {dot, record});
+            if (best.size() == size_t(kNearest))
+                least[r] = best.back().first;
         }
     }
     return nearest;
