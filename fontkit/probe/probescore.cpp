@@ -30,11 +30,6 @@ namespace {
 
 constexpr int kLargestShift = 3;
 
-inline quint64 movedAcross(quint64 row, int dx, quint64 widthMask)
-{
-    return (dx >= 0 ? row << dx : row >> -dx) & widthMask;
-}
-
 // The share of ink near ink at one shift, as counts: the glyph's dots near
 // the reference's and the reference's near the glyph's.
 struct NearCounts
@@ -190,6 +185,12 @@ Q_ALWAYS_INLINE double bestHarmonicMean(const ComparableGlyph &glyph, const Comp
     const int count = rows + 2 * downShift;
     const int width = glyph.dots.width();
     const quint64 widthMask = width >= 64 ? ~quint64(0) : (quint64(1) << width) - 1;
+    LaneRows<Lane> glyphDots;
+    LaneRows<Lane> glyphGrown;
+    for (int i = 0; i < count; ++i) {
+        glyphDots[size_t(i)] = Lane(glyph.dots.row(from - downShift + i) & widthMask);
+        glyphGrown[size_t(i)] = Lane(glyph.grownDots.row(from - downShift + i) & widthMask);
+    }
     LaneRows<Lane> dots;
     LaneRows<Lane> grown;
     std::fill(dots.begin() + count, dots.end(), Lane(0));
@@ -197,10 +198,19 @@ Q_ALWAYS_INLINE double bestHarmonicMean(const ComparableGlyph &glyph, const Comp
     NearCounts best;
     double bestMean = 0;
     std::array<NearCounts, 2 * kLargestShift + 1> shifts;
+    const Lane mask = Lane(widthMask);
     for (int dx = -acrossShift; dx <= acrossShift; ++dx) {
-        for (int i = 0; i < count; ++i) {
-            dots[size_t(i)] = Lane(movedAcross(glyph.dots.row(from - downShift + i), dx, widthMask));
-            grown[size_t(i)] = Lane(movedAcross(glyph.grownDots.row(from - downShift + i), dx, widthMask));
+        // Dots moved past the cell's right edge are masked away.
+        if (dx >= 0) {
+            for (int i = 0; i < count; ++i) {
+                dots[size_t(i)] = Lane(glyphDots[size_t(i)] << dx) & mask;
+                grown[size_t(i)] = Lane(glyphGrown[size_t(i)] << dx) & mask;
+            }
+        } else {
+            for (int i = 0; i < count; ++i) {
+                dots[size_t(i)] = Lane(glyphDots[size_t(i)] >> -dx);
+                grown[size_t(i)] = Lane(glyphGrown[size_t(i)] >> -dx);
+            }
         }
         countDownShifts(dots, grown, referenceDots, referenceGrown, words, downShift, shifts.data());
         // Ties are worked out too, so that the best is the same value
