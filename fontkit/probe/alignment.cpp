@@ -11,10 +11,10 @@
 #include "probe/references.h"
 
 #include <algorithm>
-#include <QScopeGuard>
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -363,64 +363,120 @@ const Aligner::Features &Aligner::featuresIn(const RecordLayout &layout)
     return *m_features.back().second;
 }
 
+// The ink counts of the records a scan looks at, at one phase of one
+// record size: the same for every layout of that size read with the same
+// ink, so the layouts tried there scan the file once.
+struct Aligner::ScannedRecords
+{
+    qsizetype recordSize = 0;
+    qsizetype phase = -1;
+    bool inkIsOne = true;
+    qint64 scanned = 0;            // records looked at
+    std::vector<qint64> records;   // of them, those with ink enough to say anything
+    std::vector<float> features;   // their ink counts, groups per record
+};
+
+const Aligner::ScannedRecords &Aligner::scannedAt(const Packing &packing)
+{
+    const RecordLayout &layout = packing.layout;
+    const qsizetype size = layout.recordSize();
+    if (m_scanned && m_scanned->recordSize == size && m_scanned->phase == packing.phase
+        && m_scanned->inkIsOne == layout.inkIsOne)
+        return *m_scanned;
+    m_scanned = std::make_unique<ScannedRecords>();
+    ScannedRecords &scan = *m_scanned;
+    scan.recordSize = size;
+    scan.phase = packing.phase;
+    scan.inkIsOne = layout.inkIsOne;
+    const int groups = groupsOf(size);
+    // At most the budget's records, evenly spread: the stride is worked
+    // out in 64 bits so that no file size makes it overflow.
+    const qint64 records = recordsAfter(m_reader, packing);
+    const qint64 stride = qMax<qint64>(1, (records + kScanBudget - 1) / kScanBudget);
+    std::vector<float> features(static_cast<size_t>(groups), 0.0f);
+    for (qint64 record = 0; record < records; record += stride) {
+        ++scan.scanned;
+        if (!featuresOf(recordBytes(m_reader, packing, record), layout.inkIsOne, groups, features.data()))
+            continue;
+        scan.records.push_back(record);
+        scan.features.insert(scan.features.end(), features.begin(), features.end());
+    }
+    return scan;
+}
+
 namespace {
 
 // The records nearest each reference by ink counts, for packings of one
 // layout up to bit order, all at one phase.
 using Nearest = std::vector<std::vector<std::pair<float, qint64>>>;
 
-Nearest nearestRecords(const RecordReader &reader, const Packing &packing, const std::vector<float> &referenceTable,
+// Eight references' dot products at once. The processor's wider vectors
+// are used where it has them; each product is still added in the order
+// of the groups, without fused multiply-adds, so it is the same number.
+using EightFloats = float __attribute__((vector_size(8 * sizeof(float))));
+constexpr size_t kSideBySide = 8;
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void dotProducts(const float *byGroup, const float *features, int groups, size_t blocks, float *dots)
+{
+    const size_t references = blocks * kSideBySide;
+    for (size_t block = 0; block < blocks; ++block) {
+        EightFloats sum = {};
+        for (int g = 0; g < groups; ++g) {
+            EightFloats column;
+            std::memcpy(&column, byGroup + size_t(g) * references + block * kSideBySide, sizeof column);
+            sum += column * features[g];
+        }
+        std::memcpy(dots + block * kSideBySide, &sum, sizeof sum);
+    }
+}
+
+Nearest nearestRecords(const Aligner::ScannedRecords &scan, const std::vector<float> &referenceTable,
                        const std::vector<bool> &usable, qint64 &work)
 {
-    const RecordLayout &layout = packing.layout;
-    const int groups = groupsOf(layout.recordSize());
+    const int groups = groupsOf(scan.recordSize);
     const std::vector<ReferenceCharacter> &characters = referenceCharacters();
     Nearest nearest(characters.size());
     // The usable references' features group by group, so that one record's
-    // dot products with all of them are worked out side by side; each sum
-    // still adds its groups in order, as one reference at a time would.
+    // dot products with all of them are worked out side by side (padded to
+    // whole blocks with references of no ink); each sum still adds its
+    // groups in order, as one reference at a time would.
     std::vector<size_t> indices;
     for (size_t i = 0; i < characters.size(); ++i) {
         if (usable[i])
             indices.push_back(i);
     }
     const size_t references = indices.size();
-    std::vector<float> byGroup(size_t(groups) * references);
+    const size_t blocks = (references + kSideBySide - 1) / kSideBySide;
+    std::vector<float> byGroup(size_t(groups) * blocks * kSideBySide, 0.0f);
     for (size_t r = 0; r < references; ++r) {
         for (int g = 0; g < groups; ++g)
-            byGroup[size_t(g) * references + r] = referenceTable[indices[r] * size_t(groups) + size_t(g)];
+            byGroup[size_t(g) * blocks * kSideBySide + r] = referenceTable[indices[r] * size_t(groups) + size_t(g)];
     }
-    // At most the budget's records, evenly spread: the stride is worked
-    // out in 64 bits so that no file size makes it overflow.
-    const qint64 records = recordsAfter(reader, packing);
-    const qint64 stride = qMax<qint64>(1, (records + kScanBudget - 1) / kScanBudget);
-    std::vector<float> features(static_cast<size_t>(groups), 0.0f);
-    std::vector<float> dots(references);
     // Scanning a record against a reference costs a small share of a glyph
     // comparison: a dot product of a few numbers.
-    qint64 scanned = 0;
-    const auto count = qScopeGuard([&] { work += scanned * qint64(references) / kScansPerComparison; });
-    for (qint64 record = 0; record < records; record += stride) {
-        ++scanned;
-        if (!featuresOf(recordBytes(reader, packing, record), layout.inkIsOne, groups, features.data()))
-            continue;
-        std::fill(dots.begin(), dots.end(), 0.0f);
-        for (int g = 0; g < groups; ++g) {
-            const float feature = features[size_t(g)];
-            const float *column = byGroup.data() + size_t(g) * references;
-            for (size_t r = 0; r < references; ++r)
-                dots[r] += column[r] * feature;
-        }
+    work += scan.scanned * qint64(references) / kScansPerComparison;
+    std::vector<float> dots(blocks * kSideBySide);
+    // The least of each reference's nearest so far, once it has them all:
+    // most records come nowhere near it.
+    std::vector<float> least(references, -HUGE_VALF);
+    for (size_t i = 0; i < scan.records.size(); ++i) {
+        const qint64 record = scan.records[i];
+        dotProducts(byGroup.data(), scan.features.data() + i * size_t(groups), groups, blocks, dots.data());
         for (size_t r = 0; r < references; ++r) {
             const float dot = dots[r];
+            if (!(dot > least[r]))
+                continue;
             std::vector<std::pair<float, qint64>> &best = nearest[indices[r]];
-            if (best.size() < size_t(kNearest) || dot > best.back().first) {
-                if (best.size() == size_t(kNearest))
-                    best.pop_back();
-                best.insert(std::upper_bound(best.begin(), best.end(), std::pair<float, qint64>{dot, record},
-                                             [](const auto &a, const auto &b) { return a.first > b.first; }),
-                            {dot, record});
-            }
+            if (best.size() == size_t(kNearest))
+                best.pop_back();
+            best.insert(std::upper_bound(best.begin(), best.end(), std::pair<float, qint64>{dot, record},
+                                         [](const auto &a, const auto &b) { return a.first > b.first; }),
+                        {dot, record});
+            if (best.size() == size_t(kNearest))
+                least[r] = best.back().first;
         }
     }
     return nearest;
@@ -721,7 +777,7 @@ std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Pa
             const Features &features = featuresIn(packings[i].layout);
             if (exhausted())
                 break;
-            const auto nearest = nearestRecords(m_reader, packings[i], features.table, features.usable, m_work);
+            const auto nearest = nearestRecords(scannedAt(packings[i]), features.table, features.usable, m_work);
             for (size_t j = i; j < packings.size(); ++j) {
                 if (done[j] || packings[j].phase != phase || !sameInkCounts(packings[j].layout, packings[i].layout))
                     continue;

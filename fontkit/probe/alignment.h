@@ -129,9 +129,12 @@ public:
 
     ~Aligner();
 
+    struct ScannedRecords;
+
 private:
     struct Features;
     const Features &featuresIn(const RecordLayout &layout);
+    const ScannedRecords &scannedAt(const Packing &packing);
     void addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype recordSize);
     void notePromising(const std::vector<Alignment> &alignments);
 
@@ -142,6 +145,7 @@ private:
     qint64 m_allowance = 0;    // work allowed while none has
     int m_sizesAligned = 0;
     std::vector<std::pair<RecordLayout, std::unique_ptr<Features>>> m_features;
+    std::unique_ptr<ScannedRecords> m_scanned;  // the last phase scanned
 };
 
 #endif

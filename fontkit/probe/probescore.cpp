@@ -4,6 +4,11 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <numeric>
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#endif
 
 ComparableGlyph::ComparableGlyph(const DotRows &glyph)
     : dots(glyph), grownDots(glyph.grown()), ink(glyph.inkCount())
@@ -25,18 +30,12 @@ namespace {
 
 constexpr int kLargestShift = 3;
 
-inline quint64 movedAcross(quint64 row, int dx, quint64 widthMask)
-{
-    return (dx >= 0 ? row << dx : row >> -dx) & widthMask;
-}
-
 // The share of ink near ink at one shift, as counts: the glyph's dots near
 // the reference's and the reference's near the glyph's.
 struct NearCounts
 {
     qint64 glyph = 0;
     qint64 reference = 0;
-    double mean = 0;  // the harmonic mean of the best shift, once known
 };
 
 // Whether one shift's harmonic mean, 2 g r / (g R + r G) for counts g and
@@ -86,13 +85,90 @@ Q_ALWAYS_INLINE quint64 wordAt(const LaneRows<Lane> &rows, int at)
     return word;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Where the processor counts the bits of eight words in one instruction,
+// long glyphs (many words a shift) are counted eight words at a time.
+constexpr int kWideFromWords = 4;
+
+bool countsWide()
+{
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+    }();
+    return wide;
+}
+
+__attribute__((target("avx512f")))
+qint64 sumOfWords(__m512i words)
+{
+    alignas(64) std::array<qint64, 8> each;
+    _mm512_store_si512(each.data(), words);
+    return std::accumulate(each.begin(), each.end(), qint64(0));
+}
+
+// The counts of every down shift at one across shift: the glyph's words
+// `moved` lanes on against the reference's, eight at a time.
+__attribute__((target("avx512f,avx512vpopcntdq")))
+void countDownShiftsWide(const char *dots, const char *grown, const char *referenceDots, const char *referenceGrown,
+                         int words, int laneBytes, int downShift, NearCounts *counts)
+{
+    for (int dy = -downShift; dy <= downShift; ++dy) {
+        const int moved = (downShift - dy) * laneBytes;
+        __m512i glyphNear = _mm512_setzero_si512();
+        __m512i referenceNear = _mm512_setzero_si512();
+        for (int w = 0; w < words; w += 8) {
+            const __mmask8 mask = words - w >= 8 ? __mmask8(0xFF) : __mmask8((1u << (words - w)) - 1);
+            const int at = w * int(sizeof(quint64));
+            const __m512i glyphDots = _mm512_maskz_loadu_epi64(mask, dots + moved + at);
+            const __m512i glyphGrown = _mm512_maskz_loadu_epi64(mask, grown + moved + at);
+            const __m512i onGrown = _mm512_and_si512(glyphDots, _mm512_maskz_loadu_epi64(mask, referenceGrown + at));
+            const __m512i onDots = _mm512_and_si512(glyphGrown, _mm512_maskz_loadu_epi64(mask, referenceDots + at));
+            glyphNear = _mm512_add_epi64(glyphNear, _mm512_popcnt_epi64(onGrown));
+            referenceNear = _mm512_add_epi64(referenceNear, _mm512_popcnt_epi64(onDots));
+        }
+        counts[dy + downShift] = {sumOfWords(glyphNear), sumOfWords(referenceNear)};
+    }
+}
+#else
+constexpr int kWideFromWords = 0;
+bool countsWide() { return false; }
+void countDownShiftsWide(const char *, const char *, const char *, const char *, int, int, int, NearCounts *) {}
+#endif
+
+// The counts of every down shift at one across shift, a word at a time.
+template<typename Lane>
+Q_ALWAYS_INLINE void countDownShifts(const LaneRows<Lane> &dots, const LaneRows<Lane> &grown,
+                                     const LaneRows<Lane> &referenceDots, const LaneRows<Lane> &referenceGrown,
+                                     int words, int downShift, NearCounts *counts)
+{
+    constexpr int kPerWord = int(sizeof(quint64) / sizeof(Lane));
+    if (words >= kWideFromWords && countsWide()) {
+        countDownShiftsWide(reinterpret_cast<const char *>(dots.data()), reinterpret_cast<const char *>(grown.data()),
+                            reinterpret_cast<const char *>(referenceDots.data()),
+                            reinterpret_cast<const char *>(referenceGrown.data()), words, int(sizeof(Lane)), downShift,
+                            counts);
+        return;
+    }
+    for (int dy = -downShift; dy <= downShift; ++dy) {
+        const int moved = downShift - dy;
+        NearCounts near;
+        for (int w = 0; w < words; ++w) {
+            const int at = w * kPerWord;
+            near.glyph += std::popcount(wordAt(dots, moved + at) & wordAt(referenceGrown, at));
+            near.reference += std::popcount(wordAt(grown, moved + at) & wordAt(referenceDots, at));
+        }
+        counts[dy + downShift] = near;
+    }
+}
+
 // The bit counts of glyphSimilarity, several rows to a word where the cell
 // is narrow: a row moved down by dy is the same lanes read from dy rows
 // further on, and the lanes past the reference's inked rows are blank on
 // its side, so they count nothing.
 template<typename Lane>
-Q_ALWAYS_INLINE NearCounts nearestCounts(const ComparableGlyph &glyph, const ComparableGlyph &reference, int acrossShift,
-                         int downShift)
+Q_ALWAYS_INLINE double bestHarmonicMean(const ComparableGlyph &glyph, const ComparableGlyph &reference, int acrossShift,
+                                        int downShift)
 {
     constexpr int kPerWord = int(sizeof(quint64) / sizeof(Lane));
     const int from = reference.inkedFrom;
@@ -109,37 +185,44 @@ Q_ALWAYS_INLINE NearCounts nearestCounts(const ComparableGlyph &glyph, const Com
     const int count = rows + 2 * downShift;
     const int width = glyph.dots.width();
     const quint64 widthMask = width >= 64 ? ~quint64(0) : (quint64(1) << width) - 1;
+    LaneRows<Lane> glyphDots;
+    LaneRows<Lane> glyphGrown;
+    for (int i = 0; i < count; ++i) {
+        glyphDots[size_t(i)] = Lane(glyph.dots.row(from - downShift + i) & widthMask);
+        glyphGrown[size_t(i)] = Lane(glyph.grownDots.row(from - downShift + i) & widthMask);
+    }
     LaneRows<Lane> dots;
     LaneRows<Lane> grown;
     std::fill(dots.begin() + count, dots.end(), Lane(0));
     std::fill(grown.begin() + count, grown.end(), Lane(0));
     NearCounts best;
-    const int glyphInk = glyph.ink;
-    const int referenceInk = reference.ink;
     double bestMean = 0;
+    std::array<NearCounts, 2 * kLargestShift + 1> shifts;
+    const Lane mask = Lane(widthMask);
     for (int dx = -acrossShift; dx <= acrossShift; ++dx) {
-        for (int i = 0; i < count; ++i) {
-            dots[size_t(i)] = Lane(movedAcross(glyph.dots.row(from - downShift + i), dx, widthMask));
-            grown[size_t(i)] = Lane(movedAcross(glyph.grownDots.row(from - downShift + i), dx, widthMask));
-        }
-        for (int dy = -downShift; dy <= downShift; ++dy) {
-            const int moved = downShift - dy;
-            NearCounts near;
-            for (int w = 0; w < words; ++w) {
-                const int at = w * kPerWord;
-                near.glyph += std::popcount(wordAt(dots, moved + at) & wordAt(referenceGrown, at));
-                near.reference += std::popcount(wordAt(grown, moved + at) & wordAt(referenceDots, at));
+        // Dots moved past the cell's right edge are masked away.
+        if (dx >= 0) {
+            for (int i = 0; i < count; ++i) {
+                dots[size_t(i)] = Lane(glyphDots[size_t(i)] << dx) & mask;
+                grown[size_t(i)] = Lane(glyphGrown[size_t(i)] << dx) & mask;
             }
-            // Ties are worked out too, so that the best is the same value
-            // whichever of equal shifts comes first.
-            if (!matchesBetter(best, near, glyphInk, referenceInk)) {
-                best = near;
-                bestMean = qMax(bestMean, harmonicMean(near, glyphInk, referenceInk));
+        } else {
+            for (int i = 0; i < count; ++i) {
+                dots[size_t(i)] = Lane(glyphDots[size_t(i)] >> -dx);
+                grown[size_t(i)] = Lane(glyphGrown[size_t(i)] >> -dx);
+            }
+        }
+        countDownShifts(dots, grown, referenceDots, referenceGrown, words, downShift, shifts.data());
+        // Ties are worked out too, so that the best is the same value
+        // whichever of equal shifts comes first.
+        for (int i = 0; i <= 2 * downShift; ++i) {
+            if (!matchesBetter(best, shifts[size_t(i)], glyph.ink, reference.ink)) {
+                best = shifts[size_t(i)];
+                bestMean = qMax(bestMean, harmonicMean(best, glyph.ink, reference.ink));
             }
         }
     }
-    best.mean = bestMean;
-    return best;
+    return bestMean;
 }
 
 } // namespace
@@ -157,12 +240,12 @@ double glyphSimilarity(const ComparableGlyph &glyph, const ComparableGlyph &refe
     const int downShift = maxShift(reference.dots.height());
     const int width = qMax(glyph.dots.width(), reference.dots.width());
     if (width <= 8)
-        return nearestCounts<quint8>(glyph, reference, acrossShift, downShift).mean;
+        return bestHarmonicMean<quint8>(glyph, reference, acrossShift, downShift);
     if (width <= 16)
-        return nearestCounts<quint16>(glyph, reference, acrossShift, downShift).mean;
+        return bestHarmonicMean<quint16>(glyph, reference, acrossShift, downShift);
     if (width <= 32)
-        return nearestCounts<quint32>(glyph, reference, acrossShift, downShift).mean;
-    return nearestCounts<quint64>(glyph, reference, acrossShift, downShift).mean;
+        return bestHarmonicMean<quint32>(glyph, reference, acrossShift, downShift);
+    return bestHarmonicMean<quint64>(glyph, reference, acrossShift, downShift);
 }
 
 QUORVANE_POPCOUNT_CLONES
