@@ -45,5 +45,6 @@ QList<BenchLine> benchLines()
         {QStringLiteral("probe an 8 MB file"), QStringLiteral("s"), 1.0, measureLargeProbe, true},
         {QStringLiteral("probe 8 MB of a program (no font)"), QStringLiteral("s"), 1.0, measureProgramProbe, true},
         {QStringLiteral("probe /bin/bash (no font)"), QStringLiteral("s"), 1.0, measureShellProbe, true},
+        {QStringLiteral("probe the Python interpreter (no font)"), QStringLiteral("s"), 1.0, measureInterpreterProbe, true},
     };
 }

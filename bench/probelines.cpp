@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -142,4 +143,13 @@ Measurement measureProgramProbe(const BenchContext &context)
 Measurement measureShellProbe(const BenchContext &context)
 {
     return probeAgainstUnpacking(context, QStringLiteral("/bin/bash"), RecordLayout{}, false);
+}
+
+Measurement measureInterpreterProbe(const BenchContext &context)
+{
+    // The system's own, not a wrapper a user's PATH may put first.
+    const QString python = QFileInfo(QStringLiteral("/usr/bin/python3")).canonicalFilePath();
+    if (python.isEmpty())
+        throw std::runtime_error("no /usr/bin/python3");
+    return probeAgainstUnpacking(context, python, RecordLayout{}, false);
 }

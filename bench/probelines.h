@@ -25,4 +25,10 @@ Measurement measureProgramProbe(const BenchContext &context);
 // (the system's /bin/bash, 1.2 MB on Debian 12).
 Measurement measureShellProbe(const BenchContext &context);
 
+// The same on the program that now keeps the probe longest of those every
+// machine that runs the tests has: the Python interpreter (/usr/bin/python3,
+// 6.8 MB on Debian 12), whose bytes point to long records read as large
+// cells, each comparison of which counts many rows.
+Measurement measureInterpreterProbe(const BenchContext &context);
+
 #endif

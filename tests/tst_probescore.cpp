@@ -116,6 +116,74 @@ DotRows noise(int side, quint32 seed)
     return rows;
 }
 
+// Random dots in a width x height cell, each inked with the given chance
+// in percent.
+DotRows randomDots(int width, int height, quint32 seed, int percent)
+{
+    QRandomGenerator random(seed);
+    DotRows rows(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (int(random.bounded(100)) < percent)
+                rows.setDot(x, y);
+        }
+    }
+    return rows;
+}
+
+// The glyph moved by (dx, dy) with some dots flipped: a record of the same
+// character from another font, drawn a little apart.
+DotRows redrawn(const DotRows &glyph, int dx, int dy, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    DotRows rows(glyph.width(), glyph.height());
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            const bool inked = glyph.dot(x, y) != (random.bounded(10) == 0);
+            if (inked)
+                rows.setDot(x + dx, y + dy);
+        }
+    }
+    return rows;
+}
+
+// Dots of `glyph` (moved by dx, dy; those moved out of the cell gone) on
+// dots of `other`, one dot at a time.
+int overlap(const DotRows &glyph, const DotRows &other, int dx, int dy)
+{
+    int count = 0;
+    for (int y = 0; y < other.height(); ++y) {
+        for (int x = 0; x < other.width(); ++x) {
+            const int fromX = x - dx;
+            const int fromY = y - dy;
+            const bool inside = fromX >= 0 && fromX < glyph.width() && fromY >= 0 && fromY < glyph.height();
+            count += inside && glyph.dot(fromX, fromY) && other.dot(x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// glyphSimilarity as its definition reads: at every shift, the share of
+// the glyph's dots near the reference's and of the reference's near the
+// glyph's, their harmonic mean, the best of them.
+double similarityByDefinition(const DotRows &glyph, const DotRows &reference)
+{
+    const int glyphInk = glyph.inkCount();
+    const int referenceInk = reference.inkCount();
+    if (glyphInk == 0 || referenceInk == 0)
+        return 0;
+    double best = 0;
+    for (int dx = -maxShift(reference.width()); dx <= maxShift(reference.width()); ++dx) {
+        for (int dy = -maxShift(reference.height()); dy <= maxShift(reference.height()); ++dy) {
+            const double precision = double(overlap(glyph, reference.grown(), dx, dy)) / glyphInk;
+            const double recall = double(overlap(glyph.grown(), reference, dx, dy)) / referenceInk;
+            if (precision + recall > 0)
+                best = qMax(best, 2 * precision * recall / (precision + recall));
+        }
+    }
+    return best;
+}
+
 struct Expected
 {
     int width;
@@ -143,6 +211,8 @@ private slots:
     void similarity_data();
     void similarity();
     void blankMatchesNothing();
+    void similarityFollowsItsDefinition_data();
+    void similarityFollowsItsDefinition();
     void smoothness_data();
     void smoothness();
     void largestCellKeepsItsLastColumn();
@@ -195,6 +265,51 @@ void TestProbeScore::blankMatchesNothing()
     QCOMPARE(glyphSimilarity(blank, shang), 0.0);
     QCOMPARE(glyphSimilarity(shang, blank), 0.0);
     QCOMPARE(glyphSimilarity(blank, blank), 0.0);
+}
+
+void TestProbeScore::similarityFollowsItsDefinition_data()
+{
+    QTest::addColumn<DotRows>("glyph");
+    QTest::addColumn<DotRows>("reference");
+
+    // Cells of every width the bit counts treat alike: up to 8, 16, 32 and
+    // 64 dots, at each limit and past it, square or not; glyphs that ink
+    // the cell's edges, drawn apart by as much as the shifts reach or more.
+    struct Cell
+    {
+        const char *name;
+        int width;
+        int height;
+        int dx;
+        int dy;
+    };
+    const Cell cells[] = {
+        {"8x8", 8, 8, 1, -1},      {"8x16", 8, 16, -1, 2},     {"9x12", 9, 12, 1, 1},
+        {"12x12", 12, 12, 0, 1},   {"16x16", 16, 16, 2, -2},   {"17x24", 17, 24, -2, 3},
+        {"24x24", 24, 24, 3, 3},   {"32x32", 32, 32, -4, 0},   {"33x40", 33, 40, 2, -3},
+        {"48x48", 48, 48, -3, -3}, {"64x64", 64, 64, 3, 2},    {"64x33", 64, 33, -1, 4},
+    };
+    quint32 seed = 1;
+    for (const Cell &cell : cells) {
+        for (const int percent : {8, 30, 70}) {
+            const DotRows reference = randomDots(cell.width, cell.height, ++seed, percent);
+            QTest::addRow("%s, %d %% ink, redrawn", cell.name, percent)
+                << redrawn(reference, cell.dx, cell.dy, ++seed) << reference;
+            QTest::addRow("%s, %d %% ink, another glyph", cell.name, percent)
+                << randomDots(cell.width, cell.height, ++seed, percent) << reference;
+        }
+    }
+}
+
+// The bit counts, several rows to a word and compared without dividing,
+// give the value the definition does, at every cell width.
+void TestProbeScore::similarityFollowsItsDefinition()
+{
+    QFETCH(DotRows, glyph);
+    QFETCH(DotRows, reference);
+    const double expected = similarityByDefinition(glyph, reference);
+    QVERIFY(expected > 0);
+    QCOMPARE(glyphSimilarity(ComparableGlyph(glyph), ComparableGlyph(reference)), expected);
 }
 
 void TestProbeScore::smoothness_data()

@@ -39,6 +39,8 @@ public:
     // "GB2312", or "record number".
     QString name() const;
 
+    bool operator==(const CodeOrder &other) const = default;
+
 private:
     explicit CodeOrder(const Encoding *encoding) : m_encoding(encoding) {}
     const Encoding *m_encoding = nullptr;

@@ -7,19 +7,20 @@
 #include "glyphposition.h"
 #include "probe/probe.h"
 #include "probe/probescore.h"
+#include "probe/readings.h"
 #include "probe/references.h"
 
 #include <algorithm>
-#include <QScopeGuard>
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
 
 // Where single-byte fonts usually start: at code 0, or at the space.
-constexpr qint64 kNumberedStarts[] = {0x00, 0x20};
+constexpr qint64 kSingleByteStarts[] = {0x00, 0x20};
 
 namespace {
 
@@ -40,9 +41,6 @@ constexpr int kNearest = 4;
 constexpr double kMatchMargin = 0.12;
 // Offsets checked per packing and order, besides the usual ones.
 constexpr size_t kProposedOffsets = 4;
-// A mean over few comparisons is pulled towards nothing, so that an
-// offset that explains more references wins over one that explains few.
-constexpr double kPriorComparisons = 10;
 // Matches by this margin are clear: a size read with many of them is
 // decided.
 constexpr double kZoneMargin = 0.3;
@@ -56,7 +54,7 @@ bool admissible(const Alignment &alignment, qint64 records)
     const qint64 headerRecords = qMax<qint64>(0, -alignment.offset);
     if (alignment.packing.phase + headerRecords * alignment.packing.layout.recordSize() > kMaxHeaderBytes)
         return false;
-    return alignment.order != kNumbered || alignment.offset + records <= kSingleByteCodes;
+    return alignment.order.hasCodes() || alignment.offset + records <= kSingleByteCodes;
 }
 
 
@@ -194,6 +192,8 @@ public:
     {
     }
 
+    qint64 fileSize() const { return m_reader.fileSize(); }
+
     const Packing &packing() const { return m_packing; }
 
     const ComparableGlyph &glyphOf(int index)
@@ -223,7 +223,7 @@ public:
     // order's references: what a match must be to tell zones apart. The
     // same record is asked about for many characters, as each offset tried
     // puts another there: each similarity is worked out once.
-    bool recognisedStrictly(qint64 at, int index, int order)
+    bool recognisedStrictly(qint64 at, int index, const CodeOrder &order)
     {
         const double own = similarity(at, index);
         for (int other : charactersOfOrder(order)) {
@@ -300,7 +300,7 @@ void verify(Alignment &alignment, PackingJudge &judge, qint64 records, std::vect
     alignment.matched = 0;
     alignment.clear = 0;
     for (int index : list) {
-        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(alignment.order)];
+        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinalIn(alignment.order);
         const qint64 record = recordOfOrdinal(alignment, ordinal, records);
         if (record < 0)
             continue;
@@ -325,7 +325,7 @@ bool sameInkCounts(const RecordLayout &a, const RecordLayout &b)
     return a.width == b.width && a.height == b.height && a.scan == b.scan && a.inkIsOne == b.inkIsOne;
 }
 
-using Votes = std::map<std::pair<int, qint64>, std::set<int>>;  // (order, offset) -> references
+using Votes = std::map<std::pair<size_t, qint64>, std::set<int>>;  // (order's place, offset) -> references
 
 } // namespace
 
@@ -363,64 +363,120 @@ const Aligner::Features &Aligner::featuresIn(const RecordLayout &layout)
     return *m_features.back().second;
 }
 
+// The ink counts of the records a scan looks at, at one phase of one
+// record size: the same for every layout of that size read with the same
+// ink, so the layouts tried there scan the file once.
+struct Aligner::ScannedRecords
+{
+    qsizetype recordSize = 0;
+    qsizetype phase = -1;
+    bool inkIsOne = true;
+    qint64 scanned = 0;            // records looked at
+    std::vector<qint64> records;   // of them, those with ink enough to say anything
+    std::vector<float> features;   // their ink counts, groups per record
+};
+
+const Aligner::ScannedRecords &Aligner::scannedAt(const Packing &packing)
+{
+    const RecordLayout &layout = packing.layout;
+    const qsizetype size = layout.recordSize();
+    if (m_scanned && m_scanned->recordSize == size && m_scanned->phase == packing.phase
+        && m_scanned->inkIsOne == layout.inkIsOne)
+        return *m_scanned;
+    m_scanned = std::make_unique<ScannedRecords>();
+    ScannedRecords &scan = *m_scanned;
+    scan.recordSize = size;
+    scan.phase = packing.phase;
+    scan.inkIsOne = layout.inkIsOne;
+    const int groups = groupsOf(size);
+    // At most the budget's records, evenly spread: the stride is worked
+    // out in 64 bits so that no file size makes it overflow.
+    const qint64 records = recordsAfter(m_reader, packing);
+    const qint64 stride = qMax<qint64>(1, (records + kScanBudget - 1) / kScanBudget);
+    std::vector<float> features(static_cast<size_t>(groups), 0.0f);
+    for (qint64 record = 0; record < records; record += stride) {
+        ++scan.scanned;
+        if (!featuresOf(recordBytes(m_reader, packing, record), layout.inkIsOne, groups, features.data()))
+            continue;
+        scan.records.push_back(record);
+        scan.features.insert(scan.features.end(), features.begin(), features.end());
+    }
+    return scan;
+}
+
 namespace {
 
 // The records nearest each reference by ink counts, for packings of one
 // layout up to bit order, all at one phase.
 using Nearest = std::vector<std::vector<std::pair<float, qint64>>>;
 
-Nearest nearestRecords(const RecordReader &reader, const Packing &packing, const std::vector<float> &referenceTable,
+// Eight references' dot products at once. The processor's wider vectors
+// are used where it has them; each product is still added in the order
+// of the groups, without fused multiply-adds, so it is the same number.
+using EightFloats = float __attribute__((vector_size(8 * sizeof(float))));
+constexpr size_t kSideBySide = 8;
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void dotProducts(const float *byGroup, const float *features, int groups, size_t blocks, float *dots)
+{
+    const size_t references = blocks * kSideBySide;
+    for (size_t block = 0; block < blocks; ++block) {
+        EightFloats sum = {};
+        for (int g = 0; g < groups; ++g) {
+            EightFloats column;
+            std::memcpy(&column, byGroup + size_t(g) * references + block * kSideBySide, sizeof column);
+            sum += column * features[g];
+        }
+        std::memcpy(dots + block * kSideBySide, &sum, sizeof sum);
+    }
+}
+
+Nearest nearestRecords(const Aligner::ScannedRecords &scan, const std::vector<float> &referenceTable,
                        const std::vector<bool> &usable, qint64 &work)
 {
-    const RecordLayout &layout = packing.layout;
-    const int groups = groupsOf(layout.recordSize());
+    const int groups = groupsOf(scan.recordSize);
     const std::vector<ReferenceCharacter> &characters = referenceCharacters();
     Nearest nearest(characters.size());
     // The usable references' features group by group, so that one record's
-    // dot products with all of them are worked out side by side; each sum
-    // still adds its groups in order, as one reference at a time would.
+    // dot products with all of them are worked out side by side (padded to
+    // whole blocks with references of no ink); each sum still adds its
+    // groups in order, as one reference at a time would.
     std::vector<size_t> indices;
     for (size_t i = 0; i < characters.size(); ++i) {
         if (usable[i])
             indices.push_back(i);
     }
     const size_t references = indices.size();
-    std::vector<float> byGroup(size_t(groups) * references);
+    const size_t blocks = (references + kSideBySide - 1) / kSideBySide;
+    std::vector<float> byGroup(size_t(groups) * blocks * kSideBySide, 0.0f);
     for (size_t r = 0; r < references; ++r) {
         for (int g = 0; g < groups; ++g)
-            byGroup[size_t(g) * references + r] = referenceTable[indices[r] * size_t(groups) + size_t(g)];
+            byGroup[size_t(g) * blocks * kSideBySide + r] = referenceTable[indices[r] * size_t(groups) + size_t(g)];
     }
-    // At most the budget's records, evenly spread: the stride is worked
-    // out in 64 bits so that no file size makes it overflow.
-    const qint64 records = recordsAfter(reader, packing);
-    const qint64 stride = qMax<qint64>(1, (records + kScanBudget - 1) / kScanBudget);
-    std::vector<float> features(static_cast<size_t>(groups), 0.0f);
-    std::vector<float> dots(references);
     // Scanning a record against a reference costs a small share of a glyph
     // comparison: a dot product of a few numbers.
-    qint64 scanned = 0;
-    const auto count = qScopeGuard([&] { work += scanned * qint64(references) / kScansPerComparison; });
-    for (qint64 record = 0; record < records; record += stride) {
-        ++scanned;
-        if (!featuresOf(recordBytes(reader, packing, record), layout.inkIsOne, groups, features.data()))
-            continue;
-        std::fill(dots.begin(), dots.end(), 0.0f);
-        for (int g = 0; g < groups; ++g) {
-            const float feature = features[size_t(g)];
-            const float *column = byGroup.data() + size_t(g) * references;
-            for (size_t r = 0; r < references; ++r)
-                dots[r] += column[r] * feature;
-        }
+    work += scan.scanned * qint64(references) / kScansPerComparison;
+    std::vector<float> dots(blocks * kSideBySide);
+    // The least of each reference's nearest so far, once it has them all:
+    // most records come nowhere near it.
+    std::vector<float> least(references, -HUGE_VALF);
+    for (size_t i = 0; i < scan.records.size(); ++i) {
+        const qint64 record = scan.records[i];
+        dotProducts(byGroup.data(), scan.features.data() + i * size_t(groups), groups, blocks, dots.data());
         for (size_t r = 0; r < references; ++r) {
             const float dot = dots[r];
+            if (!(dot > least[r]))
+                continue;
             std::vector<std::pair<float, qint64>> &best = nearest[indices[r]];
-            if (best.size() < size_t(kNearest) || dot > best.back().first) {
-                if (best.size() == size_t(kNearest))
-                    best.pop_back();
-                best.insert(std::upper_bound(best.begin(), best.end(), std::pair<float, qint64>{dot, record},
-                                             [](const auto &a, const auto &b) { return a.first > b.first; }),
-                            {dot, record});
-            }
+            if (best.size() == size_t(kNearest))
+                best.pop_back();
+            best.insert(std::upper_bound(best.begin(), best.end(), std::pair<float, qint64>{dot, record},
+                                         [](const auto &a, const auto &b) { return a.first > b.first; }),
+                        {dot, record});
+            if (best.size() == size_t(kNearest))
+                least[r] = best.back().first;
         }
     }
     return nearest;
@@ -436,9 +492,9 @@ Votes proposeOffsets(PackingJudge &judge, const Nearest &nearest)
             const double margin = judge.margin(record, int(index));
             if (std::isnan(margin) || margin < kMatchMargin)
                 continue;
-            for (int order = 0; order < kOrders; ++order) {
-                if (characters[index].ordinal[size_t(order)] >= 0)
-                    votes[{order, qint64(characters[index].ordinal[size_t(order)]) - record}].insert(int(index));
+            for (size_t place = 0; place < kProbedOrders; ++place) {
+                if (characters[index].ordinals[place] >= 0)
+                    votes[{place, qint64(characters[index].ordinals[place]) - record}].insert(int(index));
             }
         }
     }
@@ -486,7 +542,7 @@ constexpr qint64 kDenseSplitRecords = 16384;
 qint64 splitRecord(PackingJudge &judge, const Alignment &earlier, qint64 laterOffset, const std::vector<qint64> &early,
                    const std::vector<qint64> &late, qint64 lastEarly, qint64 firstLate, int explained)
 {
-    const Encoding *encoding = encodingOfOrder(earlier.order);
+    const Encoding *encoding = earlier.order.encoding();
     if (encoding && encoding->leftOutZone.last > 0) {
         const CodeRange &zone = encoding->leftOutZone;
         const qint64 first = glyphIndex(*encoding, zone.first >> 8, zone.first & 0xFF);
@@ -572,7 +628,7 @@ int ideographsOn(const std::vector<Recognition> &matches, qint64 split, bool bef
     }));
 }
 
-std::vector<qint64> usualOffsets(int order);
+std::vector<qint64> usualOffsets(const CodeOrder &order);
 
 // Whether the zones of a split alignment can be a font's. Zones run
 // forward: the later one holds later codes (a zone left out), never codes
@@ -581,13 +637,13 @@ std::vector<qint64> usualOffsets(int order);
 // different fonts that a match among them is weak, and an offset only they
 // support is a zone invented from chance likenesses. An earlier zone that
 // starts the file at a code files start at is confirmed by that (a file
-// of the symbol rows, then the hanzi past rows left out); plain numbering
+// of the symbol rows, then the hanzi past rows left out); a single-byte font
 // has no hanzi.
 bool zonesHold(const Alignment &split, const std::vector<Recognition> &early, const std::vector<Recognition> &late)
 {
     if (split.laterOffset <= split.offset)
         return false;
-    if (split.order == kNumbered)
+    if (!split.order.hasCodes())
         return true;
     const std::vector<qint64> usual = usualOffsets(split.order);
     const bool startsUsually = std::find(usual.begin(), usual.end(), split.offset) != usual.end();
@@ -638,10 +694,10 @@ std::optional<Alignment> twoZones(const Alignment &first, const Alignment &secon
 // The offsets files usually have: the table from its first code or from
 // its usual first code, past its usual zone left out; single-byte fonts
 // from 0 or the space.
-std::vector<qint64> usualOffsets(int order)
+std::vector<qint64> usualOffsets(const CodeOrder &order)
 {
     std::vector<qint64> offsets = usualFirstOrdinals(order);
-    const Encoding *encoding = encodingOfOrder(order);
+    const Encoding *encoding = order.encoding();
     // After a zone left out, records hold codes that many further on.
     if (encoding && encoding->leftOutZone.last > 0) {
         const CodeRange &zone = encoding->leftOutZone;
@@ -655,10 +711,10 @@ std::vector<Alignment> alignPacking(PackingJudge &judge, qint64 records, const V
 {
     const Packing &packing = judge.packing();
     std::vector<Alignment> alignments;
-    for (int order = 0; order < kOrders; ++order) {
+    for (const CodeOrder &order : probedOrders()) {
         std::vector<std::pair<size_t, qint64>> proposed;
         for (const auto &[key, characters] : votes) {
-            if (key.first == order)
+            if (key.first == placeOf(order))
                 proposed.push_back({characters.size(), key.second});
         }
         std::stable_sort(proposed.begin(), proposed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -676,8 +732,7 @@ std::vector<Alignment> alignPacking(PackingJudge &judge, qint64 records, const V
             if (alignment.compared > 0)
                 ofOrder.push_back(alignment);
         }
-        std::stable_sort(ofOrder.begin(), ofOrder.end(),
-                         [](const Alignment &a, const Alignment &b) { return a.score > b.score; });
+        rankAlignments(ofOrder, judge.fileSize());
         if (ofOrder.empty())
             continue;
         for (size_t i = 1; i < ofOrder.size(); ++i) {
@@ -722,7 +777,7 @@ std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Pa
             const Features &features = featuresIn(packings[i].layout);
             if (exhausted())
                 break;
-            const auto nearest = nearestRecords(m_reader, packings[i], features.table, features.usable, m_work);
+            const auto nearest = nearestRecords(scannedAt(packings[i]), features.table, features.usable, m_work);
             for (size_t j = i; j < packings.size(); ++j) {
                 if (done[j] || packings[j].phase != phase || !sameInkCounts(packings[j].layout, packings[i].layout))
                     continue;
@@ -737,8 +792,7 @@ std::vector<Alignment> Aligner::align(qsizetype recordSize, const std::vector<Pa
         }
     }
     addWholeRecordTwins(alignments, recordSize);
-    std::stable_sort(alignments.begin(), alignments.end(),
-                     [](const Alignment &a, const Alignment &b) { return a.score > b.score; });
+    rankAlignments(alignments, m_reader.fileSize());
     return alignments;
 }
 
@@ -800,7 +854,7 @@ std::vector<Recognition> Aligner::recognitions(const Alignment &alignment)
     std::vector<Recognition> outcomes;
     for (int index : charactersOfOrder(alignment.order)) {
         const ReferenceCharacter &character = referenceCharacters()[size_t(index)];
-        const qint64 record = recordOfOrdinal(alignment, character.ordinal[size_t(alignment.order)], records);
+        const qint64 record = recordOfOrdinal(alignment, character.ordinalIn(alignment.order), records);
         if (record < 0)
             continue;
         if (judge.record(record).isBlankOrFull() || judge.glyphOf(index).isBlankOrFull())
@@ -892,6 +946,52 @@ std::optional<qint64> rowsLeftOut(PackingJudge &judge, const Alignment &alignmen
     return qint64(best - lead.begin());
 }
 
+// The lost references either side of the gap: `before` the last with no
+// rows left out before it (-1: none is known), `after` the first with
+// `rows` left out.
+struct GapBounds
+{
+    qint64 before = -1;
+    qint64 after = -1;
+    qint64 rows = 0;
+};
+
+// Rows are counted at lost references: none are left out before the gap,
+// the same count past it, and weak glyphs may leave a count undecided.
+// The first lost reference with a count is found by steps that double,
+// then by halving between the last two while the counts decide.
+std::optional<GapBounds> gapBounds(PackingJudge &judge, const Alignment &alignment, const Encoding &encoding,
+                                   const std::vector<qint64> &lost, qint64 records)
+{
+    GapBounds gap;
+    const qint64 count = qint64(lost.size());
+    for (qint64 step = 1; gap.after < 0; step *= 2) {
+        const qint64 at = qMin(step, count) - 1;
+        const std::optional<qint64> found = rowsLeftOut(judge, alignment, encoding, lost[size_t(at)], records);
+        if (found && *found > 0) {
+            gap.after = at;
+            gap.rows = *found;
+        } else if (at == count - 1) {
+            return std::nullopt;
+        } else if (found) {
+            gap.before = at;
+        }
+    }
+    while (gap.after - gap.before > 1) {
+        const qint64 middle = (gap.before + gap.after) / 2;
+        const std::optional<qint64> found = rowsLeftOut(judge, alignment, encoding, lost[size_t(middle)], records);
+        if (!found)
+            break;
+        if (*found == 0) {
+            gap.before = middle;
+        } else {
+            gap.after = middle;
+            gap.rows = *found;
+        }
+    }
+    return gap;
+}
+
 } // namespace
 
 // A reading whose references are recognised up to some record and hardly
@@ -903,7 +1003,7 @@ std::optional<qint64> rowsLeftOut(PackingJudge &judge, const Alignment &alignmen
 // characters either side of the gap would give them.
 std::optional<Alignment> Aligner::bridgeDrop(const Alignment &alignment)
 {
-    const Encoding *encoding = encodingOfOrder(alignment.order);
+    const Encoding *encoding = alignment.order.encoding();
     if (alignment.split >= 0 || !encoding || !encoding->charset)
         return std::nullopt;
     const Drop drop = dropOf(recognitions(alignment));
@@ -911,46 +1011,17 @@ std::optional<Alignment> Aligner::bridgeDrop(const Alignment &alignment)
         return std::nullopt;
     PackingJudge judge(m_reader, alignment.packing, m_reference, m_work);
     const qint64 records = recordsAfter(m_reader, alignment.packing);
-    // Rows are counted at lost references: none are left out before the
-    // gap, the same count past it, and weak glyphs may leave a count
-    // undecided. The first lost reference with a count is found by steps
-    // that double, then by halving between the last two while the counts
-    // decide; the split is then looked for between them.
-    qint64 before = -1;  // a lost reference with no rows left out before it
-    qint64 after = -1;   // one with `rows` left out before it
-    qint64 rows = 0;
-    const qint64 lost = qint64(drop.lost.size());
-    for (qint64 step = 1; after < 0; step *= 2) {
-        const qint64 at = qMin(step, lost) - 1;
-        const std::optional<qint64> found = rowsLeftOut(judge, alignment, *encoding, drop.lost[size_t(at)], records);
-        if (found && *found > 0) {
-            after = at;
-            rows = *found;
-        } else if (at == lost - 1) {
-            return std::nullopt;
-        } else if (found) {
-            before = at;
-        }
-    }
-    while (after - before > 1) {
-        const qint64 middle = (before + after) / 2;
-        const std::optional<qint64> found = rowsLeftOut(judge, alignment, *encoding, drop.lost[size_t(middle)], records);
-        if (!found)
-            break;
-        if (*found == 0) {
-            before = middle;
-        } else {
-            after = middle;
-            rows = *found;
-        }
-    }
+    const std::optional<GapBounds> gap = gapBounds(judge, alignment, *encoding, drop.lost, records);
+    if (!gap)
+        return std::nullopt;
+    // The split is looked for between the two.
     const qint64 perLead = encoding->recordsPerLead();
-    const qint64 skipped = rows * perLead;
-    const qint64 from = before < 0 ? drop.lastRecognised + 1 : drop.lost[size_t(before)];
+    const qint64 skipped = gap->rows * perLead;
+    const qint64 from = gap->before < 0 ? drop.lastRecognised + 1 : drop.lost[size_t(gap->before)];
     Alignment split = alignment;
     // The records counted from the first lost reference with a count may
     // start before the gap.
-    const qint64 to = qMin(records, drop.lost[size_t(after)] + kRowCountRecords);
+    const qint64 to = qMin(records, drop.lost[size_t(gap->after)] + kRowCountRecords);
     split.split = zoneStart(judge, alignment, from, to, skipped, perLead);
     split.laterOffset = alignment.offset + skipped;
     if (split.split < 0)
@@ -976,12 +1047,12 @@ int Aligner::recognised(const Alignment &alignment, int *compared)
     return int(std::count_if(outcomes.begin(), outcomes.end(), [](const Recognition &r) { return r.recognised; }));
 }
 
-std::vector<qint64> usualFirstOrdinals(int order)
+std::vector<qint64> usualFirstOrdinals(const CodeOrder &order)
 {
-    if (order == kNumbered)
-        return {std::begin(kNumberedStarts), std::end(kNumberedStarts)};
+    const Encoding *encoding = order.encoding();
+    if (!encoding)
+        return {std::begin(kSingleByteStarts), std::end(kSingleByteStarts)};
     std::vector<qint64> firsts{0};
-    const Encoding *encoding = encodingOfOrder(order);
     if (encoding->usualFirstCode)
         firsts.push_back(glyphIndex(*encoding, encoding->usualFirstCode >> 8, encoding->usualFirstCode & 0xFF));
     return firsts;

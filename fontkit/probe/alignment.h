@@ -3,6 +3,7 @@
 
 #include "probe/continuity.h"
 #include "probe/packings.h"
+#include "model/codeorder.h"
 
 #include <QtGlobal>
 
@@ -20,13 +21,25 @@ class ReferenceGlyphs;
 // every reference at the record the offset predicts: that check, not a
 // count of votes, is what turns down mirrored and transposed readings.
 
+// A reading is decisive with this many references matched by a wide
+// margin, and this share of those compared: beyond doubt, so that other
+// phases and sizes need not be compared.
+constexpr int kDecisiveClear = 10;
+constexpr double kDecisiveShare = 0.1;
+
+// A mean over few references is pulled towards nothing by counting this
+// many more, matched by nothing: an offset that explains more references
+// wins over one that explains few, and three recognised of five says less
+// than sixty of a hundred.
+constexpr double kPriorComparisons = 10;
+
 // Where the records of a file stand in a code order: record i (counted
 // from the packing's phase) holds ordinal i + offset; when a zone of the
 // order is left out, records from `split` on hold i + laterOffset.
 struct Alignment
 {
     Packing packing;
-    int order = 0;  // see references.h
+    CodeOrder order = CodeOrder::byRecordNumber();
     // 64-bit: a file can hold more than 2^31 records.
     qint64 offset = 0;
     qint64 split = -1;  // -1: one zone
@@ -39,7 +52,7 @@ struct Alignment
 
     // Whether it reads the file beyond doubt: many references matched by
     // a wide margin, and a fair share of those compared.
-    bool decisive() const { return clear >= 10 && clear >= 0.1 * compared; }
+    bool decisive() const { return clear >= kDecisiveClear && clear >= kDecisiveShare * compared; }
 
     qint64 ordinalOf(qint64 record) const
     {
@@ -50,16 +63,12 @@ struct Alignment
 // The record numbers where files of an order usually start: the table's
 // first, its usual first code (B0A1 ...), 0 or the space for single-byte
 // fonts.
-std::vector<qint64> usualFirstOrdinals(int order);
+std::vector<qint64> usualFirstOrdinals(const CodeOrder &order);
 
 // What a reading may be. Headers are short: the longest a reading may
 // have before its first record, or (in whole records) before a usual
 // first code, is this.
 constexpr qint64 kMaxHeaderBytes = 1024;
-// A single-byte font holds at most this many codes: a reading of
-// numbered records past it is none, and a UNICODE reading that ends below
-// it is a single-byte font.
-constexpr qint64 kSingleByteCodes = 0x100;
 
 // Glyph comparisons one probe may spend (a scan of a record against a
 // reference counts as a share of one). A font is read decisively within
@@ -83,7 +92,7 @@ constexpr qint64 kLaterSizeBudget = 200000;
 constexpr int kSizesWithAllowance = 3;
 // References matched by a wide margin that make a reading worth more work:
 // as many as a decisive reading has, whatever their share.
-constexpr int kPromisingClear = 10;
+constexpr int kPromisingClear = kDecisiveClear;
 
 class Aligner
 {
@@ -120,9 +129,12 @@ public:
 
     ~Aligner();
 
+    struct ScannedRecords;
+
 private:
     struct Features;
     const Features &featuresIn(const RecordLayout &layout);
+    const ScannedRecords &scannedAt(const Packing &packing);
     void addWholeRecordTwins(std::vector<Alignment> &alignments, qsizetype recordSize);
     void notePromising(const std::vector<Alignment> &alignments);
 
@@ -133,6 +145,7 @@ private:
     qint64 m_allowance = 0;    // work allowed while none has
     int m_sizesAligned = 0;
     std::vector<std::pair<RecordLayout, std::unique_ptr<Features>>> m_features;
+    std::unique_ptr<ScannedRecords> m_scanned;  // the last phase scanned
 };
 
 #endif

@@ -113,7 +113,10 @@ double spread(const InkProfile &profile, const DotMap &map, qsizetype phase)
     return ink > 0 ? weighted / ink : 1;
 }
 
-// The ink of most glyphs is the lesser part; where it is near half, both.
+// The ink of most glyphs is the lesser part; where the share of set bits is
+// nearer half than this, both readings are tried.
+constexpr double kUndecidedInkShare = 0.08;
+
 std::vector<bool> inkReadings(const std::vector<QByteArray> &windows)
 {
     qint64 bits = 0;
@@ -124,9 +127,9 @@ std::vector<bool> inkReadings(const std::vector<QByteArray> &windows)
         bits += window.size() * 8;
     }
     const double density = bits > 0 ? double(set) / bits : 0.5;
-    if (density < 0.42)
+    if (density < 0.5 - kUndecidedInkShare)
         return {true};
-    if (density > 0.58)
+    if (density > 0.5 + kUndecidedInkShare)
         return {false};
     return {true, false};
 }

@@ -8,6 +8,7 @@
 #include "encodings.h"
 #include "probe/packings.h"
 #include "probe/probescore.h"
+#include "probe/readings.h"
 #include "probe/recordsizes.h"
 #include "probe/sections.h"
 #include "probe/references.h"
@@ -22,7 +23,6 @@ namespace {
 // share of recognised references this much lower (or, judged by the look
 // of the dots, a score) leaves the next guess e (2.7) times less likely.
 constexpr double kShareTemperature = 0.035;
-constexpr double kFewComparisons = 10;
 constexpr double kScoreTemperature = 0.01;
 // Guesses whose characters are counted one by one against every other.
 constexpr size_t kIdentified = 4;
@@ -35,78 +35,16 @@ constexpr int kFullEvidence = 6;
 // The look of the dots alone cannot tell code orders apart, nor mirror
 // images: a guess that rests on it is never trusted more than this.
 constexpr double kSmoothnessOnlyCeiling = 0.6;
-
-// How unusual a reading is, in steps: a layout other than the viewer's,
-// a header, part of a code table, zones, a cell that is not square.
-// Equally good readings are told apart by it.
-int unusualness(const ProbeGuess &guess)
-{
-    const RecordLayout &layout = guess.layout;
-    int steps = 0;
-    steps += layout.scan == Scan::Rows ? 0 : 1;
-    steps += layout.bitOrder == BitOrder::MsbFirst ? 0 : 1;
-    steps += layout.inkIsOne ? 0 : 1;
-    steps += guess.headerBytes == 0 ? 0 : 2;
-    steps += guess.firstOrdinal == 0 ? 0 : 1;
-    steps += layout.width == layout.height || !guess.encoding ? 0 : 2;
-    return steps;
-}
+// Judged by the look of the dots, records start to look like writing at
+// this smoothness (noise is about 0), and belief grows over this much more
+// up to the ceiling.
+constexpr double kGlyphLikeFrom = 0.1;
+constexpr double kGlyphLikeSpan = 0.4;
 
 // A size whose best reading recognises this many references, and this
 // share of those compared, is decided.
 constexpr int kSmallFileRecognised = 8;
 constexpr double kSmallFileShare = 0.6;
-
-// Stray bytes are the exception: of two readings that show the same
-// glyphs a line apart, the one with none, or with a trailer rather than
-// a header, is the file.
-constexpr double kHeaderPrior = 0.02;
-constexpr double kTrailerPrior = 0.01;
-
-double rankingKey(const ProbeGuess &guess)
-{
-    return guess.score - 0.001 * unusualness(guess) - (guess.headerBytes > 0 ? kHeaderPrior : 0)
-        - (guess.trailerBytes > 0 ? kTrailerPrior : 0);
-}
-
-// The file's records as the alignment reads them: a negative offset means
-// the records before the order's first code are a header.
-ProbeGuess guessOf(const Alignment &alignment, qint64 fileSize)
-{
-    ProbeGuess guess;
-    guess.layout = alignment.packing.layout;
-    const qsizetype size = guess.recordSize();
-    qint64 headerRecords = qMax<qint64>(0, -alignment.offset);
-    // A few records before a code where files usually start are a header
-    // of whole records, not codes the file begins with; a file that
-    // starts at such a code has none, and a header leaves records after it.
-    const std::vector<qint64> firsts = usualFirstOrdinals(alignment.order);
-    const bool startsUsually = std::find(firsts.begin(), firsts.end(), alignment.offset) != firsts.end();
-    for (qint64 first : firsts) {
-        const qint64 header = alignment.packing.phase + (first - alignment.offset) * size;
-        if (!startsUsually && first > alignment.offset && header <= kMaxHeaderBytes && header + size <= fileSize
-            && headerRecords == 0)
-            headerRecords = first - alignment.offset;
-    }
-    guess.headerBytes = alignment.packing.phase + headerRecords * size;
-    guess.records = qMax<qint64>(0, (fileSize - guess.headerBytes) / size);
-    guess.trailerBytes = fileSize - guess.headerBytes - guess.records * size;
-    guess.firstOrdinal = alignment.offset + headerRecords;
-    guess.encoding = encodingOfOrder(alignment.order);
-    const qint64 split = alignment.split - headerRecords;
-    if (alignment.split >= 0 && split > 0 && split < guess.records) {
-        guess.segments.push_back({0, split, guess.firstOrdinal});
-        guess.segments.push_back({split, guess.records - split, alignment.split + alignment.laterOffset});
-    }
-    // UNICODE's first 256 codes are a single-byte font's.
-    if (guess.encoding && !guess.encoding->charset && guess.segments.empty()
-        && guess.firstOrdinal + guess.records <= kSingleByteCodes)
-        guess.encoding = nullptr;
-    guess.score = alignment.score;
-    guess.compared = alignment.compared;
-    guess.byReference = true;
-    return guess;
-}
 
 // Where a reading puts the order's first record: readings that put it
 // less than a record apart show the same glyphs, a few lines apart.
@@ -168,7 +106,7 @@ void keepDistinct(std::vector<ProbeGuess> &guesses)
 double evidence(const ProbeGuess &guess)
 {
     if (!guess.byReference)
-        return kSmoothnessOnlyCeiling * qBound(0.0, (guess.score - 0.1) / 0.4, 1.0);
+        return kSmoothnessOnlyCeiling * qBound(0.0, (guess.score - kGlyphLikeFrom) / kGlyphLikeSpan, 1.0);
     if (guess.compared == 0)
         return 0;
     const double chance = 1.0 / qMax(2, guess.compared);
@@ -181,7 +119,7 @@ double evidence(const ProbeGuess &guess)
 // compared: three of five says less than sixty of a hundred.
 double recognisedShare(const ProbeGuess &guess)
 {
-    return double(guess.recognised) / (guess.compared + kFewComparisons);
+    return double(guess.recognised) / (guess.compared + kPriorComparisons);
 }
 
 // A reading whose references are recognised far less after some record
@@ -290,16 +228,13 @@ void judgeRecognition(Aligner &aligner, const Alignment &alignment, ProbeGuess &
 
 // The best readings again with a zone left out where their recognition
 // drops to nothing: the two compete in the ranking like any readings.
-void addBridgedZones(Aligner &aligner, std::vector<Alignment> &alignments)
+void addBridgedZones(Aligner &aligner, std::vector<Alignment> &alignments, qint64 fileSize)
 {
-    std::vector<size_t> best(alignments.size());
-    for (size_t i = 0; i < best.size(); ++i)
-        best[i] = i;
-    std::stable_sort(best.begin(), best.end(),
-                     [&](size_t a, size_t b) { return alignments[a].score > alignments[b].score; });
+    std::vector<Alignment> best = alignments;
+    rankAlignments(best, fileSize);
     best.resize(qMin(best.size(), kIdentified));
-    for (size_t i : best) {
-        if (std::optional<Alignment> bridged = aligner.bridgeDrop(alignments[i]))
+    for (const Alignment &alignment : best) {
+        if (std::optional<Alignment> bridged = aligner.bridgeDrop(alignment))
             alignments.push_back(*bridged);
     }
 }
@@ -331,12 +266,12 @@ std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, Reference
         for (Alignment &alignment : ofSize)
             alignments.push_back(std::move(alignment));
     }
-    addBridgedZones(aligner, alignments);
+    addBridgedZones(aligner, alignments, reader.fileSize());
     std::vector<ProbeGuess> guesses;
     std::vector<Alignment> sources;
     std::map<qsizetype, InkProfile> profiles;
     for (const Alignment &alignment : alignments) {
-        guesses.push_back(guessOf(alignment, reader.fileSize()));
+        guesses.push_back(readingOf(alignment, reader.fileSize()));
         const qsizetype size = guesses.back().recordSize();
         if (!profiles.count(size))
             profiles.emplace(size, inkProfile(reader, size));
@@ -370,8 +305,8 @@ std::vector<ProbeGuess> guessesBySmoothness(const std::vector<std::vector<Packin
     double sizeRank = 0;
     for (const std::vector<Packing> &packings : packingsBySize) {
         for (const Packing &packing : packings) {
-            Alignment alignment{packing, kNumbered, 0};
-            ProbeGuess guess = guessOf(alignment, fileSize);
+            Alignment alignment{packing, CodeOrder::byRecordNumber(), 0};
+            ProbeGuess guess = readingOf(alignment, fileSize);
             guess.byReference = false;
             guess.score = packing.smoothness - kLaterSizeCost * sizeRank;
             guess.compared = 0;
@@ -379,8 +314,7 @@ std::vector<ProbeGuess> guessesBySmoothness(const std::vector<std::vector<Packin
         }
         sizeRank += packings.empty() ? 0 : 1;
     }
-    std::stable_sort(guesses.begin(), guesses.end(),
-                     [](const ProbeGuess &a, const ProbeGuess &b) { return rankingKey(a) > rankingKey(b); });
+    rankReadings(guesses);
     keepDistinct(guesses);
     return guesses;
 }

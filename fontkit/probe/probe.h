@@ -25,7 +25,7 @@
 //     of the cell. Mirror images and transposes stay together here.
 //  4. Alignment (alignment): per packing, records' ink counts are scanned
 //     against the references'; good matches propose offsets in each code
-//     order (the encodings table, or plain numbering for single-byte
+//     order (each encoding's CodeOrder, or record numbers for single-byte
 //     fonts), and each offset is checked at every reference, which turns
 //     down mirrored and transposed readings. Two offsets that agree on
 //     either side of a record make two zones (a zone left out) when the
@@ -35,11 +35,12 @@
 //     looking like one offset's characters to the other's. Work is
 //     bounded (kWorkBudget and the allowances beside it): sizes are tried
 //     in the order step 2 ranks them until one is read decisively.
-//  5. Guesses (probe.cpp): each alignment becomes a reading (header, first
-//     code, record count, trailer, records past the table's end); stray
-//     bytes at both ends are settled from where records have ink
-//     (strayedges, inkprofile), and a cell narrower than its bytes is
-//     widened to them where records ink the bits it would pad with. Readings are ranked by their score less
+//  5. Guesses (probe.cpp): each alignment becomes a reading (readings:
+//     header, first code, record count, trailer, records past the table's
+//     end); stray bytes at both ends are settled from where records have
+//     ink (strayedges, inkprofile), and a cell narrower than its bytes is
+//     widened to them where records ink the bits it would pad with.
+//     Readings are ranked, here as in step 4, by one key: their score less
 //     small priors against the unusual (rankingKey), alike ones merged,
 //     and each is given a share of belief from the references it
 //     recognises (rateConfidence); confident from kConfidentAt.

@@ -37,9 +37,9 @@ qint64 recordOfOrdinal(const ProbeGuess &guess, qint64 ordinal)
 // first record.
 qint64 shownOrdinal(const ProbeGuess &guess)
 {
-    const int order = orderOfEncoding(guess.encoding);
+    const CodeOrder order = orderOf(guess.encoding);
     for (int index : charactersOfOrder(order)) {
-        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinal[size_t(order)];
+        const qint64 ordinal = referenceCharacters()[size_t(index)].ordinalIn(order);
         if (recordOfOrdinal(guess, ordinal) >= 0)
             return ordinal;
     }

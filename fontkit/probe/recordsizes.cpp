@@ -110,21 +110,29 @@ struct Explained
 // standard deviation of sqrt(2 (P - 1)) / (N - 1).
 Explained explainedShare(const Sample &sample, qsizetype period, double mean, double total)
 {
-    std::vector<double> sums(size_t(period), 0);
-    std::vector<int> counts(size_t(period), 0);
+    // Whole records' bytes are added to the phases' sums side by side:
+    // integers, so the sums are exact and the same in any order.
+    std::vector<qint32> sums(size_t(period), 0);
+    std::vector<qint32> counts(size_t(period), 0);
     for (const Sample::Chunk &chunk : sample.chunks) {
+        const quint8 *ink = sample.ink.data() + chunk.first;
+        const size_t length = chunk.length;
         size_t phase = size_t(chunk.start % period);
-        for (size_t i = chunk.first; i < chunk.first + chunk.length; ++i) {
-            sums[phase] += sample.ink[i];
-            ++counts[phase];
-            if (++phase == size_t(period))
-                phase = 0;
+        size_t at = 0;
+        while (at < length) {
+            const size_t run = qMin(length - at, size_t(period) - phase);
+            for (size_t i = 0; i < run; ++i) {
+                sums[phase + i] += ink[at + i];
+                ++counts[phase + i];
+            }
+            at += run;
+            phase = 0;
         }
     }
     double between = 0;
     for (size_t phase = 0; phase < size_t(period); ++phase) {
         if (counts[phase] > 0) {
-            const double deviation = sums[phase] / counts[phase] - mean;
+            const double deviation = double(sums[phase]) / counts[phase] - mean;
             between += counts[phase] * deviation * deviation;
         }
     }

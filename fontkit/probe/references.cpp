@@ -53,45 +53,63 @@ constexpr char32_t kUnicodeSpread[] = {
     0x7530, 0x7A0B, 0x7E41, 0x8239, 0x8679, 0x8A00, 0x8EAB, 0x9280, 0x9678, 0x9AA8,
 };
 
-std::array<qint32, kOrders> noOrdinals()
+std::array<qint32, kProbedOrders> noOrdinals()
 {
-    std::array<qint32, kOrders> none;
+    std::array<qint32, kProbedOrders> none;
     none.fill(-1);
     return none;
+}
+
+// The code converter of each encoding's order, opened once; none for
+// UNICODE, whose codes are the characters, and for record numbers.
+class OrderConverters
+{
+public:
+    OrderConverters()
+    {
+        for (const CodeOrder &order : probedOrders()) {
+            const Encoding *encoding = order.encoding();
+            m_converters[placeOf(order)] = encoding && encoding->charset
+                ? std::make_unique<CodeConverter>(charsetFor(*encoding))
+                : nullptr;
+        }
+    }
+
+    CodeConverter *of(const CodeOrder &order) const
+    {
+        CodeConverter *converter = m_converters[placeOf(order)].get();
+        return converter && converter->isValid() ? converter : nullptr;
+    }
+
+private:
+    std::array<std::unique_ptr<CodeConverter>, kProbedOrders> m_converters;
+};
+
+const OrderConverters &orderConverters()
+{
+    static const OrderConverters converters;
+    return converters;
 }
 
 class Builder
 {
 public:
-    Builder()
-    {
-        for (int order = 0; order < kNumbered; ++order) {
-            const Encoding *encoding = encodingOfOrder(order);
-            m_converters.emplace_back(encoding->charset ? std::make_unique<CodeConverter>(charsetFor(*encoding))
-                                                        : nullptr);
-        }
-    }
-
     void add(char32_t character)
     {
         if (std::any_of(m_list.begin(), m_list.end(), [&](const ReferenceCharacter &r) { return r.character == character; }))
             return;
         ReferenceCharacter reference{character, noOrdinals()};
-        for (int order = 0; order < kNumbered; ++order)
-            reference.ordinal[size_t(order)] = ordinalIn(order, character);
-        if (character < 0x100)
-            reference.ordinal[kNumbered] = qint32(character);
+        for (const CodeOrder &order : probedOrders())
+            reference.ordinals[placeOf(order)] = ordinalIn(order, character);
         m_list.push_back(reference);
     }
 
     // The first telling character at or after each spread point of a table.
-    void addSpread(int order)
+    void addSpread(const CodeOrder &order)
     {
-        const Encoding *encoding = encodingOfOrder(order);
-        CodeConverter *converter = m_converters[size_t(order)].get();
-        if (!converter || !converter->isValid())
+        if (!orderConverters().of(order))
             return;
-        const qint32 count = encoding->recordCount();
+        const qint32 count = *order.recordCount();
         for (int point = 0; point < kSpreadPoints; ++point) {
             const qint32 from = count * point / kSpreadPoints;
             for (qint32 ordinal = from; ordinal < qMin(count, from + kSpreadSearch); ++ordinal) {
@@ -107,21 +125,22 @@ public:
     std::vector<ReferenceCharacter> take() { return std::move(m_list); }
 
 private:
-    qint32 ordinalIn(int order, char32_t character)
+    static qint32 ordinalIn(const CodeOrder &order, char32_t character)
     {
-        const Encoding *encoding = encodingOfOrder(order);
+        const Encoding *encoding = order.encoding();
+        if (!encoding)
+            return character < kSingleByteCodes ? qint32(character) : -1;
         if (!encoding->charset)
             return character <= 0xFFFF ? qint32(character) : -1;
-        CodeConverter *converter = m_converters[size_t(order)].get();
-        if (!converter || !converter->isValid())
+        CodeConverter *converter = orderConverters().of(order);
+        if (!converter)
             return -1;
         const std::optional<quint16> code = converter->fromCodePoint(character);
         if (!code || *code < 0x100)
             return -1;
-        return glyphIndex(*encoding, *code >> 8, *code & 0xFF);
+        return order.recordOf(*code).value_or(-1);
     }
 
-    std::vector<std::unique_ptr<CodeConverter>> m_converters;
     std::vector<ReferenceCharacter> m_list;
 };
 
@@ -134,7 +153,7 @@ std::vector<ReferenceCharacter> makeReferenceCharacters()
         builder.add(c);
     for (char32_t c : kUnicodeSpread)
         builder.add(c);
-    for (int order = 0; order < kNumbered; ++order)
+    for (const CodeOrder &order : probedOrders())
         builder.addSpread(order);
     return builder.take();
 }
@@ -170,42 +189,44 @@ quint64 cacheKey(char32_t character, int width, int height)
 
 } // namespace
 
-const Encoding *encodingOfOrder(int order)
+std::span<const CodeOrder> probedOrders()
 {
-    return order >= 0 && order < kNumbered ? &encodings()[size_t(order)] : nullptr;
+    static const std::vector<CodeOrder> orders = [] {
+        std::vector<CodeOrder> all;
+        for (const Encoding &encoding : encodings())
+            all.push_back(CodeOrder::ofEncoding(encoding));
+        all.push_back(CodeOrder::byRecordNumber());
+        return all;
+    }();
+    return orders;
 }
 
-std::optional<char32_t> characterOfOrdinal(int order, qint64 ordinal)
+size_t placeOf(const CodeOrder &order)
 {
-    const Encoding *encoding = encodingOfOrder(order);
+    const std::span<const Encoding> table = encodings();
+    const Encoding *encoding = order.encoding();
+    return encoding ? size_t(encoding - table.data()) : table.size();
+}
+
+CodeOrder orderOf(const Encoding *encoding)
+{
+    return encoding ? CodeOrder::ofEncoding(*encoding) : CodeOrder::byRecordNumber();
+}
+
+std::optional<char32_t> characterOfOrdinal(const CodeOrder &order, qint64 ordinal)
+{
+    const Encoding *encoding = order.encoding();
     if (ordinal < 0)
         return std::nullopt;
     if (!encoding)
-        return ordinal < 0x100 ? std::optional<char32_t>(char32_t(ordinal)) : std::nullopt;
+        return ordinal < kSingleByteCodes ? std::optional<char32_t>(char32_t(ordinal)) : std::nullopt;
     if (!encoding->charset)
         return ordinal <= 0x10FFFF ? std::optional<char32_t>(char32_t(ordinal)) : std::nullopt;
-    if (ordinal >= encoding->recordCount())
+    const std::optional<quint16> code = order.codeAt(qint32(qMin<qint64>(ordinal, INT32_MAX)));
+    CodeConverter *converter = orderConverters().of(order);
+    if (!code || !converter)
         return std::nullopt;
-    // One converter per order, opened when first asked for.
-    static std::array<std::unique_ptr<CodeConverter>, kNumbered> converters;
-    std::unique_ptr<CodeConverter> &converter = converters[size_t(order)];
-    if (!converter)
-        converter = std::make_unique<CodeConverter>(charsetFor(*encoding));
-    if (!converter->isValid())
-        return std::nullopt;
-    const qint32 perLead = encoding->recordsPerLead();
-    return converter->toCodePoint(encoding->lead.byteAt(qint32(ordinal / perLead)),
-                                  encoding->trail.byteAt(qint32(ordinal % perLead)));
-}
-
-int orderOfEncoding(const Encoding *encoding)
-{
-    const std::span<const Encoding> all = encodings();
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (&all[i] == encoding)
-            return int(i);
-    }
-    return kNumbered;
+    return converter->toCodePoint(*code >> 8, *code & 0xFF);
 }
 
 const std::vector<ReferenceCharacter> &referenceCharacters()
@@ -214,20 +235,20 @@ const std::vector<ReferenceCharacter> &referenceCharacters()
     return characters;
 }
 
-const std::vector<int> &charactersOfOrder(int order)
+const std::vector<int> &charactersOfOrder(const CodeOrder &order)
 {
-    static const std::array<std::vector<int>, kOrders> byOrder = [] {
-        std::array<std::vector<int>, kOrders> lists;
+    static const std::array<std::vector<int>, kProbedOrders> byOrder = [] {
+        std::array<std::vector<int>, kProbedOrders> lists;
         const std::vector<ReferenceCharacter> &all = referenceCharacters();
-        for (int order = 0; order < kOrders; ++order) {
+        for (size_t place = 0; place < kProbedOrders; ++place) {
             for (size_t i = 0; i < all.size(); ++i) {
-                if (all[i].ordinal[size_t(order)] >= 0)
-                    lists[size_t(order)].push_back(int(i));
+                if (all[i].ordinals[place] >= 0)
+                    lists[place].push_back(int(i));
             }
         }
         return lists;
     }();
-    return byOrder[size_t(qBound(0, order, kOrders - 1))];
+    return byOrder[placeOf(order)];
 }
 
 ReferenceGlyphs::ReferenceGlyphs(ReferenceFont font) : m_font(std::move(font)) {}

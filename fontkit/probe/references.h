@@ -2,6 +2,7 @@
 #define QUORVANE_PROBE_REFERENCES_H
 
 #include "encodings.h"
+#include "model/codeorder.h"
 
 #include <QtGlobal>
 
@@ -13,23 +14,31 @@
 struct Encoding;
 
 // The characters the probe looks for in a file, and where each code order
-// puts them. An order is one of the encodings, or plain numbering (a
-// single-byte font: record n is character n).
+// puts them. A file is read in the code order of each encoding of the
+// table, and by record number: a single-byte font, record n is character n.
 
-// Orders: the encodings' positions in encodings(), then plain numbering.
-constexpr int kNumbered = kEncodingCount;
-constexpr int kOrders = kNumbered + 1;
+// Every order a file is read in: the encodings' in the table's order, then
+// record numbers.
+constexpr size_t kProbedOrders = kEncodingCount + 1;
+std::span<const CodeOrder> probedOrders();
+// An order's place in probedOrders(), for what is kept per order.
+size_t placeOf(const CodeOrder &order);
+// A single-byte font holds at most this many codes: a reading by record
+// number past it is none, and a UNICODE reading that ends below it is a
+// single-byte font.
+constexpr qint64 kSingleByteCodes = 0x100;
 
-// The encoding of an order; nullptr for plain numbering.
-const Encoding *encodingOfOrder(int order);
-// The order of an encoding of the table; plain numbering for nullptr.
-int orderOfEncoding(const Encoding *encoding);
+// The order of a reading's encoding; by record number for nullptr.
+CodeOrder orderOf(const Encoding *encoding);
 
 struct ReferenceCharacter
 {
     char32_t character;
-    // Its record number in each order; -1 where the order has no code for it.
-    std::array<qint32, kOrders> ordinal;
+    // Its record number in each order, by placeOf(); -1 where the order
+    // has no code for it.
+    std::array<qint32, kProbedOrders> ordinals;
+
+    qint32 ordinalIn(const CodeOrder &order) const { return ordinals[placeOf(order)]; }
 };
 
 // Simple hanzi of few bold strokes (in every CJK character set; several
@@ -48,9 +57,9 @@ constexpr bool isIdeograph(char32_t character)
 
 // The character of an order's record number; nothing where the order has
 // none (an unassigned code, past the table).
-std::optional<char32_t> characterOfOrdinal(int order, qint64 ordinal);
+std::optional<char32_t> characterOfOrdinal(const CodeOrder &order, qint64 ordinal);
 
 // The positions in referenceCharacters() of the characters an order holds.
-const std::vector<int> &charactersOfOrder(int order);
+const std::vector<int> &charactersOfOrder(const CodeOrder &order);
 
 #endif

@@ -202,7 +202,7 @@ qint64 startOf(const ProbeInput &input, const Section &earlier, const Section &l
 {
     const qsizetype size = later.guess.recordSize();
     std::vector<qint64> starts;
-    for (qint64 first : usualFirstOrdinals(orderOfEncoding(later.guess.encoding))) {
+    for (qint64 first : usualFirstOrdinals(orderOf(later.guess.encoding))) {
         const qint64 at = later.origin + first * size;
         if (at >= low && at <= high)
             starts.push_back(at);
@@ -407,7 +407,7 @@ bool inksCodesWithoutCharacters(const ProbeInput &input, const ProbeGuess &guess
     const qint64 looked = qMin<qint64>(guess.records, kRecordsLookedAtForCharacters);
     int inked = 0;
     for (qint64 record = 0; record < looked; ++record) {
-        if (characterOfOrdinal(orderOfEncoding(guess.encoding), guess.firstOrdinal + record))
+        if (characterOfOrdinal(orderOf(guess.encoding), guess.firstOrdinal + record))
             continue;
         const QByteArray bytes = input.read(guess.headerBytes + record * size, size);
         const char paper = guess.layout.inkIsOne ? 0 : char(0xFF);
