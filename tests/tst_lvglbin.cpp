@@ -195,6 +195,9 @@ void TestLvglBin::loadsAsLvglLoadsIt_data()
     // Format0 map, whose 256 entries LVGL's loader counts as 0.
     QTest::newRow("a gapped run of 256") << run(0x5000, 0x50FF, 3) << true;
     QTest::newRow("all of GB2312") << gb2312Characters() << false;
+    // Boxes of a few dots ('.', ','), whose bits are fewer than a word,
+    // among narrow and wide ones.
+    QTest::newRow("ASCII's printable characters") << run(0x21, 0x7E) << false;
 }
 
 // Each character's glyph, found the way LVGL finds it in what its loader

@@ -196,9 +196,10 @@ void Conversion::handOnRecords(RecordMaker &maker, const ConvertedRecordSink &si
     const qsizetype size = m_options.to.recordSize();
     for (qint32 target = 0; target < m_records;) {
         const QByteArrayView run = m_byPosition ? maker.records(target, m_records - target) : QByteArrayView();
-        for (qsizetype at = 0; at < run.size(); at += size)
-            sink(target++, run.sliced(at, size), width);
-        if (run.isEmpty()) {
+        if (!run.isEmpty()) {
+            sink.run(target, run, size, width);
+            target += qint32(run.size() / size);
+        } else {
             sink(target, maker.record(WantedGlyph{target, 0, std::nullopt}), width);
             ++target;
         }

@@ -47,14 +47,21 @@ WrittenFont FontOutput::write(const FontDescription &description, const QString 
 {
     const std::unique_ptr<RecordWriter> writer = m_options.format->writer(description);
     m_font.write(writer->begin());
-    makeRecords([&](qint32 record, QByteArrayView bytes, int width) {
-        // A writer that holds its records, or gathers their text, returns
-        // nothing for most: no call for those.
-        if (const QByteArray written = writer->glyph(record, bytes, width); !written.isEmpty())
-            m_font.write(written);
-        if (m_options.rawFontBeside)
-            m_rawFont.write(bytes);
-    });
+    const std::function<void(QByteArrayView)> toFont = [this](QByteArrayView bytes) { m_font.write(bytes); };
+    makeRecords(RecordSink(
+        [&](qint32 record, QByteArrayView bytes, int width) {
+            // A writer that holds its records, or gathers their text, returns
+            // nothing for most: no call for those.
+            if (const QByteArray written = writer->glyph(record, bytes, width); !written.isEmpty())
+                m_font.write(written);
+            if (m_options.rawFontBeside)
+                m_rawFont.write(bytes);
+        },
+        [&](qint32 first, QByteArrayView run, qsizetype size, int width) {
+            writer->records(first, run, size, width, toFont);
+            if (m_options.rawFontBeside)
+                m_rawFont.write(run);
+        }));
     m_font.write(writer->end());
     return WrittenFont{writer->notes(),
                        writtenDescription(*m_options.format, *writer, description, m_indexBeside ? m_index.path() : QString(), orderName,

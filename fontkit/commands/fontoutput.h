@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <type_traits>
 
 // The one way out of every command that writes a font (build, convert,
 // patch): the font in its format, a subset's index beside a binary font,
@@ -21,7 +22,37 @@
 // Each record of a font, handed on as it is made, with its glyph's own
 // width (no more than the cell's: RecordMaker::width()), which a format
 // that stores each glyph's width keeps.
-using RecordSink = std::function<void(qint32 record, QByteArrayView bytes, int width)>;
+// Records that lie together, `size` bytes each, may be handed on as one
+// run: a writer that holds its records takes them in one call.
+class RecordSink
+{
+public:
+    using One = std::function<void(qint32 record, QByteArrayView bytes, int width)>;
+    using Run = std::function<void(qint32 first, QByteArrayView run, qsizetype size, int width)>;
+
+    template <typename F>
+        requires std::is_invocable_v<F, qint32, QByteArrayView, int>
+    RecordSink(F &&one) : m_one(std::forward<F>(one))
+    {
+    }
+    RecordSink(One one, Run run) : m_one(std::move(one)), m_run(std::move(run)) {}
+
+    void operator()(qint32 record, QByteArrayView bytes, int width) const { m_one(record, bytes, width); }
+    // Records `first` on, the run's bytes `size` a record.
+    void run(qint32 first, QByteArrayView run, qsizetype size, int width) const
+    {
+        if (m_run) {
+            m_run(first, run, size, width);
+            return;
+        }
+        for (qsizetype at = 0; at < run.size(); at += size)
+            m_one(qint32(first + at / size), run.sliced(at, size), width);
+    }
+
+private:
+    One m_one;
+    Run m_run;
+};
 
 struct FontOutputOptions
 {

@@ -11,6 +11,11 @@ class BinaryWriter : public RecordWriter
 public:
     // The record's own bytes, lent: nothing is copied but into the output.
     QByteArray record(qint32, QByteArrayView bytes) override { return QByteArray::fromRawData(bytes.constData(), bytes.size()); }
+    // A run of records is written as it is, in one piece.
+    void records(qint32, QByteArrayView run, qsizetype, int, const std::function<void(QByteArrayView)> &out) override
+    {
+        out(run);
+    }
 };
 
 } // namespace

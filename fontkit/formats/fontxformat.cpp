@@ -100,6 +100,18 @@ public:
         return record(index, bytes);
     }
 
+    // A double-byte font's records as they are, a run in one call.
+    void records(qint32 first, QByteArrayView run, qsizetype size, int width,
+                 const std::function<void(QByteArrayView)> &out) override
+    {
+        if (!m_doubleByte || !m_asIs) {
+            RecordWriter::records(first, run, size, width, out);
+            return;
+        }
+        for (qsizetype at = 0; at < run.size(); at += size, ++first)
+            placeGlyph(shiftJisCodeOf(first), m_info.glyphs.at(first).character, run.sliced(at, size));
+    }
+
     // A double-byte font may be lent from where its glyphs are held.
     QByteArray end() override
     {

@@ -1,8 +1,11 @@
 #include "formats/lvglbinary.h"
 
+#include "formats/msbbits.h"
+
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -52,54 +55,13 @@ QByteArray table(const char *label, const QByteArray &body)
 // one has a sign bit besides, an unsigned 0 none.
 int unsignedBits(int value)
 {
-    int bits = 0;
-    for (; value > 0; value >>= 1)
-        ++bits;
-    return bits;
+    return value > 0 ? int(std::bit_width(unsigned(value))) : 0;
 }
 
 int signedBits(int value)
 {
     return (value >= 0 ? unsignedBits(value) : unsignedBits(-value - 1)) + 1;
 }
-
-// Bits written msb first from a bit on into bytes that are 0 there.
-class BitWriter
-{
-public:
-    BitWriter(char *bytes, qint64 bit) : m_bytes(bytes), m_bit(bit) {}
-    // The low `bits` bits of `value`, at most 64.
-    void put(quint64 value, int bits)
-    {
-        if (bits == 0)
-            return;
-        const quint64 top = value << (64 - bits);  // the first bit at the top
-        const int shift = int(m_bit % 8);
-        char *to = m_bytes + m_bit / 8;
-        for (int k = 0; k * 8 < shift + bits && k < 8; ++k)
-            to[k] = char(quint8(to[k]) | quint8((top >> shift) >> (56 - 8 * k)));
-        if (shift + bits > 64)
-            to[8] = char(quint8(to[8]) | quint8(top << (64 - shift) >> 56));
-        m_bit += bits;
-    }
-    // `count` bits of `bytes`, from the first byte's top bit on.
-    void putBits(const QByteArray &bytes, int count)
-    {
-        const int shift = int(m_bit % 8);
-        char *to = m_bytes + m_bit / 8;
-        for (qsizetype i = 0; i < (count + 7) / 8; ++i) {
-            const quint8 byte = quint8(bytes.at(i));
-            to[i] = char(quint8(to[i]) | byte >> shift);
-            if (shift && (i * 8 + 8 - shift) < count)
-                to[i + 1] = char(quint8(byte << (8 - shift)));
-        }
-        m_bit += count;
-    }
-
-private:
-    char *m_bytes;
-    qint64 m_bit;
-};
 
 // The widths of the glyph fields, as the head tells them.
 struct FieldBits
@@ -118,36 +80,55 @@ FieldBits fieldBits(const QList<LvglGlyph> &glyphs)
     return bits;
 }
 
-// The glyphs' data, and where each glyph id's starts in the glyf table
-// (id 0 reserved, with none).
-struct GlyphData
+// Where each glyph id's data starts in the glyf table (id 0 reserved,
+// with none), and past the last: each glyph from a byte on.
+QList<quint32> glyphOffsets(const QList<LvglGlyph> &glyphs, FieldBits bits)
 {
-    QByteArray bytes;
     QList<quint32> offsets;
-};
-
-GlyphData glyphData(const QList<LvglGlyph> &glyphs, FieldBits bits)
-{
-    GlyphData data;
-    data.offsets.reserve(glyphs.size() + 1);
-    data.offsets << 8;  // id 0, of no data
+    offsets.reserve(glyphs.size() + 2);
     const int fieldsBits = 2 * bits.xy + 2 * bits.wh;
-    qint64 size = 0;
+    qint64 at = 8;  // past the table's size and label
+    offsets << quint32(at);
     for (const LvglGlyph &glyph : glyphs) {
-        data.offsets << quint32(8 + size);
-        size += (fieldsBits + glyph.boxWidth * glyph.boxHeight + 7) / 8;  // each glyph from a byte on
+        offsets << quint32(at);
+        at += (fieldsBits + glyph.boxWidth * glyph.boxHeight + 7) / 8;
     }
-    data.bytes = QByteArray(size, '\0');
-    for (qsizetype id = 1; id < data.offsets.size(); ++id) {
-        const LvglGlyph &glyph = glyphs.at(id - 1);
-        BitWriter writer(data.bytes.data(), qint64(data.offsets.at(id) - 8) * 8);
-        const quint64 xyMask = (quint64(1) << bits.xy) - 1, whMask = (quint64(1) << bits.wh) - 1;
-        writer.put((((quint64(glyph.offsetX) & xyMask) << bits.xy | (quint64(glyph.offsetY) & xyMask)) << bits.wh
-                    | (quint64(glyph.boxWidth) & whMask)) << bits.wh | (quint64(glyph.boxHeight) & whMask),
-                   fieldsBits);
-        writer.putBits(glyph.bits, glyph.boxWidth * glyph.boxHeight);
+    offsets << quint32(at);
+    return offsets;
+}
+
+// Up to 8 bytes of `bits` from `at` on, as the top of a word. The last
+// few are read as the end of the last 8 bytes: no byte at a time.
+quint64 bitsWord(const QByteArray &bits, qsizetype at)
+{
+    const qsizetype left = bits.size() - at;
+    if (left >= 8)
+        return qFromBigEndian<quint64>(bits.constData() + at);
+    if (bits.size() >= 8)
+        return qFromBigEndian<quint64>(bits.constData() + bits.size() - 8) << (64 - 8 * left);
+    quint64 word = 0;
+    for (qsizetype i = 0; i < left; ++i)
+        word |= quint64(quint8(bits.at(at + i))) << (56 - 8 * i);
+    return word;
+}
+
+// A glyph's data at `out`: its box's fields, then its dots, 56 of them at
+// a time. `out` has room for 8 bytes past the data.
+void putGlyph(char *out, const LvglGlyph &glyph, FieldBits bits)
+{
+    MsbBits writer(out);
+    const int fieldsBits = 2 * bits.xy + 2 * bits.wh;
+    const quint64 xyMask = (quint64(1) << bits.xy) - 1, whMask = (quint64(1) << bits.wh) - 1;
+    const quint64 fields = (((quint64(glyph.offsetX) & xyMask) << bits.xy | (quint64(glyph.offsetY) & xyMask)) << bits.wh
+                            | (quint64(glyph.boxWidth) & whMask)) << bits.wh | (quint64(glyph.boxHeight) & whMask);
+    if (fieldsBits > 0)
+        writer.putLong(fields << (64 - fieldsBits), fieldsBits);
+    constexpr int kStep = MsbBits::kMostAtOnce;
+    const qint64 dots = qint64(glyph.boxWidth) * glyph.boxHeight;
+    for (qint64 done = 0; done < dots; done += kStep) {
+        const int count = int(std::min<qint64>(kStep, dots - done));
+        writer.put(bitsWord(glyph.bits, qsizetype(done / 8)) & ~quint64(0) << (64 - count), count);
     }
-    return data;
 }
 
 // The head; `wideOffsets` when loca's offsets take 32 bits.
@@ -197,22 +178,23 @@ int entriesOf(const LvglCmap &map)
                                                                                            : int(map.codeOffsets.size());
 }
 
-QByteArray mapData(const LvglCmap &map)
+// A map's lists, written in place at the end of `data`, padded to 4 bytes.
+void appendMapData(QByteArray &data, const LvglCmap &map)
 {
-    QByteArray data;
+    const qsizetype at = data.size();
     if (map.type == LvglCmapType::Format0Full) {
-        for (quint16 offset : map.glyphOffsets)
-            put8(data, offset);
+        data.resize(at + map.glyphOffsets.size());
+        std::transform(map.glyphOffsets.begin(), map.glyphOffsets.end(), data.begin() + at,
+                       [](quint16 offset) { return char(offset & 0xFF); });
     } else if (map.type != LvglCmapType::Format0Tiny) {
-        for (quint16 offset : map.codeOffsets)
-            put16(data, offset);
-        if (map.type == LvglCmapType::SparseFull) {
-            for (quint16 offset : map.glyphOffsets)
-                put16(data, offset);
-        }
+        const bool full = map.type == LvglCmapType::SparseFull;
+        data.resize(at + 2 * (map.codeOffsets.size() + (full ? map.glyphOffsets.size() : 0)));
+        qToLittleEndian<quint16>(map.codeOffsets.constData(), map.codeOffsets.size(), data.data() + at);
+        if (full)
+            qToLittleEndian<quint16>(map.glyphOffsets.constData(), map.glyphOffsets.size(),
+                                     data.data() + at + 2 * map.codeOffsets.size());
     }
     padTo4(data);
-    return data;
 }
 
 // The maps' headers, then their data; each header tells where its data
@@ -230,17 +212,19 @@ QByteArray cmap(const QList<LvglCmap> &maps)
         put16(headers, entriesOf(map));
         put8(headers, int(map.type));
         put8(headers, 0);
-        data += mapData(map);
+        appendMapData(data, map);
     }
     return table("cmap", headers + data);
 }
 
+// loca holds the offsets of the glyph ids, not the end of the last.
 QByteArray loca(const QList<quint32> &offsets, bool wide)
 {
+    const qsizetype ids = offsets.size() - 1;
     const int size = wide ? 4 : 2;
-    QByteArray body(4 + offsets.size() * size, Qt::Uninitialized);
-    qToLittleEndian(quint32(offsets.size()), body.data());
-    for (qsizetype i = 0; i < offsets.size(); ++i) {
+    QByteArray body(4 + ids * size, Qt::Uninitialized);
+    qToLittleEndian(quint32(ids), body.data());
+    for (qsizetype i = 0; i < ids; ++i) {
         if (wide)
             qToLittleEndian(offsets.at(i), body.data() + 4 + i * size);
         else
@@ -251,11 +235,23 @@ QByteArray loca(const QList<quint32> &offsets, bool wide)
 
 } // namespace
 
+// The glyphs are written in place, at the end of the font's one buffer,
+// which has room for a word past them.
 QByteArray lvglBinaryFont(const LvglBinaryFont &font)
 {
     const FieldBits bits = fieldBits(font.glyphs);
-    const GlyphData data = glyphData(font.glyphs, bits);
-    const QByteArray glyf = table("glyf", data.bytes);
-    const bool wide = glyf.size() > kLargestOffset16;
-    return head(font, bits, wide) + cmap(font.maps) + loca(data.offsets, wide) + glyf;
+    const QList<quint32> offsets = glyphOffsets(font.glyphs, bits);
+    const qsizetype glyfSize = (qsizetype(offsets.constLast()) + 3) / 4 * 4;
+    const bool wide = glyfSize > kLargestOffset16;
+    const QByteArray tables = head(font, bits, wide) + cmap(font.maps) + loca(offsets, wide);
+    QByteArray out(tables.size() + glyfSize + 8, Qt::Uninitialized);
+    std::copy(tables.begin(), tables.end(), out.begin());
+    char *glyf = out.data() + tables.size();
+    qToLittleEndian(quint32(glyfSize), glyf);
+    std::copy_n("glyf", 4, glyf + 4);
+    for (qsizetype id = 1; id < offsets.size() - 1; ++id)
+        putGlyph(glyf + offsets.at(id), font.glyphs.at(id - 1), bits);
+    std::fill(glyf + offsets.constLast(), glyf + glyfSize, '\0');  // the padding, under the last word
+    out.truncate(tables.size() + glyfSize);
+    return out;
 }

@@ -56,6 +56,10 @@ public:
         m_records.add(index, bytes);
         return {};
     }
+    void records(qint32 first, QByteArrayView run, qsizetype size, int, const std::function<void(QByteArrayView)> &) override
+    {
+        m_records.add(first, run, size);
+    }
 
     QByteArray end() override
     {

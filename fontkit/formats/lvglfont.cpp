@@ -1,10 +1,13 @@
 #include "formats/lvglfont.h"
 
+#include "formats/msbbits.h"
+
 #include <algorithm>
 #include <bit>
 #include <tuple>
 #include <vector>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -22,50 +25,45 @@ bool inked(const char *rows, int rowBytes, int x, int y)
 // starts and of which type.
 struct Step
 {
-    qint64 cost = std::numeric_limits<qint64>::max();
-    qsizetype start = 0;
-    LvglCmapType type = LvglCmapType::SparseTiny;
+    qint64 cost;
+    qint32 start;
+    LvglCmapType type;
 };
 
-// The order lv_font_conv weighs the types in, for a start: of two plans of
-// one cost, the one whose last map starts earlier wins, then this order.
-int rank(LvglCmapType type)
+// A start of a map and the key the cost of a plan ending in such a map
+// grows with.
+struct Start
 {
-    return type == LvglCmapType::Format0Full ? 0 : type == LvglCmapType::Format0Tiny ? 1 : 2;
-}
-
-void consider(Step &step, const Step &candidate)
-{
-    if (std::tie(candidate.cost, candidate.start) < std::tie(step.cost, step.start)
-        || (candidate.cost == step.cost && candidate.start == step.start && rank(candidate.type) < rank(step.type)))
-        step = candidate;
-}
+    qint32 start;
+    qint64 key;
+};
 
 // The starts of one type of map still in reach of the code point being
-// planned, by the key the cost of a plan ending in such a map grows with:
-// rising keys, and rising starts among equal keys, so that the front is
-// the cheapest start and, of those, the earliest.
+// planned, by key: rising keys, and rising starts among equal keys, so
+// that the front is the cheapest start and, of those, the earliest.
 class Starts
 {
 public:
-    explicit Starts(qsizetype capacity) : m_starts(capacity) {}
-    void add(qsizetype start, qint64 key)
+    // Each start is added once: a queue that never wraps round, its
+    // entries written before they are read.
+    explicit Starts(qsizetype capacity) : m_starts(new Start[size_t(capacity)]) {}
+    void add(qint32 start, qint64 key)
     {
-        while (m_end > m_begin && m_starts[m_end - 1].second > key)
+        while (m_end > m_begin && m_starts[m_end - 1].key > key)
             --m_end;
         m_starts[m_end++] = {start, key};
     }
-    // The cheapest start from `first` on, if any.
-    const std::pair<qsizetype, qint64> *cheapestFrom(qsizetype first)
+    // The cheapest start from `first` on; there is one when a start was
+    // added at or after `first`.
+    const Start &cheapestFrom(qint32 first)
     {
-        while (m_end > m_begin && m_starts[m_begin].first < first)
+        while (m_starts[m_begin].start < first)
             ++m_begin;
-        return m_end > m_begin ? &m_starts[m_begin] : nullptr;
+        return m_starts[m_begin];
     }
 
 private:
-    // Each start is added once: a queue that never wraps round.
-    std::vector<std::pair<qsizetype, qint64>> m_starts;
+    std::unique_ptr<Start[]> m_starts;
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
 };
@@ -76,14 +74,18 @@ private:
 // ending in a map from j to i is the plan's before j, a part that depends
 // on j alone (the key) and one on i alone; the cheapest j of each type is
 // kept in a queue, so that the plan takes time in proportion to the code
-// points, not to them times the starts in reach.
-QList<Step> planMaps(const QList<char32_t> &codes)
+// points, not to them times the starts in reach. Of two plans of one
+// cost, the one whose last map starts earlier wins, then the type
+// lv_font_conv weighs first: Format0Full, Format0Tiny, SparseTiny, the
+// order they are weighed in here.
+std::vector<Step> planMaps(const QList<char32_t> &codes)
 {
-    QList<Step> best(codes.size());
-    const auto before = [&](qsizetype j) { return j > 0 ? best.at(j - 1).cost : 0; };
-    Starts full(codes.size()), tiny(codes.size()), sparse(codes.size());
-    qsizetype fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
-    for (qsizetype i = 0; i < codes.size(); ++i) {
+    const qint32 count = qint32(codes.size());
+    std::vector<Step> best(static_cast<size_t>(count));
+    Starts full(count), tiny(count), sparse(count);
+    qint32 fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
+    qint64 before = 0;  // the best plan's cost before code point i
+    for (qint32 i = 0; i < count; ++i) {
         const qint64 code = codes.at(i);
         if (i > 0 && code != codes.at(i - 1) + 1)
             tinyFirst = i;  // a Format0Tiny map holds one run
@@ -93,16 +95,21 @@ QList<Step> planMaps(const QList<char32_t> &codes)
             ++tinyFirst;
         while (code - codes.at(sparseFirst) > kLongestSparseSpan)
             ++sparseFirst;
-        full.add(i, before(i) - code);
-        tiny.add(i, before(i));
-        sparse.add(i, before(i) - kSparseEntryCost * i);
-        Step &step = best[i];
-        if (const auto *j = full.cheapestFrom(fullFirst))
-            consider(step, {j->second + kMapCost + code + 1, j->first, LvglCmapType::Format0Full});
-        if (const auto *j = tiny.cheapestFrom(tinyFirst))
-            consider(step, {j->second + kMapCost, j->first, LvglCmapType::Format0Tiny});
-        if (const auto *j = sparse.cheapestFrom(sparseFirst))
-            consider(step, {j->second + kMapCost + kSparseEntryCost * (i + 1), j->first, LvglCmapType::SparseTiny});
+        full.add(i, before - code);
+        tiny.add(i, before);
+        sparse.add(i, before - kSparseEntryCost * qint64(i));
+        const Start &f = full.cheapestFrom(fullFirst);
+        Step step{f.key + kMapCost + code + 1, f.start, LvglCmapType::Format0Full};
+        const auto weigh = [&step](qint64 cost, qint32 start, LvglCmapType type) {
+            if (cost < step.cost || (cost == step.cost && start < step.start))
+                step = {cost, start, type};
+        };
+        const Start &t = tiny.cheapestFrom(tinyFirst);
+        weigh(t.key + kMapCost, t.start, LvglCmapType::Format0Tiny);
+        const Start &sp = sparse.cheapestFrom(sparseFirst);
+        weigh(sp.key + kMapCost + kSparseEntryCost * (qint64(i) + 1), sp.start, LvglCmapType::SparseTiny);
+        best[size_t(i)] = step;
+        before = step.cost;
     }
     return best;
 }
@@ -125,10 +132,10 @@ LvglCmap mapOf(const QList<char32_t> &codes, qsizetype first, qsizetype last, Lv
 
 QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints)
 {
-    const QList<Step> best = planMaps(codePoints);
+    const std::vector<Step> best = planMaps(codePoints);
     QList<LvglCmap> maps;
-    for (qsizetype last = codePoints.size() - 1; last >= 0; last = best.at(last).start - 1)
-        maps.prepend(mapOf(codePoints, best.at(last).start, last, best.at(last).type));
+    for (qsizetype last = codePoints.size() - 1; last >= 0; last = best[size_t(last)].start - 1)
+        maps.prepend(mapOf(codePoints, best[size_t(last)].start, last, best[size_t(last)].type));
     return maps;
 }
 
@@ -174,36 +181,52 @@ LvglGlyph anyCellGlyph(char32_t codePoint, const char *rows, int width, int heig
 }
 
 // A cell of at most 64 dots across, a row a word: the box's columns are
-// those of the rows' union, and each row of the box goes into the bitmap
-// at once, not dot by dot.
+// those of the rows' union, and the box's rows go into the bitmap a word
+// at a time, not dot by dot.
 constexpr int kWordDots = 64;
+constexpr int kMostRows = 256;
 
-quint64 rowWord(const char *row, int rowBytes, quint64 cellMask)
+// A row's bytes as the top of a word; `RowBytes` known to the compiler,
+// so that a row is one load, not a loop.
+template <int RowBytes>
+quint64 rowWord(const char *row)
 {
     quint64 word = 0;
-    for (int i = 0; i < rowBytes; ++i)
+    for (int i = 0; i < RowBytes; ++i)
         word |= quint64(quint8(row[i])) << (56 - 8 * i);
-    return word & cellMask;  // bits past the cell's width are no dots
+    return word;
 }
 
-// `count` bits, the top ones of `word`, the others 0, at bit `at` of
-// `bits`, whose bytes there are 0.
-void placeBits(char *bits, qint64 at, quint64 word, int count)
+// The cell's rows as words (bits past the cell's width are no dots), and
+// the union of their dots; the first and last inked rows in `top`, `bottom`.
+template <int RowBytes>
+quint64 rowWords(const char *rows, int height, quint64 cellMask, quint64 *words, int &top, int &bottom)
 {
-    char *byte = bits + at / 8;
-    const int shift = int(at % 8);
-    const quint64 shifted = word >> shift;
-    for (int k = 0; k * 8 < shift + count && k < 8; ++k)
-        byte[k] = char(quint8(byte[k]) | quint8(shifted >> (56 - 8 * k)));
-    if (shift + count > kWordDots)
-        byte[8] = char(quint8(byte[8]) | quint8(word << (kWordDots - shift) >> 56));
+    quint64 columns = 0;
+    for (int y = 0; y < height; ++y) {
+        words[y] = rowWord<RowBytes>(rows + y * RowBytes) & cellMask;
+        columns |= words[y];
+    }
+    top = 0;
+    while (top < height && !words[top])
+        ++top;
+    bottom = height - 1;
+    while (bottom > top && !words[bottom])
+        --bottom;
+    return columns;
 }
 
-// `bytes` zeroed bytes for a glyph's bits: its own, or lent from `store`.
+using RowWords = quint64 (*)(const char *, int, quint64, quint64 *, int &, int &);
+constexpr RowWords kRowWords[] = {rowWords<1>, rowWords<2>, rowWords<3>, rowWords<4>,
+                                  rowWords<5>, rowWords<6>, rowWords<7>, rowWords<8>};
+
+// `bytes` bytes for a glyph's bits, with room for MsbBits past them: its
+// own, or lent from `store`.
 char *bitsFor(LvglGlyph &glyph, qsizetype bytes, LvglBitmapStore *store)
 {
     if (!store) {
-        glyph.bits = QByteArray(bytes, '\0');
+        glyph.bits = QByteArray(bytes + 8, '\0');
+        glyph.bits.truncate(bytes);
         return glyph.bits.data();
     }
     char *bits = store->take(bytes);
@@ -213,19 +236,10 @@ char *bitsFor(LvglGlyph &glyph, qsizetype bytes, LvglBitmapStore *store)
 
 LvglGlyph narrowCellGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent, LvglBitmapStore *store)
 {
-    const int rowBytes = (width + 7) / 8;
     const quint64 cellMask = ~quint64(0) << (kWordDots - width);
-    quint64 words[256];  // a cell is at most 256 rows
-    quint64 columns = 0;
-    int top = -1, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-        words[y] = rowWord(rows + y * rowBytes, rowBytes, cellMask);
-        if (words[y]) {
-            top = top < 0 ? y : top;
-            bottom = y;
-            columns |= words[y];
-        }
-    }
+    quint64 words[kMostRows];
+    int top = 0, bottom = 0;
+    const quint64 columns = kRowWords[(width + 7) / 8 - 1](rows, height, cellMask, words, top, bottom);
     LvglGlyph glyph{codePoint, 0, 0, 0, 0, width, {}};
     if (!columns)
         return glyph;  // blank: no box, no bitmap, only its advance
@@ -234,20 +248,22 @@ LvglGlyph narrowCellGlyph(char32_t codePoint, const char *rows, int width, int h
     glyph.boxHeight = bottom - top + 1;
     glyph.offsetX = left;
     glyph.offsetY = ascent - (bottom + 1);
-    char *bits = bitsFor(glyph, (glyph.boxWidth * glyph.boxHeight + 7) / 8, store);
+    MsbBits bits(bitsFor(glyph, (glyph.boxWidth * glyph.boxHeight + 7) / 8, store));
     for (int y = top; y <= bottom; ++y)
-        placeBits(bits, qint64(y - top) * glyph.boxWidth, words[y] << left, glyph.boxWidth);
+        bits.putLong(words[y] << left, glyph.boxWidth);
     return glyph;
 }
 
 } // namespace
 
+// Each chunk has 8 bytes past its end: the bits of the last glyph taken
+// from it are written a word at a time.
 char *LvglBitmapStore::take(qsizetype bytes)
 {
     constexpr qsizetype kChunk = 64 * 1024;
     if (m_used + bytes > m_size) {
         m_size = std::max(kChunk, bytes);
-        m_chunks.push_back(std::make_unique<char[]>(size_t(m_size)));  // zeroed
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size_t(m_size) + 8));
         m_used = 0;
     }
     char *bytesTaken = m_chunks.back().get() + m_used;
@@ -258,6 +274,6 @@ char *LvglBitmapStore::take(qsizetype bytes)
 // Cells wider than a word are rare and cropped dot by dot, their bits their own.
 LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent, LvglBitmapStore *store)
 {
-    return width <= kWordDots && height <= 256 ? narrowCellGlyph(codePoint, rows, width, height, ascent, store)
+    return width <= kWordDots && height <= kMostRows ? narrowCellGlyph(codePoint, rows, width, height, ascent, store)
                                                : anyCellGlyph(codePoint, rows, width, height, ascent);
 }

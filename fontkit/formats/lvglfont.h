@@ -74,7 +74,9 @@ bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph);
 class LvglBitmapStore
 {
 public:
-    // `bytes` zeroed bytes.
+    // `bytes` bytes, not cleared: the glyph fills them. Those past them
+    // may be written until the next take(): a glyph's bits are written a
+    // word at a time.
     char *take(qsizetype bytes);
 
 private:

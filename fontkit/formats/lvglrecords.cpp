@@ -8,22 +8,29 @@
 #include <vector>
 
 LvglRecords::LvglRecords(const FontDescription &font)
-    : m_layout(font.layout), m_target(exportLayout(font.layout.width, font.layout.height)), m_info(exportInfo(font))
+    : m_layout(font.layout), m_target(exportLayout(font.layout.width, font.layout.height)), m_asIs(m_layout == m_target),
+      m_info(exportInfo(font))
 {
     m_glyphs.reserve(font.records);
 }
 
 void LvglRecords::add(qint32 index, QByteArrayView bytes)
 {
-    const std::optional<char32_t> character = m_info.glyphs.value(index).character;
+    const std::optional<char32_t> character = index < m_info.glyphs.size() ? m_info.glyphs.at(index).character : std::nullopt;
     // Records already in rows, msb first, ink 1 are read where they lie.
-    const QByteArray converted = m_layout == m_target ? QByteArray() : recordInExportLayout(bytes, m_layout);
-    const QByteArrayView rows = m_layout == m_target ? bytes : QByteArrayView(converted);
+    const QByteArray converted = m_asIs ? QByteArray() : recordInExportLayout(bytes, m_layout);
+    const QByteArrayView rows = m_asIs ? bytes : QByteArrayView(converted);
     if (!character) {
         m_leftOut += rows.count('\0') != rows.size();
         return;
     }
     m_glyphs << lvglGlyph(*character, rows.data(), m_layout.width, m_layout.height, m_info.ascent, &m_bitmaps);
+}
+
+void LvglRecords::add(qint32 first, QByteArrayView run, qsizetype size)
+{
+    for (qsizetype at = 0; at < run.size(); at += size)
+        add(qint32(first + at / size), run.sliced(at, size));
 }
 
 // Gathered in a list and put in order at the end rather than kept in

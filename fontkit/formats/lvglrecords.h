@@ -20,6 +20,8 @@ public:
     explicit LvglRecords(const FontDescription &font);
 
     void add(qint32 index, QByteArrayView bytes);
+    // Records `first` on, `size` bytes each.
+    void add(qint32 first, QByteArrayView run, qsizetype size);
 
     struct Glyphs
     {
@@ -44,6 +46,7 @@ public:
 private:
     RecordLayout m_layout;
     RecordLayout m_target;
+    bool m_asIs;  // records come in rows, msb first, ink 1
     ExportFont m_info;
     LvglBitmapStore m_bitmaps;  // the glyphs' bits, lent to them
     QList<LvglGlyph> m_glyphs;  // in the records' order

@@ -127,3 +127,12 @@ QString formatOptionHelp(const OutputFormat &format, const FormatOption &option)
 {
     return QCoreApplication::translate("quorvane-font", "With --format %1: %2").arg(QLatin1StringView(format.name), translated(option.help));
 }
+
+void RecordWriter::records(qint32 first, QByteArrayView run, qsizetype size, int width,
+                           const std::function<void(QByteArrayView)> &out)
+{
+    for (qsizetype at = 0; at < run.size(); at += size) {
+        if (const QByteArray written = glyph(qint32(first + at / size), run.sliced(at, size), width); !written.isEmpty())
+            out(written);
+    }
+}

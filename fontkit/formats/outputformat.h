@@ -85,6 +85,12 @@ public:
         Q_UNUSED(width);
         return record(index, bytes);
     }
+    // A run of records of `size` bytes each, numbered from `first`, each
+    // glyph `width` dots wide, with what they give handed to `out` as it
+    // comes. By default each in turn through glyph(); a writer that holds
+    // its records takes the run in one call.
+    virtual void records(qint32 first, QByteArrayView run, qsizetype size, int width,
+                         const std::function<void(QByteArrayView)> &out);
     virtual QByteArray end() { return {}; }
     // After end(): lines on what the format could not carry as asked.
     virtual QStringList notes() const { return {}; }

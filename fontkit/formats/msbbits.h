@@ -1,0 +1,48 @@
+#ifndef QUORVANE_MSBBITS_H
+#define QUORVANE_MSBBITS_H
+
+#include <QtEndian>
+#include <QtGlobal>
+
+// Bits written msb first, up to 56 at a time, into bytes that have room
+// for 8 more past the last bit: a glyph's bits go a row, or a word of
+// them, at a time rather than a dot or a byte. Each put stores a whole
+// word where the bits go, with no test of whether it filled one: bytes
+// past the bits put are 0 until overwritten by the next put.
+class MsbBits
+{
+public:
+    static constexpr int kMostAtOnce = 56;
+
+    explicit MsbBits(char *out) : m_out(out) {}
+
+    // The top `count` bits of `word` (0 to kMostAtOnce); its other bits
+    // must be 0.
+    void put(quint64 word, int count)
+    {
+        m_word |= word >> m_filled;
+        qToBigEndian(m_word, m_out);
+        m_filled += count;
+        m_out += m_filled >> 3;
+        m_word <<= m_filled & ~7;
+        m_filled &= 7;
+    }
+
+    // The same for up to 64 bits.
+    void putLong(quint64 word, int count)
+    {
+        if (count > kMostAtOnce) {
+            put(word & ~quint64(0) << 32, 32);
+            word <<= 32;
+            count -= 32;
+        }
+        put(word, count);
+    }
+
+private:
+    char *m_out;
+    quint64 m_word = 0;
+    int m_filled = 0;  // bits of m_word put, 0 to 7
+};
+
+#endif
