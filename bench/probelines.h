@@ -20,9 +20,8 @@ Measurement measureLargeProbe(const BenchContext &context);
 // once as 16 x 16 records.
 Measurement measureProgramProbe(const BenchContext &context);
 
-// The same on the shape that now keeps the probe longest: a program whose
-// bytes read as glyphs of a few sizes match a few references by chance
-// (the system's /bin/bash, 1.2 MB on Debian 12).
+// The same on a program whose bytes read as glyphs of a few sizes match a
+// few references by chance (the system's /bin/bash, 1.2 MB on Debian 12).
 Measurement measureShellProbe(const BenchContext &context);
 
 // The same on the program that now keeps the probe longest of those every

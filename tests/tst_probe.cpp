@@ -11,7 +11,10 @@
 // Hei), so a match is never a font compared with itself.
 
 #include "encodings.h"
+#include "probe/bytesource.h"
 #include "probe/probe.h"
+#include "probe/recordsizes.h"
+#include "probe/sections.h"
 #include "sparseinput.h"
 #include "probecorpus.h"
 #include "model/recordlayout.h"
@@ -100,6 +103,8 @@ private slots:
     void packsAreReadSectionBySection_data();
     void packsAreReadSectionBySection();
     void aConsoleFontBeforeHanziIsASectionOfItsOwn();
+    void askedAgainAtMoreSizesAsAFreshProbe_data();
+    void askedAgainAtMoreSizesAsAFreshProbe();
     void noConfidentGuessOnWhatIsNoFont_data();
     void noConfidentGuessOnWhatIsNoFont();
     void theCellHoldsEveryInkedDot();
@@ -424,6 +429,57 @@ void TestProbe::aConsoleFontBeforeHanziIsASectionOfItsOwn()
     QVERIFY2(readsAsMade(result.sections[1], hanzi) && result.sections[1].confidence >= kConfidentAt, qPrintable(said));
     QCOMPARE(result.sections[0].layout, cell(8, 16));
     QCOMPARE(result.sections[0].headerBytes, 4);
+}
+
+void TestProbe::askedAgainAtMoreSizesAsAFreshProbe_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("firstSizes");  // of the content's, most likely first
+    QTest::addColumn<bool>("reversed");   // asked first in the other order
+
+    const QByteArray font = makeFont({kUnifont, QStringLiteral("GB2312"), 0xA1A1, 0, cell(16, 16, Scan::RowBands)});
+    QFile shell(QStringLiteral("/bin/bash"));
+    QVERIFY(shell.open(QIODevice::ReadOnly));
+    const QByteArray program = shell.readAll();
+    // The sizes asked first are the content's first ones, or those in the
+    // other order (aligned again from nothing).
+    QTest::newRow("a row-band font, at its first size") << font << 1 << false;
+    QTest::newRow("a row-band font, at both its sizes the other way") << font << 2 << true;
+    QTest::newRow("a program, at its first size") << program << 1 << false;
+    QTest::newRow("a program, at its first two sizes") << program << 2 << false;
+    QTest::newRow("a program, at its first four sizes") << program << 4 << false;
+    QTest::newRow("a program, at its first two sizes the other way") << program << 2 << true;
+}
+
+// A probe asked again at every size, after some of them, gives the answer
+// a fresh probe gives: the same readings, scores, recognition and belief
+// (the sizes it aligned already are taken up where its work stood).
+void TestProbe::askedAgainAtMoreSizesAsAFreshProbe()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, firstSizes);
+    QFETCH(bool, reversed);
+    const std::unique_ptr<ProbeInput> input = memoryInput(bytes);
+    std::vector<qsizetype> first;
+    for (const SizeCandidate &size : recordSizeCandidates(RecordReader(*input)))
+        first.push_back(size.recordSize);
+    QVERIFY(first.size() >= size_t(firstSizes));
+    first.resize(size_t(firstSizes));
+    if (reversed)
+        std::reverse(first.begin(), first.end());
+    OneFontProbe probe(*input, &reference());
+    probe.probe(first);
+    const ProbeResult again = probe.probe();
+    const ProbeResult fresh = probeOneFont(*input, &reference());
+    const auto said = [](const ProbeResult &result) {
+        QStringList lines;
+        for (const ProbeGuess &guess : result.guesses)
+            lines << describeGuess(guess) + QStringLiteral(", score %1").arg(guess.score, 0, 'g', 17);
+        return lines;
+    };
+    QVERIFY(!fresh.guesses.empty());
+    QCOMPARE(said(again), said(fresh));
+    QCOMPARE(again.confident, fresh.confident);
 }
 
 void TestProbe::noConfidentGuessOnWhatIsNoFont_data()

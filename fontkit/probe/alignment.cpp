@@ -343,8 +343,14 @@ Aligner::Aligner(const RecordReader &reader, ReferenceGlyphs &reference) : m_rea
 
 Aligner::~Aligner() = default;
 
-const Aligner::Features &Aligner::featuresIn(const RecordLayout &layout)
+const Aligner::Features &Aligner::featuresIn(const RecordLayout &readAs)
 {
+    // A byte holds the same dots whatever its bit order, and a reference
+    // is packed with ink 1 whatever the file's: the four readings share
+    // one table.
+    RecordLayout layout = readAs;
+    layout.bitOrder = BitOrder::MsbFirst;
+    layout.inkIsOne = true;
     for (const auto &[known, features] : m_features) {
         if (known == layout)
             return *features;

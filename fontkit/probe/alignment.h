@@ -129,6 +129,25 @@ public:
 
     ~Aligner();
 
+    // How far the work has gone: what decides which packings and sizes
+    // are aligned next. Set back to it, the aligner aligns the next sizes
+    // as it would have right after it, whatever was asked of it since.
+    struct Progress
+    {
+        qint64 work = 0;
+        bool promising = false;
+        qint64 allowance = 0;
+        int sizesAligned = 0;
+    };
+    Progress progress() const { return {m_work, m_promising, m_allowance, m_sizesAligned}; }
+    void resume(const Progress &progress)
+    {
+        m_work = progress.work;
+        m_promising = progress.promising;
+        m_allowance = progress.allowance;
+        m_sizesAligned = progress.sizesAligned;
+    }
+
     struct ScannedRecords;
 
 private:

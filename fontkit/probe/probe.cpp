@@ -246,26 +246,10 @@ bool recognisesMost(Aligner &aligner, const Alignment &alignment)
     return recognised >= kSmallFileRecognised && recognised >= kSmallFileShare * compared;
 }
 
-std::vector<ProbeGuess> guessesByReference(const RecordReader &reader, ReferenceGlyphs &reference,
-                                           const std::vector<std::vector<Packing>> &packingsBySize)
+// The readings of the alignments made, ranked, the best ones' references
+// each recognised counted.
+std::vector<ProbeGuess> rankedReadings(const RecordReader &reader, Aligner &aligner, std::vector<Alignment> alignments)
 {
-    Aligner aligner(reader, reference);
-    std::vector<Alignment> alignments;
-    // Sizes in the order their byte statistics rank them; once one is read
-    // decisively, the others are not compared.
-    bool decided = false;
-    for (const std::vector<Packing> &sizePackings : packingsBySize) {
-        if (sizePackings.empty())
-            continue;
-        const std::vector<Packing> *packings = &sizePackings;
-        if (decided || !aligner.mayAlignAnotherSize())
-            break;
-        std::vector<Alignment> ofSize = aligner.align(packings->front().layout.recordSize(), *packings);
-        decided = std::any_of(ofSize.begin(), ofSize.end(), [](const Alignment &a) { return a.decisive(); })
-            || (!ofSize.empty() && recognisesMost(aligner, ofSize.front()));
-        for (Alignment &alignment : ofSize)
-            alignments.push_back(std::move(alignment));
-    }
     addBridgedZones(aligner, alignments, reader.fileSize());
     std::vector<ProbeGuess> guesses;
     std::vector<Alignment> sources;
@@ -390,22 +374,70 @@ ProbeResult probeFont(const ProbeInput &input, ReferenceGlyphs *reference)
     return result;
 }
 
+// The sizes aligned so far, the packings of each, the alignments made, and
+// how far the work had gone after the last.
+struct OneFontProbe::Aligned
+{
+    Aligned(const RecordReader &reader, ReferenceGlyphs &reference) : aligner(reader, reference) {}
+
+    Aligner aligner;
+    std::vector<qsizetype> sizes;
+    std::vector<std::vector<Packing>> packingsBySize;
+    std::vector<Alignment> alignments;
+    bool decided = false;  // a size was read decisively
+    bool stopped = false;  // no further size is aligned
+    Aligner::Progress progress;
+
+    // Sizes in the order their byte statistics rank them; once one is read
+    // decisively, the others are not compared.
+    void alignFrom(size_t first)
+    {
+        aligner.resume(progress);
+        for (size_t i = first; i < packingsBySize.size() && !stopped; ++i) {
+            const std::vector<Packing> &packings = packingsBySize[i];
+            if (packings.empty())
+                continue;
+            if (decided || !aligner.mayAlignAnotherSize()) {
+                stopped = true;
+                break;
+            }
+            std::vector<Alignment> ofSize = aligner.align(packings.front().layout.recordSize(), packings);
+            decided = std::any_of(ofSize.begin(), ofSize.end(), [](const Alignment &a) { return a.decisive(); })
+                || (!ofSize.empty() && recognisesMost(aligner, ofSize.front()));
+            for (Alignment &alignment : ofSize)
+                alignments.push_back(std::move(alignment));
+        }
+        progress = aligner.progress();
+    }
+};
+
+OneFontProbe::OneFontProbe(const ProbeInput &input, ReferenceGlyphs *reference)
+    : m_input(input), m_reference(reference), m_reader(std::make_unique<RecordReader>(input))
+{
+}
+
+OneFontProbe::~OneFontProbe() = default;
+
 ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference, const std::vector<qsizetype> &sizes)
 {
-    ProbeResult result;
-    result.fileSize = input.size();
-    if (reference)
-        result.referenceName = reference->name();
-    const RecordReader reader(input);
-    std::vector<std::vector<Packing>> packingsBySize;
-    if (sizes.empty()) {
-        for (const SizeCandidate &size : recordSizeCandidates(reader))
-            packingsBySize.push_back(plausiblePackings(reader, size.recordSize));
-    }
-    for (qsizetype size : sizes)
-        packingsBySize.push_back(plausiblePackings(reader, size));
-    std::vector<ProbeGuess> guesses = reference ? guessesByReference(reader, *reference, packingsBySize)
-                                                : guessesBySmoothness(packingsBySize, result.fileSize);
+    return OneFontProbe(input, reference).probe(sizes);
+}
+
+namespace {
+
+// The content's record sizes, most likely first.
+std::vector<qsizetype> sizesOfContent(const RecordReader &reader)
+{
+    std::vector<qsizetype> sizes;
+    for (const SizeCandidate &size : recordSizeCandidates(reader))
+        sizes.push_back(size.recordSize);
+    return sizes;
+}
+
+// The result of ranked guesses: each given its share of the belief, the
+// best few kept.
+ProbeResult resultOf(ProbeResult result, std::vector<ProbeGuess> guesses)
+{
     if (guesses.empty())
         return result;
     if (guesses.size() > size_t(kMaxGuesses) * 4)
@@ -416,6 +448,34 @@ ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference, co
     result.guesses = std::move(guesses);
     result.confident = result.guesses.front().confidence >= kConfidentAt;
     return result;
+}
+
+} // namespace
+
+ProbeResult OneFontProbe::probe(const std::vector<qsizetype> &sizes)
+{
+    ProbeResult result;
+    result.fileSize = m_input.size();
+    const std::vector<qsizetype> ordered = sizes.empty() ? sizesOfContent(*m_reader) : sizes;
+    if (!m_reference) {
+        std::vector<std::vector<Packing>> packingsBySize;
+        for (qsizetype size : ordered)
+            packingsBySize.push_back(plausiblePackings(*m_reader, size));
+        return resultOf(result, guessesBySmoothness(packingsBySize, result.fileSize));
+    }
+    result.referenceName = m_reference->name();
+    // The sizes aligned before are aligned again only when this question
+    // does not start with them.
+    const bool resumes = m_aligned && m_aligned->sizes.size() <= ordered.size()
+        && std::equal(m_aligned->sizes.begin(), m_aligned->sizes.end(), ordered.begin());
+    if (!resumes)
+        m_aligned = std::make_unique<Aligned>(*m_reader, *m_reference);
+    const size_t first = m_aligned->sizes.size();
+    for (size_t i = first; i < ordered.size(); ++i)
+        m_aligned->packingsBySize.push_back(plausiblePackings(*m_reader, ordered[i]));
+    m_aligned->sizes = ordered;
+    m_aligned->alignFrom(first);
+    return resultOf(result, rankedReadings(*m_reader, m_aligned->aligner, m_aligned->alignments));
 }
 
 ProbeResult probeFont(QByteArrayView data, ReferenceGlyphs *reference)

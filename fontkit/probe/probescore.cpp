@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <numeric>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
@@ -99,24 +98,28 @@ bool countsWide()
     return wide;
 }
 
+// The sum of eight words: halves added to halves.
 __attribute__((target("avx512f")))
-qint64 sumOfWords(__m512i words)
+quint64 sumOfWords(__m512i words)
 {
-    alignas(64) std::array<qint64, 8> each;
-    _mm512_store_si512(each.data(), words);
-    return std::accumulate(each.begin(), each.end(), qint64(0));
+    const __m256i half = _mm256_add_epi64(_mm512_maskz_extracti64x4_epi64(0xF, words, 0),
+                                          _mm512_maskz_extracti64x4_epi64(0xF, words, 1));
+    const __m128i quarter = _mm_add_epi64(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+    return quint64(_mm_cvtsi128_si64(quarter)) + quint64(_mm_extract_epi64(quarter, 1));
 }
 
 // The counts of every down shift at one across shift: the glyph's words
-// `moved` lanes on against the reference's, eight at a time.
+// `moved` lanes on against the reference's, eight at a time. Both counts
+// of a shift are summed at once, the glyph's in the low half of each word
+// and the reference's in the high half (neither reaches 2^32: a glyph has
+// 4,096 dots at most).
 __attribute__((target("avx512f,avx512vpopcntdq")))
 void countDownShiftsWide(const char *dots, const char *grown, const char *referenceDots, const char *referenceGrown,
                          int words, int laneBytes, int downShift, NearCounts *counts)
 {
     for (int dy = -downShift; dy <= downShift; ++dy) {
         const int moved = (downShift - dy) * laneBytes;
-        __m512i glyphNear = _mm512_setzero_si512();
-        __m512i referenceNear = _mm512_setzero_si512();
+        __m512i both = _mm512_setzero_si512();
         for (int w = 0; w < words; w += 8) {
             const __mmask8 mask = words - w >= 8 ? __mmask8(0xFF) : __mmask8((1u << (words - w)) - 1);
             const int at = w * int(sizeof(quint64));
@@ -124,10 +127,11 @@ void countDownShiftsWide(const char *dots, const char *grown, const char *refere
             const __m512i glyphGrown = _mm512_maskz_loadu_epi64(mask, grown + moved + at);
             const __m512i onGrown = _mm512_and_si512(glyphDots, _mm512_maskz_loadu_epi64(mask, referenceGrown + at));
             const __m512i onDots = _mm512_and_si512(glyphGrown, _mm512_maskz_loadu_epi64(mask, referenceDots + at));
-            glyphNear = _mm512_add_epi64(glyphNear, _mm512_popcnt_epi64(onGrown));
-            referenceNear = _mm512_add_epi64(referenceNear, _mm512_popcnt_epi64(onDots));
+            both = _mm512_add_epi64(both, _mm512_popcnt_epi64(onGrown));
+            both = _mm512_add_epi64(both, _mm512_maskz_slli_epi64(0xFF, _mm512_popcnt_epi64(onDots), 32));
         }
-        counts[dy + downShift] = {sumOfWords(glyphNear), sumOfWords(referenceNear)};
+        const quint64 sum = sumOfWords(both);
+        counts[dy + downShift] = {qint64(sum & 0xFFFFFFFFu), qint64(sum >> 32)};
     }
 }
 #else

@@ -4,6 +4,7 @@
 #include "probe/packings.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -45,6 +46,20 @@ constexpr double kMinBlankShare = 0.005;
 // period with this share of its inked bytes the same as a period later,
 // it is one record (or one run of bytes) over and over, no font.
 constexpr double kExactRepeatShare = 0.99;
+
+// Whether records of a size can be read in any layout at all, worked out
+// once for every size a period may have: each window of a file looked at
+// for sections asks it of every period.
+bool hasLayouts(qsizetype size)
+{
+    static const std::array<bool, kMaxRecord + 1> bySize = [] {
+        std::array<bool, kMaxRecord + 1> table{};
+        for (qsizetype each = 0; each <= kMaxRecord; ++each)
+            table[size_t(each)] = !layoutsForRecordSize(each).empty();
+        return table;
+    }();
+    return size >= 0 && size <= kMaxRecord ? bySize[size_t(size)] : !layoutsForRecordSize(size).empty();
+}
 
 struct Sample
 {
@@ -169,7 +184,7 @@ Periods explainedByPeriod(const Sample &sample)
     periods.explained.assign(size_t(longest + 1), 0);
     double mostSignificant = 0;
     for (qsizetype period = 2; period <= longest; ++period) {
-        if (layoutsForRecordSize(period).empty())
+        if (!hasLayouts(period))
             continue;
         const Explained share = explainedShare(sample, period, mean, total);
         mostSignificant = qMax(mostSignificant, share.significance);
@@ -227,7 +242,7 @@ void addWholesOfFirst(Candidates &candidates)
     }
     if (whole > 0)
         candidates.add(whole);
-    if (2 * part <= longest && !layoutsForRecordSize(2 * part).empty())
+    if (2 * part <= longest && hasLayouts(2 * part))
         candidates.add(2 * part);
 }
 

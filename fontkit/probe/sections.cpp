@@ -317,28 +317,38 @@ bool looksDrawn(const ProbeInput &input, qint64 from, qint64 to, qsizetype recor
     return !plausiblePackings(reader, recordSize).empty() || !plausiblePackings(reader, 2 * recordSize).empty();
 }
 
-std::optional<Section> sectionOf(const ProbeInput &input, ReferenceGlyphs &reference, qint64 from, qint64 to,
-                                 const std::vector<qsizetype> &sizes = {})
+// The best reading of the bytes from `from` to `to`, probed as a file of
+// their own.
+std::optional<Section> sectionOf(OneFontProbe &part, qint64 from, qint64 to, const std::vector<qsizetype> &sizes = {})
 {
-    const std::unique_ptr<ProbeInput> part = rangeInput(input, from, to - from);
-    const ProbeResult result = probeOneFont(*part, &reference, sizes);
+    const ProbeResult result = part.probe(sizes);
     if (result.guesses.empty() || !result.guesses.front().byReference)
         return std::nullopt;
     const ProbeGuess &best = result.guesses.front();
     return Section{best, originOf(best, from), from + best.headerBytes, to, to};
 }
 
+std::optional<Section> sectionOf(const ProbeInput &input, ReferenceGlyphs &reference, qint64 from, qint64 to)
+{
+    const std::unique_ptr<ProbeInput> bytes = rangeInput(input, from, to - from);
+    OneFontProbe part(*bytes, &reference);
+    return sectionOf(part, from, to);
+}
+
 // A run's section, looked for first at the record size its windows point
 // to and its double (two alike halves of a band scan) only: a run that is
 // no font (the tables of a program repeat like records too) costs two
 // sizes' work, not five; one that recognises a few characters there is
-// probed again at every size its content points to.
+// probed again at every size its content points to (those two aligned
+// again only when its content points to others first).
 std::optional<Section> sectionOfRun(const ProbeInput &input, ReferenceGlyphs &reference, const Run &run, qint64 from,
                                     qint64 to)
 {
-    std::optional<Section> section = sectionOf(input, reference, from, to, {run.recordSize, 2 * run.recordSize});
+    const std::unique_ptr<ProbeInput> bytes = rangeInput(input, from, to - from);
+    OneFontProbe part(*bytes, &reference);
+    std::optional<Section> section = sectionOf(part, from, to, {run.recordSize, 2 * run.recordSize});
     if (section && section->guess.confidence < kConfidentAt && section->guess.recognised >= kWorthMoreWork)
-        section = sectionOf(input, reference, from, to);
+        section = sectionOf(part, from, to);
     return section;
 }
 

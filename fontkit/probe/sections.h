@@ -3,7 +3,10 @@
 
 #include "probe/probe.h"
 
+#include <memory>
 #include <vector>
+
+class RecordReader;
 
 // Files of several fonts back to back: a font pack (256 ASCII glyphs of
 // 8 x 16, then GB2312 at 16 x 16), or the dump of a font chip (ASCII in two
@@ -19,6 +22,30 @@
 // The whole file probed as one font (the steps mapped in probe.h), at the
 // record sizes given, or (none given) at those its content points to.
 ProbeResult probeOneFont(const ProbeInput &input, ReferenceGlyphs *reference, const std::vector<qsizetype> &sizes = {});
+
+// A file probed as one font that may be asked again at more record sizes
+// (a run of a pack, first at the size its windows point to): the sizes
+// aligned are kept, and a question whose sizes start with them aligns only
+// the sizes after them, with the budget left where the first one left it,
+// so that its answer is the one a fresh probe would give.
+class OneFontProbe
+{
+public:
+    OneFontProbe(const ProbeInput &input, ReferenceGlyphs *reference);
+    ~OneFontProbe();
+    OneFontProbe(const OneFontProbe &) = delete;
+    OneFontProbe &operator=(const OneFontProbe &) = delete;
+
+    // As probeOneFont() answers.
+    ProbeResult probe(const std::vector<qsizetype> &sizes = {});
+
+private:
+    struct Aligned;
+    const ProbeInput &m_input;
+    ReferenceGlyphs *m_reference;
+    std::unique_ptr<RecordReader> m_reader;
+    std::unique_ptr<Aligned> m_aligned;
+};
 
 // Whether the first records of a reading hold ink on codes the order has
 // no character for: the glyphs of another font before this one (a reading
