@@ -43,6 +43,8 @@ private slots:
     void firstCodeInsertsBlankRecords();
     void convertsARange();
     void skipsAHeader();
+    void convertsAsBuildWrites_data();
+    void convertsAsBuildWrites();
     void refuses_data();
     void refuses();
 
@@ -189,6 +191,40 @@ void TestFontConvert::skipsAHeader()
     RecordLayout columns = layout;
     columns.scan = Scan::Columns;
     QCOMPARE(readFile(path("bare.bin")), packGlyph(letterF(), columns) + packGlyph(cornerDot(11, 13), columns));
+}
+
+void TestFontConvert::convertsAsBuildWrites_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<int>("from");  // bytes before it that name the source font: not compared
+    QTest::newRow("FONTX2 of Shift-JIS") << "fontx" << "SJIS" << 14;
+    QTest::newRow("LVGL binary of GB2312") << "lvgl-bin" << "GB2312" << 0;
+    QTest::newRow("binary of GBK") << "binary" << "GBK" << 0;
+}
+
+// A whole font converted by position reaches the format's writer a run of
+// records at a time (the runs of several windows of the read-ahead); the
+// file is the one building the same font writes, a record at a time.
+void TestFontConvert::convertsAsBuildWrites()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, encoding);
+    QFETCH(int, from);
+    const QString hex = QStringLiteral(QUORVANE_UNIFONT_HEX);
+    const QString raw = m_dir.filePath(encoding + QStringLiteral(".bin"));
+    const QString built = m_dir.filePath(QStringLiteral("built-") + format);
+    const QString converted = m_dir.filePath(QStringLiteral("converted-") + format);
+    for (const QStringList &arguments : {QStringList{"build", "-u", hex, "-e", encoding, "-o", raw},
+                                         QStringList{"build", "-u", hex, "-e", encoding, "--format", format, "-o", built},
+                                         QStringList{"convert", "-i", raw, "-e", encoding, "--format", format, "-o", converted}}) {
+        const ToolRun run = runFontTool(arguments);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+    }
+    QVERIFY(readFile(raw).size() > 3 * 64 * 1024);
+    const QByteArray expected = readFile(built);
+    QVERIFY(expected.size() > from);
+    QVERIFY(readFile(converted).mid(from) == expected.mid(from));
 }
 
 void TestFontConvert::refuses_data()

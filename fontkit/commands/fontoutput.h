@@ -31,7 +31,7 @@ public:
     using Run = std::function<void(qint32 first, QByteArrayView run, qsizetype size, int width)>;
 
     template <typename F>
-        requires std::is_invocable_v<F, qint32, QByteArrayView, int>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, RecordSink> && std::is_invocable_v<F, qint32, QByteArrayView, int>)
     RecordSink(F &&one) : m_one(std::forward<F>(one))
     {
     }

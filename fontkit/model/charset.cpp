@@ -2,9 +2,9 @@
 
 #include "encodings.h"
 
-#include <QtEndian>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <iconv.h>
 
@@ -21,6 +21,19 @@ void *openIconv(const char *to, const QByteArray &from)
 bool isSurrogate(char32_t codePoint)
 {
     return codePoint >= 0xD800 && codePoint <= 0xDFFF;
+}
+
+// Codes are read into glibc's own 4-byte characters (WCHAR_T, host order):
+// one step of iconv, where UTF-32 would add a second after it. What that
+// step would refuse, a surrogate or a value past U+10FFFF, is no
+// character here either.
+constexpr char kCharacters[] = "WCHAR_T";
+
+std::optional<char32_t> characterOf(quint32 value)
+{
+    if (value > 0x10FFFF || isSurrogate(char32_t(value)))
+        return std::nullopt;
+    return char32_t(value);
 }
 
 // Converts `in` whole, from the initial shift state (an earlier invalid
@@ -56,7 +69,7 @@ CodeConverter::CodeConverter(const QByteArray &charset)
     : m_charset(charset)
 {
     if (!m_charset.isEmpty()) {
-        m_toUnicode = openIconv("UTF-32LE", m_charset);
+        m_toUnicode = openIconv(kCharacters, m_charset);
         m_fromUnicode = openIconv(m_charset.constData(), QByteArrayLiteral("UTF-32LE"));
     }
 }
@@ -135,7 +148,7 @@ bool CodeConverter::decodeRun(QList<std::optional<char32_t>> &characters, const 
         if ((outBefore - outLeft) % 4 != 0 || consumed != produced * 2 || (failed && error == E2BIG))
             return false;
         for (qsizetype i = at; i < at + qsizetype(produced); ++i)
-            answers[i] = qFromLittleEndian(out[size_t(i)]);
+            answers[i] = characterOf(out[size_t(i)]);
         at += qsizetype(produced);
         if (!failed)
             break;
@@ -161,8 +174,9 @@ std::optional<char32_t> CodeConverter::decode(char *in, size_t size)
         convertWhole(m_toUnicode, in, size, reinterpret_cast<char *>(out), sizeof out);
     if (written != 4)
         return std::nullopt;
-    return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16
-           | char32_t(out[3]) << 24;
+    quint32 value = 0;
+    std::memcpy(&value, out, sizeof value);
+    return characterOf(value);
 }
 
 std::optional<quint16> CodeConverter::fromCodePoint(char32_t codePoint)
