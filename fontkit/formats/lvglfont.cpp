@@ -70,14 +70,16 @@ private:
 // ending in a map from j to i is the plan's before j, a part that depends
 // on j alone (the key) and one on i alone; the cheapest j of each type is
 // kept in a queue, so that the plan takes time in proportion to the code
-// points, not to them times the starts in reach. Of two plans of one
-// cost, the one whose last map starts earlier wins, then the type
-// lv_font_conv weighs first: Format0Full, Format0Tiny, SparseTiny, the
-// order they are weighed in here.
+// points, not to them times the starts in reach. A Format0Tiny map's key
+// is the plan's cost before its start, which only grows with the code
+// points a plan covers: its cheapest start is the first in reach, with
+// no queue. Of two plans of one cost, the one whose last map starts
+// earlier wins, then the type lv_font_conv weighs first: Format0Full,
+// Format0Tiny, SparseTiny, the order they are weighed in here.
 std::vector<Step> planMaps(const char32_t *codes, qint32 count)
 {
     std::vector<Step> best(static_cast<size_t>(count));
-    Starts full(count), tiny(count), sparse(count);
+    Starts full(count), sparse(count);
     qint32 fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
     qint64 before = 0;  // the best plan's cost before code point i
     for (qint32 i = 0; i < count; ++i) {
@@ -91,7 +93,6 @@ std::vector<Step> planMaps(const char32_t *codes, qint32 count)
         while (code - codes[sparseFirst] > kLongestSparseSpan)
             ++sparseFirst;
         full.add(i, before - code);
-        tiny.add(i, before);
         sparse.add(i, before - kSparseEntryCost * qint64(i));
         const Start &f = full.cheapestFrom(fullFirst);
         Step step{f.key + kMapCost + code + 1, f.start, LvglCmapType::Format0Full};
@@ -99,8 +100,7 @@ std::vector<Step> planMaps(const char32_t *codes, qint32 count)
             if (cost < step.cost || (cost == step.cost && start < step.start))
                 step = {cost, start, type};
         };
-        const Start &t = tiny.cheapestFrom(tinyFirst);
-        weigh(t.key + kMapCost, t.start, LvglCmapType::Format0Tiny);
+        weigh((tinyFirst > 0 ? best[size_t(tinyFirst - 1)].cost : 0) + kMapCost, tinyFirst, LvglCmapType::Format0Tiny);
         const Start &sp = sparse.cheapestFrom(sparseFirst);
         weigh(sp.key + kMapCost + kSparseEntryCost * (qint64(i) + 1), sp.start, LvglCmapType::SparseTiny);
         best[size_t(i)] = step;
