@@ -1,5 +1,6 @@
 #include "formats/lvglbinary.h"
 
+#include "formats/lvglboxdots.h"
 #include "formats/msbbits.h"
 
 #include <QtEndian>

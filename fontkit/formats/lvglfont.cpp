@@ -1,5 +1,6 @@
 #include "formats/lvglfont.h"
 
+#include "formats/lvglboxdots.h"
 #include "formats/msbbits.h"
 
 #include <algorithm>
@@ -179,9 +180,23 @@ quint64 topBits(int count)
     return ~quint64(0) << (kWordDots - count);
 }
 
+// The union of `height` rows, over the bytes as they lie (the first in
+// the low byte): a row a load, as the record was written, so that each
+// load is met by the write before it.
+template <int RowBytes>
+quint64 lyingUnion(const char *rows, int height)
+{
+    quint64 lying = 0;
+    for (int y = 0; y < height; ++y) {
+        quint64 row = 0;
+        std::memcpy(&row, rows + y * RowBytes, RowBytes);
+        lying |= row;
+    }
+    return lying;
+}
+
 // A cell of at most 64 dots across: the first and last inked rows found
-// from each end, the columns as the union of the rows between them, the
-// union taken over the bytes as they lie (one swap at the end).
+// from each end, the columns as the union of the rows between them.
 template <int RowBytes>
 LvglBox narrowInkBox(const char *rows, int width, int height)
 {
@@ -194,12 +209,7 @@ LvglBox narrowInkBox(const char *rows, int width, int height)
     int bottom = height - 1;
     while (!(rowWord<RowBytes>(rows + bottom * RowBytes) & cellMask))
         --bottom;
-    quint64 lying = 0;
-    for (int y = top; y <= bottom; ++y) {
-        quint64 row = 0;
-        std::memcpy(&row, rows + y * RowBytes, RowBytes);
-        lying |= row;
-    }
+    const quint64 lying = lyingUnion<RowBytes>(rows + top * RowBytes, bottom - top + 1);
     const quint64 columns = qFromBigEndian(lying) & cellMask;
     const int left = std::countl_zero(columns);
     return {qint16(left), qint16(top), qint16(kWordDots - std::countr_zero(columns) - left), qint16(bottom - top + 1)};
@@ -247,65 +257,6 @@ LvglBox wideInkBox(const char *rows, int width, int height)
     return {qint16(left), qint16(top), qint16(right - left + 1), qint16(bottom - top + 1)};
 }
 
-// The box's rows of a cell at most 64 dots across, as many rows a word as
-// a word holds whole (8 / RowBytes): row k of the word has its box moved
-// to bit k x width, by a shift and a mask the glyph fixes, and the rows of
-// a word go in one put. Bytes past the box's rows are not read.
-template <int RowBytes>
-void putNarrowBoxDots(MsbBits &out, const char *rows, const LvglBox &box)
-{
-    constexpr int kRowsAWord = 8 / RowBytes;
-    constexpr int kRowDots = 8 * RowBytes;
-    const int width = box.width;
-    int shifts[kRowsAWord];
-    quint64 masks[kRowsAWord];
-    for (int k = 0; k < kRowsAWord; ++k) {
-        shifts[k] = box.left + k * (kRowDots - width);
-        masks[k] = topBits(width) >> (k * width);
-    }
-    MsbBits bits = out;  // kept in registers: the bytes written cannot reach it
-    for (int y = 0; y < box.height; y += kRowsAWord) {
-        const int count = std::min(kRowsAWord, box.height - y);
-        const qsizetype left = qsizetype(box.height - y) * RowBytes;
-        quint64 lying = 0;
-        if (left >= 8)
-            std::memcpy(&lying, rows + y * RowBytes, 8);
-        else
-            std::memcpy(&lying, rows + y * RowBytes, size_t(count * RowBytes));
-        const quint64 word = qFromBigEndian(lying);
-        quint64 dots = 0;
-        for (int k = 0; k < kRowsAWord; ++k)
-            dots |= word << shifts[k] & masks[k];
-        bits.putLong(dots, count * width);
-    }
-    out = bits;
-}
-
-using PutBoxDots = void (*)(MsbBits &, const char *, const LvglBox &);
-constexpr PutBoxDots kPutNarrowBoxDots[] = {putNarrowBoxDots<1>, putNarrowBoxDots<2>, putNarrowBoxDots<3>, putNarrowBoxDots<4>,
-                                            putNarrowBoxDots<5>, putNarrowBoxDots<6>, putNarrowBoxDots<7>, putNarrowBoxDots<8>};
-
-// Up to 56 bits of a row from bit `at` on, as the top of a word; the
-// bytes past the row are not read.
-quint64 rowBitsAt(const char *row, int rowBytes, int at)
-{
-    quint64 word = 0;
-    const int first = at / 8;
-    for (int i = 0; i < 8 && first + i < rowBytes; ++i)
-        word |= quint64(quint8(row[first + i])) << (56 - 8 * i);
-    return word << (at % 8);
-}
-
-void putWideBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
-{
-    for (int y = 0; y < box.height; ++y) {
-        for (int x = 0; x < box.width; x += MsbBits::kMostAtOnce) {
-            const int count = std::min<int>(MsbBits::kMostAtOnce, box.width - x);
-            bits.put(rowBitsAt(rows + y * rowBytes, rowBytes, box.left + x) & topBits(count), count);
-        }
-    }
-}
-
 // `bytes` bytes for a glyph's bits, with room for MsbBits past them: its
 // own, or lent from `store`.
 char *bitsFor(LvglGlyph &glyph, qsizetype bytes, LvglBitmapStore *store)
@@ -325,16 +276,6 @@ char *bitsFor(LvglGlyph &glyph, qsizetype bytes, LvglBitmapStore *store)
 LvglBox lvglInkBox(const char *rows, int width, int height)
 {
     return width <= kWordDots ? kNarrowInkBox[(width + 7) / 8 - 1](rows, width, height) : wideInkBox(rows, width, height);
-}
-
-void lvglPutBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
-{
-    if (box.width == 0)
-        return;
-    if (rowBytes <= 8)
-        kPutNarrowBoxDots[rowBytes - 1](bits, rows, box);
-    else
-        putWideBoxDots(bits, rows, rowBytes, box);
 }
 
 LvglGlyph lvglGlyph(char32_t codePoint, const LvglBox &box, const char *boxRows, int rowBytes, int width, int ascent,

@@ -110,13 +110,6 @@ struct LvglBox
 // are no ink.
 LvglBox lvglInkBox(const char *rows, int width, int height);
 
-class MsbBits;
-
-// The dots of `box`, row after row with no padding, into `bits`; `rows`
-// are the box's rows (its first at `rows`), `rowBytes` bytes each, as the
-// cell holds them.
-void lvglPutBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box);
-
 // A font's glyphs as their inked boxes and the boxes' rows, as they are
 // gathered, and their character maps.
 struct LvglCroppedGlyphs
