@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -42,18 +43,34 @@ quint64 rowsWord(const char *rows, int y, int height)
 }
 
 // How many rows go in one put: as many as a word holds whole (8 /
-// RowBytes), and whose boxes fit MsbBits' 56 bits together; one for a box
-// wider than that, put as a long.
+// RowBytes) and whose boxes fit MsbBits' 56 bits together, found in a
+// table rather than by a division a glyph; one for a box wider than
+// that, put as a long.
+constexpr auto kFitInAPut = [] {
+    std::array<quint8, kWordDots + 1> fit{};
+    for (int width = 1; width <= kWordDots; ++width)
+        fit[size_t(width)] = quint8(std::max(1, MsbBits::kMostAtOnce / width));
+    return fit;
+}();
+
 template <int RowBytes>
 int rowsAPut(int width)
 {
-    return std::max(1, std::min(8 / RowBytes, MsbBits::kMostAtOnce / width));
+    return std::min<int>(8 / RowBytes, kFitInAPut[size_t(width)]);
+}
+
+// Rows from `y` on whose word is read in one load: 8 bytes of rows from
+// there are the box's.
+template <int RowBytes>
+bool loadsWhole(int y, int height)
+{
+    return (height - y) * RowBytes >= 8;
 }
 
 // Row k of a word has its box moved to bit k x width by a shift and a
 // mask the glyph fixes.
 template <int RowBytes>
-void putNarrowPlain(MsbBits &out, const char *rows, const LvglBox &box)
+void putNarrowPlain(MsbBits &out, const char *rows, int, const LvglBox &box)
 {
     constexpr int kRowDots = 8 * RowBytes;
     const int width = box.width, perPut = rowsAPut<RowBytes>(width);
@@ -95,38 +112,62 @@ void putWide(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
     }
 }
 
-using PutNarrow = void (*)(MsbBits &, const char *, const LvglBox &);
-
 #ifdef QUORVANE_LVGL_EXTRACTS
-// The box's dots of a word's rows gathered by one pext, row 0's first.
+// The box's dots of a word's rows gathered by one pext, row 0's first:
+// the words read whole in a loop of their own, then the last rows, fewer
+// than a load's, one by one. A box wider than a put's bits is put the
+// plain way.
 template <int RowBytes>
 __attribute__((target("bmi2")))
-void putNarrowExtracting(MsbBits &out, const char *rows, const LvglBox &box)
+void putNarrowExtracting(MsbBits &out, const char *rows, int, const LvglBox &box)
 {
     constexpr int kRowDots = 8 * RowBytes;
-    const int width = box.width, perPut = rowsAPut<RowBytes>(width);
+    const int width = box.width;
+    if (width > MsbBits::kMostAtOnce) {
+        putNarrowPlain<RowBytes>(out, rows, RowBytes, box);
+        return;
+    }
+    const int perPut = rowsAPut<RowBytes>(width), taken = perPut * width;
     const quint64 rowMask = topBits(width) >> box.left;  // a row's box, in the row at the top
     quint64 wordMask = 0;
     for (int k = 0; k < perPut; ++k)
         wordMask |= rowMask >> (k * kRowDots);
     MsbBits bits = out;
-    for (int y = 0; y < box.height; y += perPut) {
-        const int count = std::min(perPut, box.height - y);
-        const quint64 dots = _pext_u64(rowsWord<RowBytes>(rows, y, box.height), wordMask);
+    int y = 0;
+    for (; loadsWhole<RowBytes>(y, box.height); y += perPut) {
+        quint64 lying;
+        std::memcpy(&lying, rows + y * RowBytes, 8);
+        bits.put(_pext_u64(qFromBigEndian(lying), wordMask) << (kWordDots - taken), taken);
+    }
+    for (; y < box.height; y += perPut) {
         // rows past the box's last are 0: their bits gathered are none
-        const int taken = perPut * width;
-        bits.putLong(dots << (kWordDots - taken) & topBits(count * width), count * width);
+        const int count = std::min(perPut, box.height - y);
+        bits.put(_pext_u64(rowsWord<RowBytes>(rows, y, box.height), wordMask) << (kWordDots - taken), count * width);
     }
     out = bits;
 }
 
-constexpr PutNarrow kPutNarrowExtracting[] = {putNarrowExtracting<1>, putNarrowExtracting<2>, putNarrowExtracting<3>,
-                                              putNarrowExtracting<4>, putNarrowExtracting<5>, putNarrowExtracting<6>,
-                                              putNarrowExtracting<7>, putNarrowExtracting<8>};
+constexpr LvglPutBoxDots kPutNarrowExtracting[] = {putNarrowExtracting<1>, putNarrowExtracting<2>, putNarrowExtracting<3>,
+                                                   putNarrowExtracting<4>, putNarrowExtracting<5>, putNarrowExtracting<6>,
+                                                   putNarrowExtracting<7>, putNarrowExtracting<8>};
 #endif
 
-constexpr PutNarrow kPutNarrowPlain[] = {putNarrowPlain<1>, putNarrowPlain<2>, putNarrowPlain<3>, putNarrowPlain<4>,
-                                         putNarrowPlain<5>, putNarrowPlain<6>, putNarrowPlain<7>, putNarrowPlain<8>};
+constexpr LvglPutBoxDots kPutNarrowPlain[] = {putNarrowPlain<1>, putNarrowPlain<2>, putNarrowPlain<3>, putNarrowPlain<4>,
+                                              putNarrowPlain<5>, putNarrowPlain<6>, putNarrowPlain<7>, putNarrowPlain<8>};
+
+LvglPutBoxDots plainWay(int rowBytes)
+{
+    return rowBytes <= 8 ? kPutNarrowPlain[rowBytes - 1] : putWide;
+}
+
+LvglPutBoxDots extractingWay(int rowBytes)
+{
+#ifdef QUORVANE_LVGL_EXTRACTS
+    if (rowBytes <= 8)
+        return kPutNarrowExtracting[rowBytes - 1];
+#endif
+    return plainWay(rowBytes);
+}
 
 } // namespace
 
@@ -143,31 +184,25 @@ bool lvglExtractsBits()
 #endif
 }
 
+LvglPutBoxDots lvglBoxDotsWay(int rowBytes)
+{
+    return lvglExtractsBits() ? extractingWay(rowBytes) : plainWay(rowBytes);
+}
+
 void lvglPutBoxDotsPlain(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
 {
-    if (box.width == 0)
-        return;
-    if (rowBytes <= 8)
-        kPutNarrowPlain[rowBytes - 1](bits, rows, box);
-    else
-        putWide(bits, rows, rowBytes, box);
+    if (box.width != 0)
+        plainWay(rowBytes)(bits, rows, rowBytes, box);
 }
 
 void lvglPutBoxDotsExtracting(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
 {
-#ifdef QUORVANE_LVGL_EXTRACTS
-    if (box.width != 0 && rowBytes <= 8) {
-        kPutNarrowExtracting[rowBytes - 1](bits, rows, box);
-        return;
-    }
-#endif
-    lvglPutBoxDotsPlain(bits, rows, rowBytes, box);
+    if (box.width != 0)
+        extractingWay(rowBytes)(bits, rows, rowBytes, box);
 }
 
 void lvglPutBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
 {
-    if (lvglExtractsBits())
-        lvglPutBoxDotsExtracting(bits, rows, rowBytes, box);
-    else
-        lvglPutBoxDotsPlain(bits, rows, rowBytes, box);
+    if (box.width != 0)
+        lvglBoxDotsWay(rowBytes)(bits, rows, rowBytes, box);
 }

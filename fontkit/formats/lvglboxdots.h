@@ -16,6 +16,11 @@ class MsbBits;
 // pext), a word of rows goes in one. lvglPutBoxDots() takes the second
 // where the processor has it; both are here for the tests to compare.
 void lvglPutBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box);
+
+// The way lvglPutBoxDots() takes for rows of `rowBytes` bytes, chosen once
+// for a whole font's glyphs; it is not to be given a blank box.
+using LvglPutBoxDots = void (*)(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box);
+LvglPutBoxDots lvglBoxDotsWay(int rowBytes);
 void lvglPutBoxDotsPlain(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box);
 // Whether this processor extracts bits by a mask; without it the
 // extracting way is not to be called.

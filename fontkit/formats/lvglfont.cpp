@@ -156,8 +156,7 @@ QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints)
 
 bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph)
 {
-    return glyph.boxWidth <= kLvglLargestBox && glyph.boxHeight <= kLvglLargestBox && qAbs(glyph.offsetX) <= kLvglLargestOffset
-           && qAbs(glyph.offsetY) <= kLvglLargestOffset && glyph.advance <= kLvglLargestAdvance;
+    return lvglFitsOrdinaryDescription(glyph.boxWidth, glyph.boxHeight, glyph.offsetX, glyph.offsetY, glyph.advance);
 }
 
 namespace {
@@ -180,14 +179,27 @@ quint64 topBits(int count)
     return ~quint64(0) << (kWordDots - count);
 }
 
-// The union of `height` rows, over the bytes as they lie (the first in
-// the low byte): a row a load, as the record was written, so that each
-// load is met by the write before it.
+// The union of a cell's `height` rows, over the bytes as they lie (the
+// first in the low byte). Where a word holds whole rows, the whole cell a
+// word at a time from its start, its rows then folded onto the first; the
+// rows past the last word, and rows of other sizes, one by one.
 template <int RowBytes>
 quint64 lyingUnion(const char *rows, int height)
 {
     quint64 lying = 0;
-    for (int y = 0; y < height; ++y) {
+    int y = 0;
+    if constexpr (8 % RowBytes == 0 && RowBytes < 8) {
+        constexpr int kRowsAWord = 8 / RowBytes;
+        for (; y + kRowsAWord <= height; y += kRowsAWord) {
+            quint64 word;
+            std::memcpy(&word, rows + y * RowBytes, 8);
+            lying |= word;
+        }
+        for (int half = 32; half >= 8 * RowBytes; half /= 2)
+            lying |= lying >> half;
+        lying &= (quint64(1) << 8 * RowBytes) - 1;
+    }
+    for (; y < height; ++y) {
         quint64 row = 0;
         std::memcpy(&row, rows + y * RowBytes, RowBytes);
         lying |= row;
@@ -196,7 +208,7 @@ quint64 lyingUnion(const char *rows, int height)
 }
 
 // A cell of at most 64 dots across: the first and last inked rows found
-// from each end, the columns as the union of the rows between them.
+// from each end, the columns as the union of the rows.
 template <int RowBytes>
 LvglBox narrowInkBox(const char *rows, int width, int height)
 {
@@ -209,7 +221,7 @@ LvglBox narrowInkBox(const char *rows, int width, int height)
     int bottom = height - 1;
     while (!(rowWord<RowBytes>(rows + bottom * RowBytes) & cellMask))
         --bottom;
-    const quint64 lying = lyingUnion<RowBytes>(rows + top * RowBytes, bottom - top + 1);
+    const quint64 lying = lyingUnion<RowBytes>(rows, height);  // the rows around the box's are blank
     const quint64 columns = qFromBigEndian(lying) & cellMask;
     const int left = std::countl_zero(columns);
     return {qint16(left), qint16(top), qint16(kWordDots - std::countr_zero(columns) - left), qint16(bottom - top + 1)};
@@ -218,6 +230,19 @@ LvglBox narrowInkBox(const char *rows, int width, int height)
 using InkBox = LvglBox (*)(const char *, int, int);
 constexpr InkBox kNarrowInkBox[] = {narrowInkBox<1>, narrowInkBox<2>, narrowInkBox<3>, narrowInkBox<4>,
                                     narrowInkBox<5>, narrowInkBox<6>, narrowInkBox<7>, narrowInkBox<8>};
+
+// The cells of a run, the box of each found inline.
+template <int RowBytes>
+void narrowInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes)
+{
+    const qsizetype size = qsizetype(RowBytes) * height;
+    for (qsizetype i = 0; i < count; ++i)
+        boxes[i] = narrowInkBox<RowBytes>(cells + i * size, width, height);
+}
+
+using InkBoxes = void (*)(const char *, qsizetype, int, int, LvglBox *);
+constexpr InkBoxes kNarrowInkBoxes[] = {narrowInkBoxes<1>, narrowInkBoxes<2>, narrowInkBoxes<3>, narrowInkBoxes<4>,
+                                        narrowInkBoxes<5>, narrowInkBoxes<6>, narrowInkBoxes<7>, narrowInkBoxes<8>};
 
 // A row's bytes with the spare bits of its last byte cleared.
 void maskedRow(const char *row, int rowBytes, int width, quint8 *out)
@@ -278,6 +303,17 @@ LvglBox lvglInkBox(const char *rows, int width, int height)
     return width <= kWordDots ? kNarrowInkBox[(width + 7) / 8 - 1](rows, width, height) : wideInkBox(rows, width, height);
 }
 
+void lvglInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes)
+{
+    if (width <= kWordDots) {
+        kNarrowInkBoxes[(width + 7) / 8 - 1](cells, count, width, height, boxes);
+        return;
+    }
+    const qsizetype size = qsizetype((width + 7) / 8) * height;
+    for (qsizetype i = 0; i < count; ++i)
+        boxes[i] = wideInkBox(cells + i * size, width, height);
+}
+
 LvglGlyph lvglGlyph(char32_t codePoint, const LvglBox &box, const char *boxRows, int rowBytes, int width, int ascent,
                     LvglBitmapStore *store)
 {
@@ -300,15 +336,10 @@ LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height,
 
 // Each chunk has 8 bytes past its end: the bits of the last glyph taken
 // from it are written a word at a time.
-char *LvglBitmapStore::take(qsizetype bytes)
+void LvglBitmapStore::grow(qsizetype bytes)
 {
     constexpr qsizetype kChunk = 64 * 1024;
-    if (m_used + bytes > m_size) {
-        m_size = std::max(kChunk, bytes);
-        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size_t(m_size) + 8));
-        m_used = 0;
-    }
-    char *bytesTaken = m_chunks.back().get() + m_used;
-    m_used += bytes;
-    return bytesTaken;
+    m_size = std::max(kChunk, bytes);
+    m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size_t(m_size) + 8));
+    m_used = 0;
 }
