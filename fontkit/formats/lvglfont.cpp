@@ -77,9 +77,10 @@ private:
 // no queue. Of two plans of one cost, the one whose last map starts
 // earlier wins, then the type lv_font_conv weighs first: Format0Full,
 // Format0Tiny, SparseTiny, the order they are weighed in here.
-std::vector<Step> planMaps(const char32_t *codes, qint32 count)
+std::unique_ptr<Step[]> planMaps(const char32_t *codes, qint32 count)
 {
-    std::vector<Step> best(static_cast<size_t>(count));
+    // each written before it is read: not cleared first
+    std::unique_ptr<Step[]> best = std::make_unique_for_overwrite<Step[]>(size_t(count));
     Starts full(count), sparse(count);
     qint32 fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
     qint64 before = 0;  // the best plan's cost before code point i
@@ -130,7 +131,7 @@ LvglCmap mapOf(const QList<char32_t> &codes, const LvglMapRange &range)
 
 std::vector<LvglMapRange> lvglMapRanges(const char32_t *codePoints, qint32 count)
 {
-    const std::vector<Step> best = planMaps(codePoints, count);
+    const std::unique_ptr<Step[]> best = planMaps(codePoints, count);
     qsizetype maps = 0;
     for (qint32 last = count - 1; last >= 0; last = best[size_t(last)].start - 1)
         ++maps;
