@@ -42,10 +42,18 @@ class Starts
 {
 public:
     // Each start is added once: a queue that never wraps round, its
-    // entries written before they are read.
-    explicit Starts(qsizetype capacity) : m_starts(new Start[size_t(capacity)]) {}
+    // entries written before they are read. When no start ever leaves
+    // reach (`allInReach`), the cheapest so far is all there is to keep.
+    Starts(qsizetype capacity, bool allInReach)
+        : m_starts(new Start[size_t(allInReach ? 1 : capacity)]), m_allInReach(allInReach) {}
     void add(qint32 start, qint64 key)
     {
+        if (m_allInReach) {
+            if (m_end == 0 || key < m_starts[0].key)
+                m_starts[0] = {start, key};
+            m_end = 1;
+            return;
+        }
         while (m_end > m_begin && m_starts[m_end - 1].key > key)
             --m_end;
         m_starts[m_end++] = {start, key};
@@ -61,6 +69,7 @@ public:
 
 private:
     std::unique_ptr<Start[]> m_starts;
+    bool m_allInReach;
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
 };
@@ -81,7 +90,8 @@ std::unique_ptr<Step[]> planMaps(const char32_t *codes, qint32 count)
 {
     // each written before it is read: not cleared first
     std::unique_ptr<Step[]> best = std::make_unique_for_overwrite<Step[]>(size_t(count));
-    Starts full(count), sparse(count);
+    // a font's code points often lie within one sparse map's reach (all of GB2312's do)
+    Starts full(count, false), sparse(count, count > 0 && codes[count - 1] - codes[0] <= kLongestSparseSpan);
     qint32 fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
     qint64 before = 0;  // the best plan's cost before code point i
     for (qint32 i = 0; i < count; ++i) {
