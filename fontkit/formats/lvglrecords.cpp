@@ -66,7 +66,7 @@ void LvglRecords::place(qint32 index, const char *rows, qsizetype size, const Lv
 {
     const qint32 place = index < qint32(m_placeOf.size()) ? m_placeOf[size_t(index)] : -1;
     if (place < 0) {
-        m_leftOut += QByteArrayView(rows, size).count('\0') != size;
+        m_leftOut += std::any_of(rows, rows + size, [](char byte) { return byte != 0; });
         return;
     }
     LvglBox &box = m_boxes[size_t(place)];
