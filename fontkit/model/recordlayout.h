@@ -42,21 +42,27 @@ struct RecordLayout
 };
 
 // Whether every byte of `bytes` is zero: a blank record when ink is 1.
-// Eight bytes a step, since every record a font is converted through is
-// looked at here.
+// Every record a font is converted through is looked at here: 32 bytes
+// (a 16 x 16 record) are or-ed together and tested once, which the
+// compiler does in vector registers, rather than a test and a branch a
+// word.
 inline bool allZero(QByteArrayView bytes)
 {
-    qsizetype at = 0;
-    for (quint64 word; at + 8 <= bytes.size(); at += 8) {
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        if (word != 0)
+    const char *at = bytes.data();
+    const char *const end = at + bytes.size();
+    for (quint64 words[4]; end - at >= qsizetype(sizeof words); at += sizeof words) {
+        std::memcpy(words, at, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0)
             return false;
     }
-    for (; at < bytes.size(); ++at) {
-        if (bytes[at] != 0)
-            return false;
+    quint64 any = 0;
+    for (quint64 word; end - at >= qsizetype(sizeof word); at += sizeof word) {
+        std::memcpy(&word, at, sizeof word);
+        any |= word;
     }
-    return true;
+    for (; at < end; ++at)
+        any |= quint8(*at);
+    return any == 0;
 }
 
 // Packs the glyph's dots into one record of layout.recordSize() bytes. Dots
