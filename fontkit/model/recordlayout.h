@@ -42,24 +42,25 @@ struct RecordLayout
 };
 
 // Whether every byte of `bytes` is zero: a blank record when ink is 1.
-// Every record a font is converted through is looked at here: 32 bytes
-// (a 16 x 16 record) are or-ed together and tested once, which the
-// compiler does in vector registers, rather than a test and a branch a
-// word.
+// Every record a font is converted through is looked at here: the four
+// words of 32 bytes (a 16 x 16 record) are or-ed together and tested
+// once, rather than a test and a branch a word.
 inline bool allZero(QByteArrayView bytes)
 {
     const char *at = bytes.data();
     const char *const end = at + bytes.size();
-    for (quint64 words[4]; end - at >= qsizetype(sizeof words); at += sizeof words) {
-        std::memcpy(words, at, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) != 0)
+    const auto word = [](const char *bytes) {
+        quint64 value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    };
+    for (; end - at >= 32; at += 32) {
+        if ((word(at) | word(at + 8) | word(at + 16) | word(at + 24)) != 0)
             return false;
     }
     quint64 any = 0;
-    for (quint64 word; end - at >= qsizetype(sizeof word); at += sizeof word) {
-        std::memcpy(&word, at, sizeof word);
-        any |= word;
-    }
+    for (; end - at >= 8; at += 8)
+        any |= word(at);
     for (; at < end; ++at)
         any |= quint8(*at);
     return any == 0;
