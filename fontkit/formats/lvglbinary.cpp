@@ -1,5 +1,6 @@
 #include "formats/lvglbinary.h"
 
+#include "formats/lvglboxdots.h"
 #include "formats/msbbits.h"
 
 #include <QtEndian>
@@ -122,7 +123,7 @@ std::vector<quint32> glyphOffsets(const LvglCroppedGlyphs &glyphs, FieldBits bit
 
 // A glyph's data at `out`: its box's fields, then its dots. `out` has
 // room for 8 bytes past the data.
-void putGlyph(char *out, const LvglCroppedGlyphs &glyphs, size_t index, FieldBits bits)
+void putGlyph(char *out, const LvglCroppedGlyphs &glyphs, size_t index, FieldBits bits, LvglPutBoxDots putDots)
 {
     const LvglBox &box = glyphs.boxes[index];
     const int offsetY = box.width ? glyphs.offsetY(box) : 0;
@@ -132,7 +133,8 @@ void putGlyph(char *out, const LvglCroppedGlyphs &glyphs, size_t index, FieldBit
                             | (quint64(box.width) & whMask)) << bits.wh | (quint64(box.height) & whMask);
     if (bits.fields() > 0)
         writer.putLong(fields << (64 - bits.fields()), bits.fields());
-    lvglPutBoxDots(writer, glyphs.rows[index], glyphs.rowBytes, box);
+    if (box.width != 0)
+        putDots(writer, glyphs.rows[index], glyphs.rowBytes, box);
 }
 
 void putHead(LittleEndian &out, const LvglBinaryFont &font, FieldBits bits, bool wideOffsets)
@@ -257,8 +259,9 @@ QByteArray lvglBinaryFont(const LvglBinaryFont &font)
     putLoca(tables, offsets, wide);
     char *glyf = tables.at();
     tables.label("glyf", glyfSize - kTableLabel);
+    const LvglPutBoxDots putDots = lvglBoxDotsWay(font.glyphs.rowBytes);
     for (size_t id = 1; id + 1 < offsets.size(); ++id)
-        putGlyph(glyf + offsets[id], font.glyphs, id - 1, bits);
+        putGlyph(glyf + offsets[id], font.glyphs, id - 1, bits, putDots);
     std::fill(glyf + offsets.back(), glyf + glyfSize, '\0');  // the padding, under the last word
     out.truncate(before + glyfSize);
     return out;

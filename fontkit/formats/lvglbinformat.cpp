@@ -30,16 +30,15 @@ void refuseLargeGlyphs(const LvglCroppedGlyphs &glyphs, int advance)
     qint64 bytes = 0;
     for (size_t id = 0; id < glyphs.boxes.size(); ++id) {
         const LvglBox &box = glyphs.boxes[id];
-        const LvglGlyph glyph{glyphs.codePoints.at(qsizetype(id)), box.width, box.height, box.left,
-                              box.width ? glyphs.offsetY(box) : 0, advance, {}};
-        if (!lvglFitsOrdinaryDescription(glyph))
+        const int offsetY = box.width ? glyphs.offsetY(box) : 0;
+        if (!lvglFitsOrdinaryDescription(box.width, box.height, box.left, offsetY, advance))
             throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL binary: the glyph of %1 (%2x%3 dots at %4,%5) "
                                                                          "does not fit LVGL's glyph descriptions (boxes of at most "
                                                                          "%6 dots each way, at most %7 dots from the baseline "
                                                                          "and the cell's left edge); "
                                                                          "use --format lvgl and LV_FONT_FMT_TXT_LARGE")
-                                .arg(codePointName(glyph.codePoint)).arg(glyph.boxWidth).arg(glyph.boxHeight)
-                                .arg(glyph.offsetX).arg(glyph.offsetY).arg(kLvglLargestBox).arg(kLvglLargestOffset));
+                                .arg(codePointName(glyphs.codePoints.at(qsizetype(id)))).arg(box.width).arg(box.height)
+                                .arg(box.left).arg(offsetY).arg(kLvglLargestBox).arg(kLvglLargestOffset));
         bytes += (box.width * box.height + 7) / 8;
     }
     if (bytes > kLvglLargestBitmapIndex)

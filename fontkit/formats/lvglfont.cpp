@@ -1,5 +1,6 @@
 #include "formats/lvglfont.h"
 
+#include "formats/lvglboxdots.h"
 #include "formats/msbbits.h"
 
 #include <algorithm>
@@ -70,14 +71,16 @@ private:
 // ending in a map from j to i is the plan's before j, a part that depends
 // on j alone (the key) and one on i alone; the cheapest j of each type is
 // kept in a queue, so that the plan takes time in proportion to the code
-// points, not to them times the starts in reach. Of two plans of one
-// cost, the one whose last map starts earlier wins, then the type
-// lv_font_conv weighs first: Format0Full, Format0Tiny, SparseTiny, the
-// order they are weighed in here.
+// points, not to them times the starts in reach. A Format0Tiny map's key
+// is the plan's cost before its start, which only grows with the code
+// points a plan covers: its cheapest start is the first in reach, with
+// no queue. Of two plans of one cost, the one whose last map starts
+// earlier wins, then the type lv_font_conv weighs first: Format0Full,
+// Format0Tiny, SparseTiny, the order they are weighed in here.
 std::vector<Step> planMaps(const char32_t *codes, qint32 count)
 {
     std::vector<Step> best(static_cast<size_t>(count));
-    Starts full(count), tiny(count), sparse(count);
+    Starts full(count), sparse(count);
     qint32 fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
     qint64 before = 0;  // the best plan's cost before code point i
     for (qint32 i = 0; i < count; ++i) {
@@ -91,7 +94,6 @@ std::vector<Step> planMaps(const char32_t *codes, qint32 count)
         while (code - codes[sparseFirst] > kLongestSparseSpan)
             ++sparseFirst;
         full.add(i, before - code);
-        tiny.add(i, before);
         sparse.add(i, before - kSparseEntryCost * qint64(i));
         const Start &f = full.cheapestFrom(fullFirst);
         Step step{f.key + kMapCost + code + 1, f.start, LvglCmapType::Format0Full};
@@ -99,8 +101,7 @@ std::vector<Step> planMaps(const char32_t *codes, qint32 count)
             if (cost < step.cost || (cost == step.cost && start < step.start))
                 step = {cost, start, type};
         };
-        const Start &t = tiny.cheapestFrom(tinyFirst);
-        weigh(t.key + kMapCost, t.start, LvglCmapType::Format0Tiny);
+        weigh((tinyFirst > 0 ? best[size_t(tinyFirst - 1)].cost : 0) + kMapCost, tinyFirst, LvglCmapType::Format0Tiny);
         const Start &sp = sparse.cheapestFrom(sparseFirst);
         weigh(sp.key + kMapCost + kSparseEntryCost * (qint64(i) + 1), sp.start, LvglCmapType::SparseTiny);
         best[size_t(i)] = step;
@@ -155,8 +156,7 @@ QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints)
 
 bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph)
 {
-    return glyph.boxWidth <= kLvglLargestBox && glyph.boxHeight <= kLvglLargestBox && qAbs(glyph.offsetX) <= kLvglLargestOffset
-           && qAbs(glyph.offsetY) <= kLvglLargestOffset && glyph.advance <= kLvglLargestAdvance;
+    return lvglFitsOrdinaryDescription(glyph.boxWidth, glyph.boxHeight, glyph.offsetX, glyph.offsetY, glyph.advance);
 }
 
 namespace {
@@ -179,9 +179,36 @@ quint64 topBits(int count)
     return ~quint64(0) << (kWordDots - count);
 }
 
+// The union of a cell's `height` rows, over the bytes as they lie (the
+// first in the low byte). Where a word holds whole rows, the whole cell a
+// word at a time from its start, its rows then folded onto the first; the
+// rows past the last word, and rows of other sizes, one by one.
+template <int RowBytes>
+quint64 lyingUnion(const char *rows, int height)
+{
+    quint64 lying = 0;
+    int y = 0;
+    if constexpr (8 % RowBytes == 0 && RowBytes < 8) {
+        constexpr int kRowsAWord = 8 / RowBytes;
+        for (; y + kRowsAWord <= height; y += kRowsAWord) {
+            quint64 word;
+            std::memcpy(&word, rows + y * RowBytes, 8);
+            lying |= word;
+        }
+        for (int half = 32; half >= 8 * RowBytes; half /= 2)
+            lying |= lying >> half;
+        lying &= (quint64(1) << 8 * RowBytes) - 1;
+    }
+    for (; y < height; ++y) {
+        quint64 row = 0;
+        std::memcpy(&row, rows + y * RowBytes, RowBytes);
+        lying |= row;
+    }
+    return lying;
+}
+
 // A cell of at most 64 dots across: the first and last inked rows found
-// from each end, the columns as the union of the rows between them, the
-// union taken over the bytes as they lie (one swap at the end).
+// from each end, the columns as the union of the rows.
 template <int RowBytes>
 LvglBox narrowInkBox(const char *rows, int width, int height)
 {
@@ -194,12 +221,7 @@ LvglBox narrowInkBox(const char *rows, int width, int height)
     int bottom = height - 1;
     while (!(rowWord<RowBytes>(rows + bottom * RowBytes) & cellMask))
         --bottom;
-    quint64 lying = 0;
-    for (int y = top; y <= bottom; ++y) {
-        quint64 row = 0;
-        std::memcpy(&row, rows + y * RowBytes, RowBytes);
-        lying |= row;
-    }
+    const quint64 lying = lyingUnion<RowBytes>(rows, height);  // the rows around the box's are blank
     const quint64 columns = qFromBigEndian(lying) & cellMask;
     const int left = std::countl_zero(columns);
     return {qint16(left), qint16(top), qint16(kWordDots - std::countr_zero(columns) - left), qint16(bottom - top + 1)};
@@ -208,6 +230,19 @@ LvglBox narrowInkBox(const char *rows, int width, int height)
 using InkBox = LvglBox (*)(const char *, int, int);
 constexpr InkBox kNarrowInkBox[] = {narrowInkBox<1>, narrowInkBox<2>, narrowInkBox<3>, narrowInkBox<4>,
                                     narrowInkBox<5>, narrowInkBox<6>, narrowInkBox<7>, narrowInkBox<8>};
+
+// The cells of a run, the box of each found inline.
+template <int RowBytes>
+void narrowInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes)
+{
+    const qsizetype size = qsizetype(RowBytes) * height;
+    for (qsizetype i = 0; i < count; ++i)
+        boxes[i] = narrowInkBox<RowBytes>(cells + i * size, width, height);
+}
+
+using InkBoxes = void (*)(const char *, qsizetype, int, int, LvglBox *);
+constexpr InkBoxes kNarrowInkBoxes[] = {narrowInkBoxes<1>, narrowInkBoxes<2>, narrowInkBoxes<3>, narrowInkBoxes<4>,
+                                        narrowInkBoxes<5>, narrowInkBoxes<6>, narrowInkBoxes<7>, narrowInkBoxes<8>};
 
 // A row's bytes with the spare bits of its last byte cleared.
 void maskedRow(const char *row, int rowBytes, int width, quint8 *out)
@@ -247,65 +282,6 @@ LvglBox wideInkBox(const char *rows, int width, int height)
     return {qint16(left), qint16(top), qint16(right - left + 1), qint16(bottom - top + 1)};
 }
 
-// The box's rows of a cell at most 64 dots across, as many rows a word as
-// a word holds whole (8 / RowBytes): row k of the word has its box moved
-// to bit k x width, by a shift and a mask the glyph fixes, and the rows of
-// a word go in one put. Bytes past the box's rows are not read.
-template <int RowBytes>
-void putNarrowBoxDots(MsbBits &out, const char *rows, const LvglBox &box)
-{
-    constexpr int kRowsAWord = 8 / RowBytes;
-    constexpr int kRowDots = 8 * RowBytes;
-    const int width = box.width;
-    int shifts[kRowsAWord];
-    quint64 masks[kRowsAWord];
-    for (int k = 0; k < kRowsAWord; ++k) {
-        shifts[k] = box.left + k * (kRowDots - width);
-        masks[k] = topBits(width) >> (k * width);
-    }
-    MsbBits bits = out;  // kept in registers: the bytes written cannot reach it
-    for (int y = 0; y < box.height; y += kRowsAWord) {
-        const int count = std::min(kRowsAWord, box.height - y);
-        const qsizetype left = qsizetype(box.height - y) * RowBytes;
-        quint64 lying = 0;
-        if (left >= 8)
-            std::memcpy(&lying, rows + y * RowBytes, 8);
-        else
-            std::memcpy(&lying, rows + y * RowBytes, size_t(count * RowBytes));
-        const quint64 word = qFromBigEndian(lying);
-        quint64 dots = 0;
-        for (int k = 0; k < kRowsAWord; ++k)
-            dots |= word << shifts[k] & masks[k];
-        bits.putLong(dots, count * width);
-    }
-    out = bits;
-}
-
-using PutBoxDots = void (*)(MsbBits &, const char *, const LvglBox &);
-constexpr PutBoxDots kPutNarrowBoxDots[] = {putNarrowBoxDots<1>, putNarrowBoxDots<2>, putNarrowBoxDots<3>, putNarrowBoxDots<4>,
-                                            putNarrowBoxDots<5>, putNarrowBoxDots<6>, putNarrowBoxDots<7>, putNarrowBoxDots<8>};
-
-// Up to 56 bits of a row from bit `at` on, as the top of a word; the
-// bytes past the row are not read.
-quint64 rowBitsAt(const char *row, int rowBytes, int at)
-{
-    quint64 word = 0;
-    const int first = at / 8;
-    for (int i = 0; i < 8 && first + i < rowBytes; ++i)
-        word |= quint64(quint8(row[first + i])) << (56 - 8 * i);
-    return word << (at % 8);
-}
-
-void putWideBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
-{
-    for (int y = 0; y < box.height; ++y) {
-        for (int x = 0; x < box.width; x += MsbBits::kMostAtOnce) {
-            const int count = std::min<int>(MsbBits::kMostAtOnce, box.width - x);
-            bits.put(rowBitsAt(rows + y * rowBytes, rowBytes, box.left + x) & topBits(count), count);
-        }
-    }
-}
-
 // `bytes` bytes for a glyph's bits, with room for MsbBits past them: its
 // own, or lent from `store`.
 char *bitsFor(LvglGlyph &glyph, qsizetype bytes, LvglBitmapStore *store)
@@ -327,14 +303,15 @@ LvglBox lvglInkBox(const char *rows, int width, int height)
     return width <= kWordDots ? kNarrowInkBox[(width + 7) / 8 - 1](rows, width, height) : wideInkBox(rows, width, height);
 }
 
-void lvglPutBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
+void lvglInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes)
 {
-    if (box.width == 0)
+    if (width <= kWordDots) {
+        kNarrowInkBoxes[(width + 7) / 8 - 1](cells, count, width, height, boxes);
         return;
-    if (rowBytes <= 8)
-        kPutNarrowBoxDots[rowBytes - 1](bits, rows, box);
-    else
-        putWideBoxDots(bits, rows, rowBytes, box);
+    }
+    const qsizetype size = qsizetype((width + 7) / 8) * height;
+    for (qsizetype i = 0; i < count; ++i)
+        boxes[i] = wideInkBox(cells + i * size, width, height);
 }
 
 LvglGlyph lvglGlyph(char32_t codePoint, const LvglBox &box, const char *boxRows, int rowBytes, int width, int ascent,
@@ -359,15 +336,10 @@ LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height,
 
 // Each chunk has 8 bytes past its end: the bits of the last glyph taken
 // from it are written a word at a time.
-char *LvglBitmapStore::take(qsizetype bytes)
+void LvglBitmapStore::grow(qsizetype bytes)
 {
     constexpr qsizetype kChunk = 64 * 1024;
-    if (m_used + bytes > m_size) {
-        m_size = std::max(kChunk, bytes);
-        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size_t(m_size) + 8));
-        m_used = 0;
-    }
-    char *bytesTaken = m_chunks.back().get() + m_used;
-    m_used += bytes;
-    return bytesTaken;
+    m_size = std::max(kChunk, bytes);
+    m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size_t(m_size) + 8));
+    m_used = 0;
 }

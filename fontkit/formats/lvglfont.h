@@ -75,7 +75,15 @@ constexpr qint64 kLvglLargestBitmapIndex = (1 << 20) - 1;
 // bits).
 constexpr int kLvglMostCmaps = 511;
 
-// Whether `glyph` fits LVGL's ordinary glyph description.
+// Whether a glyph's box, its place and its advance fit LVGL's ordinary
+// glyph description; inline: a whole font's glyphs are asked.
+inline bool lvglFitsOrdinaryDescription(int boxWidth, int boxHeight, int offsetX, int offsetY, int advance)
+{
+    return boxWidth <= kLvglLargestBox && boxHeight <= kLvglLargestBox && qAbs(offsetX) <= kLvglLargestOffset
+           && qAbs(offsetY) <= kLvglLargestOffset && advance <= kLvglLargestAdvance;
+}
+
+// The same of `glyph`.
 bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph);
 
 // Where the bitmaps of a whole font's glyphs are kept: in large chunks
@@ -87,9 +95,19 @@ public:
     // `bytes` bytes, not cleared: the glyph fills them. Those past them
     // may be written until the next take(): a glyph's bits are written a
     // word at a time.
-    char *take(qsizetype bytes);
+    // Inline: a whole font's glyphs take their bytes one by one.
+    char *take(qsizetype bytes)
+    {
+        if (m_used + bytes > m_size)
+            grow(bytes);
+        char *taken = m_chunks.back().get() + m_used;
+        m_used += bytes;
+        return taken;
+    }
 
 private:
+    void grow(qsizetype bytes);
+
     std::vector<std::unique_ptr<char[]>> m_chunks;
     qsizetype m_used = 0;
     qsizetype m_size = 0;
@@ -109,13 +127,9 @@ struct LvglBox
 // ⌈w/8⌉ bytes a row); the bits of a row's last byte past the cell's width
 // are no ink.
 LvglBox lvglInkBox(const char *rows, int width, int height);
-
-class MsbBits;
-
-// The dots of `box`, row after row with no padding, into `bits`; `rows`
-// are the box's rows (its first at `rows`), `rowBytes` bytes each, as the
-// cell holds them.
-void lvglPutBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box);
+// The same of `count` cells lying one after another, into `boxes`: the
+// cells of a run of records in one call.
+void lvglInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes);
 
 // A font's glyphs as their inked boxes and the boxes' rows, as they are
 // gathered, and their character maps.

@@ -61,7 +61,8 @@ LvglRecords::LvglRecords(const FontDescription &font)
     m_rows.assign(size_t(m_codePoints.size()), nullptr);
 }
 
-void LvglRecords::addRows(qint32 index, const char *rows, qsizetype size)
+// A record with no character is only looked at for dots, to be counted.
+void LvglRecords::place(qint32 index, const char *rows, qsizetype size, const LvglBox &inkBox)
 {
     const qint32 place = index < qint32(m_placeOf.size()) ? m_placeOf[size_t(index)] : -1;
     if (place < 0) {
@@ -71,7 +72,7 @@ void LvglRecords::addRows(qint32 index, const char *rows, qsizetype size)
     LvglBox &box = m_boxes[size_t(place)];
     if (box.height >= 0)
         return;  // a character's first record has come
-    box = lvglInkBox(rows, m_layout.width, m_layout.height);
+    box = inkBox;
     if (box.width == 0)
         return;
     const qsizetype bytes = qsizetype(box.height) * m_rowBytes;
@@ -83,18 +84,29 @@ void LvglRecords::addRows(qint32 index, const char *rows, qsizetype size)
 void LvglRecords::add(qint32 index, QByteArrayView bytes)
 {
     // Records already in rows, msb first, ink 1 are read where they lie.
-    if (m_asIs) {
-        addRows(index, bytes.data(), bytes.size());
-        return;
-    }
-    const QByteArray converted = recordInExportLayout(bytes, m_layout);
-    addRows(index, converted.constData(), converted.size());
+    const QByteArray converted = m_asIs ? QByteArray() : recordInExportLayout(bytes, m_layout);
+    const QByteArrayView rows = m_asIs ? bytes : QByteArrayView(converted);
+    place(index, rows.data(), rows.size(), lvglInkBox(rows.data(), m_layout.width, m_layout.height));
 }
 
+// Records in rows have their boxes found a batch at a time, in one call.
 void LvglRecords::add(qint32 first, QByteArrayView run, qsizetype size)
 {
-    for (qsizetype at = 0; at < run.size(); at += size)
-        add(qint32(first + at / size), run.sliced(at, size));
+    if (!m_asIs) {
+        for (qsizetype at = 0; at < run.size(); at += size)
+            add(qint32(first + at / size), run.sliced(at, size));
+        return;
+    }
+    constexpr qsizetype kBatch = 256;
+    LvglBox boxes[kBatch];
+    const qsizetype count = run.size() / size;
+    for (qsizetype done = 0; done < count; done += kBatch) {
+        const qsizetype batch = std::min(kBatch, count - done);
+        const char *cells = run.data() + done * size;
+        lvglInkBoxes(cells, batch, m_layout.width, m_layout.height, boxes);
+        for (qsizetype i = 0; i < batch; ++i)
+            place(qint32(first + done + i), cells + i * size, size, boxes[i]);
+    }
 }
 
 // The places whose record came, in order; those of characters whose

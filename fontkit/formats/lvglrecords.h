@@ -52,7 +52,8 @@ public:
     QStringList notes() const;
 
 private:
-    void addRows(qint32 index, const char *rows, qsizetype size);
+    // Record `index`, `size` bytes of rows, whose inked box is `box`.
+    void place(qint32 index, const char *rows, qsizetype size, const LvglBox &box);
 
     RecordLayout m_layout;
     bool m_asIs;  // records come in rows, msb first, ink 1
