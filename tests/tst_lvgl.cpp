@@ -8,7 +8,9 @@
 // gapped run, and a blank one.
 
 #include "fonttool.h"
+#include "formats/lvglboxdots.h"
 #include "formats/lvglfont.h"
+#include "formats/msbbits.h"
 #include "lvgldump.h"
 #include "testfiles.h"
 
@@ -184,6 +186,24 @@ void TestLvgl::glyphsAreCroppedInAnyCell_data()
     const auto corners = [](int w, int h) { return QList<QPoint>{{qMin(1, w - 1), 2}, {w - 1, h - 3}, {w / 2, h / 2}}; };
     for (const auto &[w, h] : {std::pair{1, 8}, {7, 9}, {8, 8}, {13, 16}, {16, 16}, {24, 24}, {63, 20}, {64, 64}, {65, 30}, {200, 12}})
         QTest::addRow("%dx%d", w, h) << w << h << corners(w, h);
+    // Many dots in a box that leaves a margin: each row's dots differ, so
+    // that rows gathered several a word in the wrong order or place show;
+    // boxes that fill a word's rows, leave the last few, take a whole
+    // word a row.
+    const auto stripes = [](int w, int h, int left, int top) {
+        QList<QPoint> dots;
+        for (int y = top; y < h; ++y) {
+            for (int x = left; x < w; ++x) {
+                if ((x * 7 + y * 3) % 5 == 0 || x == left || y == h - 1)
+                    dots << QPoint(x, y);
+            }
+        }
+        return dots;
+    };
+    for (const auto &[w, h, left, top] : {std::tuple{8, 16, 1, 0}, {12, 12, 0, 1}, {16, 16, 1, 1}, {16, 15, 2, 0}, {16, 16, 0, 0},
+                                          {24, 24, 1, 2}, {32, 9, 3, 0}, {40, 13, 0, 3}, {57, 5, 0, 0}, {64, 7, 5, 1},
+                                          {9, 17, 0, 0}, {72, 6, 3, 1}})
+        QTest::addRow("%dx%d striped from %d,%d", w, h, left, top) << w << h << stripes(w, h, left, top);
     QTest::newRow("one dot at the far edge") << 64 << 16 << QList<QPoint>{{63, 15}};
     QTest::newRow("blank") << 16 << 16 << QList<QPoint>{};
 }
@@ -221,6 +241,21 @@ void TestLvgl::glyphsAreCroppedInAnyCell()
         expected[bit / 8] = char(expected.at(bit / 8) | (0x80 >> (bit % 8)));
     }
     QCOMPARE(glyph.bits.toHex(), expected.toHex());
+
+    // Both ways of writing a box's dots, whichever the processor takes,
+    // from the box's rows alone.
+    const LvglBox inkBox = lvglInkBox(rows.constData(), width, height);
+    const QByteArray boxRows = rows.sliced(inkBox.top * rowBytes, inkBox.height * rowBytes);
+    using Put = void (*)(MsbBits &, const char *, int, const LvglBox &);
+    QList<std::pair<const char *, Put>> ways{{"plain", lvglPutBoxDotsPlain}};
+    if (lvglExtractsBits())
+        ways << std::pair<const char *, Put>{"extracting", lvglPutBoxDotsExtracting};
+    for (const auto &[name, put] : ways) {
+        QByteArray written(expected.size() + 8, '\0');
+        MsbBits bits(written.data());
+        put(bits, boxRows.constData(), rowBytes, inkBox);
+        QVERIFY2(written.first(expected.size()) == expected, name);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLvgl)

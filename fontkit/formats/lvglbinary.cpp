@@ -1,11 +1,13 @@
 #include "formats/lvglbinary.h"
 
+#include "formats/lvglboxdots.h"
 #include "formats/msbbits.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -15,41 +17,51 @@ constexpr int kKerningScale = 16;     // 1.0 in 12.4 fixed point
 constexpr int kUnderlinePosition = -1;  // as the C file's
 constexpr int kUnderlineThickness = 1;
 constexpr qint64 kLargestOffset16 = 65535;  // past it, loca's offsets take 32 bits
+constexpr qsizetype kTableLabel = 8;  // a table's size and label before its body
+constexpr qsizetype kHeadBody = 40;
+constexpr qsizetype kMapHeader = 16;
 
-void put8(QByteArray &out, int value)
+qsizetype paddedTo4(qsizetype bytes)
 {
-    out += char(value & 0xFF);
+    return (bytes + 3) / 4 * 4;
 }
 
-void put16(QByteArray &out, int value)
+// Little-endian values written in place, one after another: every
+// table's size is known before it is written.
+class LittleEndian
 {
-    put8(out, value);
-    put8(out, value >> 8);
-}
+public:
+    explicit LittleEndian(char *out) : m_out(out) {}
+    void put8(int value) { *m_out++ = char(value & 0xFF); }
+    void put16(int value)
+    {
+        qToLittleEndian(quint16(value & 0xFFFF), m_out);
+        m_out += 2;
+    }
+    void put32(quint32 value)
+    {
+        qToLittleEndian(value, m_out);
+        m_out += 4;
+    }
+    // A table's size (its own 8 bytes, its body and the padding) and label.
+    void label(const char *label, qsizetype body)
+    {
+        put32(quint32(paddedTo4(kTableLabel + body)));
+        std::memcpy(m_out, label, 4);
+        m_out += 4;
+    }
+    void zeros(qsizetype count)
+    {
+        std::memset(m_out, 0, size_t(count));
+        m_out += count;
+    }
+    // Past bytes written by other means.
+    void skip(qsizetype count) { m_out += count; }
+    char *at() const { return m_out; }
 
-void put32(QByteArray &out, quint32 value)
-{
-    put16(out, int(value & 0xFFFF));
-    put16(out, int(value >> 16));
-}
-
-void padTo4(QByteArray &out)
-{
-    out.append((4 - out.size() % 4) % 4, '\0');
-}
-
-// A table: its size (its own 8 bytes, its body and the padding), its
-// label, its body.
-QByteArray table(const char *label, const QByteArray &body)
-{
-    QByteArray out;
-    out.reserve(8 + body.size() + 3);
-    put32(out, quint32((8 + body.size() + 3) / 4 * 4));
-    out += QByteArrayView(label, 4);
-    out += body;
-    padTo4(out);
-    return out;
-}
+private:
+    char *m_out;
+};
 
 // The fewest bits that hold a value, as lv_font_conv counts them: a signed
 // one has a sign bit besides, an unsigned 0 none.
@@ -63,195 +75,194 @@ int signedBits(int value)
     return (value >= 0 ? unsignedBits(value) : unsignedBits(-value - 1)) + 1;
 }
 
-// The widths of the glyph fields, as the head tells them.
+// The widths of the glyph fields, as the head tells them, and what the
+// head tells of the boxes: their lowest bottom and highest top edges.
 struct FieldBits
 {
     int xy = 0;  // left and bottom edges, signed
     int wh = 0;  // width and height
+    int minY = 0;
+    int maxY = 0;
+
+    int fields() const { return 2 * xy + 2 * wh; }
 };
 
-FieldBits fieldBits(const QList<LvglGlyph> &glyphs)
+// The extremes first, the bits they take after: two values a glyph, not
+// four counts of bits.
+FieldBits fieldBits(const LvglCroppedGlyphs &glyphs)
 {
-    FieldBits bits;
-    for (const LvglGlyph &glyph : glyphs) {
-        bits.xy = std::max({bits.xy, signedBits(glyph.offsetX), signedBits(glyph.offsetY)});
-        bits.wh = std::max({bits.wh, unsignedBits(glyph.boxWidth), unsignedBits(glyph.boxHeight)});
+    int minXY = 0, maxXY = 0, maxWH = 0, minY = 0, maxY = 0;
+    for (const LvglBox &box : glyphs.boxes) {
+        const int offsetY = box.width ? glyphs.offsetY(box) : 0;
+        minXY = std::min({minXY, int(box.left), offsetY});
+        maxXY = std::max({maxXY, int(box.left), offsetY});
+        maxWH = std::max({maxWH, int(box.width), int(box.height)});
+        if (box.width) {
+            minY = std::min(minY, offsetY);
+            maxY = std::max(maxY, offsetY + box.height);
+        }
     }
-    return bits;
+    return {std::max(signedBits(minXY), signedBits(maxXY)), unsignedBits(maxWH), minY, maxY};
 }
 
 // Where each glyph id's data starts in the glyf table (id 0 reserved,
 // with none), and past the last: each glyph from a byte on.
-QList<quint32> glyphOffsets(const QList<LvglGlyph> &glyphs, FieldBits bits)
+std::vector<quint32> glyphOffsets(const LvglCroppedGlyphs &glyphs, FieldBits bits)
 {
-    QList<quint32> offsets;
-    offsets.reserve(glyphs.size() + 2);
-    const int fieldsBits = 2 * bits.xy + 2 * bits.wh;
-    qint64 at = 8;  // past the table's size and label
-    offsets << quint32(at);
-    for (const LvglGlyph &glyph : glyphs) {
-        offsets << quint32(at);
-        at += (fieldsBits + glyph.boxWidth * glyph.boxHeight + 7) / 8;
+    std::vector<quint32> offsets(glyphs.boxes.size() + 2);
+    const int fieldsBits = bits.fields();
+    qint64 at = kTableLabel;
+    offsets[0] = quint32(at);
+    for (size_t id = 0; id < glyphs.boxes.size(); ++id) {
+        offsets[id + 1] = quint32(at);
+        at += (fieldsBits + glyphs.boxes[id].width * glyphs.boxes[id].height + 7) / 8;
     }
-    offsets << quint32(at);
+    offsets.back() = quint32(at);
     return offsets;
 }
 
-// Up to 8 bytes of `bits` from `at` on, as the top of a word. The last
-// few are read as the end of the last 8 bytes: no byte at a time.
-quint64 bitsWord(const QByteArray &bits, qsizetype at)
+// A glyph's data at `out`: its box's fields, then its dots. `out` has
+// room for 8 bytes past the data.
+void putGlyph(char *out, const LvglCroppedGlyphs &glyphs, size_t index, FieldBits bits, LvglPutBoxDots putDots)
 {
-    const qsizetype left = bits.size() - at;
-    if (left >= 8)
-        return qFromBigEndian<quint64>(bits.constData() + at);
-    if (bits.size() >= 8)
-        return qFromBigEndian<quint64>(bits.constData() + bits.size() - 8) << (64 - 8 * left);
-    quint64 word = 0;
-    for (qsizetype i = 0; i < left; ++i)
-        word |= quint64(quint8(bits.at(at + i))) << (56 - 8 * i);
-    return word;
-}
-
-// A glyph's data at `out`: its box's fields, then its dots, 56 of them at
-// a time. `out` has room for 8 bytes past the data.
-void putGlyph(char *out, const LvglGlyph &glyph, FieldBits bits)
-{
+    const LvglBox &box = glyphs.boxes[index];
+    const int offsetY = box.width ? glyphs.offsetY(box) : 0;
     MsbBits writer(out);
-    const int fieldsBits = 2 * bits.xy + 2 * bits.wh;
     const quint64 xyMask = (quint64(1) << bits.xy) - 1, whMask = (quint64(1) << bits.wh) - 1;
-    const quint64 fields = (((quint64(glyph.offsetX) & xyMask) << bits.xy | (quint64(glyph.offsetY) & xyMask)) << bits.wh
-                            | (quint64(glyph.boxWidth) & whMask)) << bits.wh | (quint64(glyph.boxHeight) & whMask);
-    if (fieldsBits > 0)
-        writer.putLong(fields << (64 - fieldsBits), fieldsBits);
-    constexpr int kStep = MsbBits::kMostAtOnce;
-    const qint64 dots = qint64(glyph.boxWidth) * glyph.boxHeight;
-    for (qint64 done = 0; done < dots; done += kStep) {
-        const int count = int(std::min<qint64>(kStep, dots - done));
-        writer.put(bitsWord(glyph.bits, qsizetype(done / 8)) & ~quint64(0) << (64 - count), count);
-    }
+    const quint64 fields = (((quint64(box.left) & xyMask) << bits.xy | (quint64(offsetY) & xyMask)) << bits.wh
+                            | (quint64(box.width) & whMask)) << bits.wh | (quint64(box.height) & whMask);
+    if (bits.fields() > 0)
+        writer.putLong(fields << (64 - bits.fields()), bits.fields());
+    if (box.width != 0)
+        putDots(writer, glyphs.rows[index], glyphs.rowBytes, box);
 }
 
-// The head; `wideOffsets` when loca's offsets take 32 bits.
-QByteArray head(const LvglBinaryFont &font, FieldBits bits, bool wideOffsets)
+void putHead(LittleEndian &out, const LvglBinaryFont &font, FieldBits bits, bool wideOffsets)
 {
-    int minY = 0, maxY = 0;
-    for (const LvglGlyph &glyph : font.glyphs) {
-        if (!glyph.bits.isEmpty()) {
-            minY = std::min(minY, glyph.offsetY);
-            maxY = std::max(maxY, glyph.offsetY + glyph.boxHeight);
-        }
-    }
-    const int descent = font.ascent - font.size;  // negative: below the baseline
-    QByteArray body;
-    put32(body, kVersion);
-    put16(body, kTables);
-    put16(body, font.size);
-    put16(body, font.ascent);
-    put16(body, descent);
-    put16(body, font.ascent);  // the typographic ascent, descent and line gap: the same
-    put16(body, descent);
-    put16(body, 0);
-    put16(body, minY);
-    put16(body, maxY);
-    put16(body, font.advance);  // every glyph's: none stores its own
-    put16(body, kKerningScale);
-    put8(body, wideOffsets ? 1 : 0);
-    put8(body, font.glyphs.size() > 255 ? 1 : 0);  // glyph ids of 2 bytes
-    put8(body, 0);  // advances in whole dots
-    put8(body, 1);  // bits a dot
-    put8(body, bits.xy);
-    put8(body, bits.wh);
-    put8(body, 0);  // bits of a glyph's own advance: none
-    put8(body, 0);  // no compression
-    put8(body, 0);  // no subpixels
-    put8(body, 0);
-    put16(body, kUnderlinePosition);
-    put16(body, kUnderlineThickness);
-    return table("head", body);
+    const int descent = font.glyphs.ascent - font.size;  // negative: below the baseline
+    out.label("head", kHeadBody);
+    out.put32(kVersion);
+    out.put16(kTables);
+    out.put16(font.size);
+    out.put16(font.glyphs.ascent);
+    out.put16(descent);
+    out.put16(font.glyphs.ascent);  // the typographic ascent, descent and line gap: the same
+    out.put16(descent);
+    out.put16(0);
+    out.put16(bits.minY);
+    out.put16(bits.maxY);
+    out.put16(font.advance);  // every glyph's: none stores its own
+    out.put16(kKerningScale);
+    out.put8(wideOffsets ? 1 : 0);
+    out.put8(font.glyphs.boxes.size() > 255 ? 1 : 0);  // glyph ids of 2 bytes
+    out.put8(0);  // advances in whole dots
+    out.put8(1);  // bits a dot
+    out.put8(bits.xy);
+    out.put8(bits.wh);
+    out.put8(0);  // bits of a glyph's own advance: none
+    out.put8(0);  // no compression
+    out.put8(0);  // no subpixels
+    out.put8(0);
+    out.put16(kUnderlinePosition);
+    out.put16(kUnderlineThickness);
 }
 
-// The entries a map's header counts: a Format0 map's code points of its
-// range, a sparse one's list.
-int entriesOf(const LvglCmap &map)
+// A map's lists: a Format0Full map a glyph-id offset a code point of its
+// range (0 for none), a SparseTiny map a code-point offset an entry, a
+// Format0Tiny map none; padded to 4 bytes. The planner makes no other.
+qsizetype mapDataBytes(const QList<char32_t> &codes, const LvglMapRange &range)
 {
-    return map.type == LvglCmapType::Format0Full || map.type == LvglCmapType::Format0Tiny ? map.rangeLength
-                                                                                           : int(map.codeOffsets.size());
+    if (range.type == LvglCmapType::Format0Full)
+        return paddedTo4(codes.at(range.last) - codes.at(range.first) + 1);
+    return range.type == LvglCmapType::SparseTiny ? paddedTo4(2 * (range.last - range.first + 1)) : 0;
 }
 
-// A map's lists, written in place at the end of `data`, padded to 4 bytes.
-void appendMapData(QByteArray &data, const LvglCmap &map)
+qsizetype cmapBody(const LvglCroppedGlyphs &glyphs)
 {
-    const qsizetype at = data.size();
-    if (map.type == LvglCmapType::Format0Full) {
-        data.resize(at + map.glyphOffsets.size());
-        std::transform(map.glyphOffsets.begin(), map.glyphOffsets.end(), data.begin() + at,
-                       [](quint16 offset) { return char(offset & 0xFF); });
-    } else if (map.type != LvglCmapType::Format0Tiny) {
-        const bool full = map.type == LvglCmapType::SparseFull;
-        data.resize(at + 2 * (map.codeOffsets.size() + (full ? map.glyphOffsets.size() : 0)));
-        qToLittleEndian<quint16>(map.codeOffsets.constData(), map.codeOffsets.size(), data.data() + at);
-        if (full)
-            qToLittleEndian<quint16>(map.glyphOffsets.constData(), map.glyphOffsets.size(),
-                                     data.data() + at + 2 * map.codeOffsets.size());
+    qsizetype bytes = 4 + kMapHeader * qsizetype(glyphs.maps.size());
+    for (const LvglMapRange &range : glyphs.maps)
+        bytes += mapDataBytes(glyphs.codePoints, range);
+    return bytes;
+}
+
+void putMapData(char *out, const QList<char32_t> &codes, const LvglMapRange &range)
+{
+    const char32_t start = codes.at(range.first);
+    std::memset(out, 0, size_t(mapDataBytes(codes, range)));
+    for (qint32 k = range.first; k <= range.last; ++k) {
+        if (range.type == LvglCmapType::Format0Full)
+            out[codes.at(k) - start] = char(k - range.first);
+        else
+            qToLittleEndian(quint16(codes.at(k) - start), out + 2 * (k - range.first));
     }
-    padTo4(data);
 }
 
 // The maps' headers, then their data; each header tells where its data
 // starts from the table's start.
-QByteArray cmap(const QList<LvglCmap> &maps)
+void putCmap(LittleEndian &out, const LvglCroppedGlyphs &glyphs, qsizetype body)
 {
-    QByteArray headers, data;
-    put32(headers, quint32(maps.size()));
-    const qsizetype dataStart = 8 + 4 + 16 * maps.size();
-    for (const LvglCmap &map : maps) {
-        put32(headers, quint32(dataStart + data.size()));
-        put32(headers, quint32(map.rangeStart));
-        put16(headers, map.rangeLength);
-        put16(headers, map.glyphIdStart);
-        put16(headers, entriesOf(map));
-        put8(headers, int(map.type));
-        put8(headers, 0);
-        appendMapData(data, map);
+    out.label("cmap", body);
+    out.put32(quint32(glyphs.maps.size()));
+    qsizetype data = kTableLabel + 4 + kMapHeader * qsizetype(glyphs.maps.size());
+    char *const table = out.at() - kTableLabel - 4;
+    for (const LvglMapRange &range : glyphs.maps) {
+        const bool format0 = range.type == LvglCmapType::Format0Full || range.type == LvglCmapType::Format0Tiny;
+        const char32_t start = glyphs.codePoints.at(range.first);
+        const int length = int(glyphs.codePoints.at(range.last) - start + 1);
+        out.put32(quint32(data));
+        out.put32(quint32(start));
+        out.put16(length);
+        out.put16(range.first + 1);
+        out.put16(format0 ? length : range.last - range.first + 1);
+        out.put8(int(range.type));
+        out.put8(0);
+        putMapData(table + data, glyphs.codePoints, range);
+        data += mapDataBytes(glyphs.codePoints, range);
     }
-    return table("cmap", headers + data);
+    out.skip(table + data - out.at());  // past the lists, each written with its padding
 }
 
 // loca holds the offsets of the glyph ids, not the end of the last.
-QByteArray loca(const QList<quint32> &offsets, bool wide)
+void putLoca(LittleEndian &out, const std::vector<quint32> &offsets, bool wide)
 {
-    const qsizetype ids = offsets.size() - 1;
-    const int size = wide ? 4 : 2;
-    QByteArray body(4 + ids * size, Qt::Uninitialized);
-    qToLittleEndian(quint32(ids), body.data());
+    const qsizetype ids = qsizetype(offsets.size()) - 1;
+    const qsizetype body = 4 + ids * (wide ? 4 : 2);
+    out.label("loca", body);
+    out.put32(quint32(ids));
     for (qsizetype i = 0; i < ids; ++i) {
         if (wide)
-            qToLittleEndian(offsets.at(i), body.data() + 4 + i * size);
+            out.put32(offsets[size_t(i)]);
         else
-            qToLittleEndian(quint16(offsets.at(i)), body.data() + 4 + i * size);
+            out.put16(int(offsets[size_t(i)]));
     }
-    return table("loca", body);
+    out.zeros(paddedTo4(body) - body);
 }
 
 } // namespace
 
-// The glyphs are written in place, at the end of the font's one buffer,
-// which has room for a word past them.
+// The whole file in one buffer, each table written in place: its size is
+// known from the boxes before a byte is; the buffer has room for a word
+// past the glyphs, which are written a word at a time.
 QByteArray lvglBinaryFont(const LvglBinaryFont &font)
 {
     const FieldBits bits = fieldBits(font.glyphs);
-    const QList<quint32> offsets = glyphOffsets(font.glyphs, bits);
-    const qsizetype glyfSize = (qsizetype(offsets.constLast()) + 3) / 4 * 4;
+    const std::vector<quint32> offsets = glyphOffsets(font.glyphs, bits);
+    const qsizetype glyfSize = paddedTo4(offsets.back());
     const bool wide = glyfSize > kLargestOffset16;
-    const QByteArray tables = head(font, bits, wide) + cmap(font.maps) + loca(offsets, wide);
-    QByteArray out(tables.size() + glyfSize + 8, Qt::Uninitialized);
-    std::copy(tables.begin(), tables.end(), out.begin());
-    char *glyf = out.data() + tables.size();
-    qToLittleEndian(quint32(glyfSize), glyf);
-    std::copy_n("glyf", 4, glyf + 4);
-    for (qsizetype id = 1; id < offsets.size() - 1; ++id)
-        putGlyph(glyf + offsets.at(id), font.glyphs.at(id - 1), bits);
-    std::fill(glyf + offsets.constLast(), glyf + glyfSize, '\0');  // the padding, under the last word
-    out.truncate(tables.size() + glyfSize);
+    const qsizetype cmap = cmapBody(font.glyphs);
+    const qsizetype locaBody = 4 + (qsizetype(offsets.size()) - 1) * (wide ? 4 : 2);
+    const qsizetype before = kTableLabel + kHeadBody + kTableLabel + cmap + paddedTo4(kTableLabel + locaBody);
+    QByteArray out(before + glyfSize + 8, Qt::Uninitialized);
+    LittleEndian tables(out.data());
+    putHead(tables, font, bits, wide);
+    putCmap(tables, font.glyphs, cmap);
+    putLoca(tables, offsets, wide);
+    char *glyf = tables.at();
+    tables.label("glyf", glyfSize - kTableLabel);
+    const LvglPutBoxDots putDots = lvglBoxDotsWay(font.glyphs.rowBytes);
+    for (size_t id = 1; id + 1 < offsets.size(); ++id)
+        putGlyph(glyf + offsets[id], font.glyphs, id - 1, bits, putDots);
+    std::fill(glyf + offsets.back(), glyf + glyfSize, '\0');  // the padding, under the last word
+    out.truncate(before + glyfSize);
     return out;
 }

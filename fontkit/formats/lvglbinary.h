@@ -16,10 +16,8 @@
 struct LvglBinaryFont
 {
     int size = 0;     // the line's height in dots
-    int ascent = 0;   // rows above the baseline
     int advance = 0;  // every glyph's, in dots: the font is monospaced
-    QList<LvglGlyph> glyphs;  // in code point order: glyph ids 1 on
-    QList<LvglCmap> maps;
+    const LvglCroppedGlyphs &glyphs;  // its ascent the font's
 };
 
 QByteArray lvglBinaryFont(const LvglBinaryFont &font);

@@ -25,19 +25,21 @@ QString codePointName(char32_t codePoint)
 }
 
 // A glyph or a bitmap LVGL's ordinary glyph descriptions cannot hold.
-void refuseLargeGlyphs(const LvglRecords::Glyphs &glyphs)
+void refuseLargeGlyphs(const LvglCroppedGlyphs &glyphs, int advance)
 {
     qint64 bytes = 0;
-    for (const LvglGlyph &glyph : glyphs.glyphs) {
-        if (!lvglFitsOrdinaryDescription(glyph))
+    for (size_t id = 0; id < glyphs.boxes.size(); ++id) {
+        const LvglBox &box = glyphs.boxes[id];
+        const int offsetY = box.width ? glyphs.offsetY(box) : 0;
+        if (!lvglFitsOrdinaryDescription(box.width, box.height, box.left, offsetY, advance))
             throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL binary: the glyph of %1 (%2x%3 dots at %4,%5) "
                                                                          "does not fit LVGL's glyph descriptions (boxes of at most "
                                                                          "%6 dots each way, at most %7 dots from the baseline "
                                                                          "and the cell's left edge); "
                                                                          "use --format lvgl and LV_FONT_FMT_TXT_LARGE")
-                                .arg(codePointName(glyph.codePoint)).arg(glyph.boxWidth).arg(glyph.boxHeight)
-                                .arg(glyph.offsetX).arg(glyph.offsetY).arg(kLvglLargestBox).arg(kLvglLargestOffset));
-        bytes += glyph.bits.size();
+                                .arg(codePointName(glyphs.codePoints.at(qsizetype(id)))).arg(box.width).arg(box.height)
+                                .arg(box.left).arg(offsetY).arg(kLvglLargestBox).arg(kLvglLargestOffset));
+        bytes += (box.width * box.height + 7) / 8;
     }
     if (bytes > kLvglLargestBitmapIndex)
         throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL binary: the glyphs take %1 bytes, more than the %2 "
@@ -63,11 +65,10 @@ public:
 
     QByteArray end() override
     {
-        LvglRecords::Glyphs glyphs = m_records.takeGlyphs();
-        refuseLargeGlyphs(glyphs);
-        m_maps = glyphs.maps.size();
-        const LvglBinaryFont font{m_records.height(), m_records.ascent(), m_advance, std::move(glyphs.glyphs), std::move(glyphs.maps)};
-        return lvglBinaryFont(font);
+        const LvglCroppedGlyphs glyphs = m_records.takeCropped();
+        refuseLargeGlyphs(glyphs, m_advance);
+        m_maps = qsizetype(glyphs.maps.size());
+        return lvglBinaryFont(LvglBinaryFont{m_records.height(), m_advance, glyphs});
     }
 
     QStringList notes() const override { return m_records.notes(); }

@@ -52,6 +52,16 @@ constexpr int kLvglLongestFormat0 = 255;
 // an entry), a Format0 range never past kLvglLongestFormat0 codes.
 QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints);
 
+// The same maps as the code points each holds, by index into them: the
+// maps' own lists follow from those.
+struct LvglMapRange
+{
+    LvglCmapType type;
+    qint32 first;
+    qint32 last;
+};
+std::vector<LvglMapRange> lvglMapRanges(const char32_t *codePoints, qint32 count);
+
 // What LVGL's ordinary glyph descriptions (lv_font_fmt_txt_glyph_dsc_t
 // without LV_FONT_FMT_TXT_LARGE) hold: a box of at most 255 dots each way,
 // offsets of a signed byte, an advance in 12 bits of 1/16 dot, the index
@@ -65,7 +75,15 @@ constexpr qint64 kLvglLargestBitmapIndex = (1 << 20) - 1;
 // bits).
 constexpr int kLvglMostCmaps = 511;
 
-// Whether `glyph` fits LVGL's ordinary glyph description.
+// Whether a glyph's box, its place and its advance fit LVGL's ordinary
+// glyph description; inline: a whole font's glyphs are asked.
+inline bool lvglFitsOrdinaryDescription(int boxWidth, int boxHeight, int offsetX, int offsetY, int advance)
+{
+    return boxWidth <= kLvglLargestBox && boxHeight <= kLvglLargestBox && qAbs(offsetX) <= kLvglLargestOffset
+           && qAbs(offsetY) <= kLvglLargestOffset && advance <= kLvglLargestAdvance;
+}
+
+// The same of `glyph`.
 bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph);
 
 // Where the bitmaps of a whole font's glyphs are kept: in large chunks
@@ -77,18 +95,68 @@ public:
     // `bytes` bytes, not cleared: the glyph fills them. Those past them
     // may be written until the next take(): a glyph's bits are written a
     // word at a time.
-    char *take(qsizetype bytes);
+    // Inline: a whole font's glyphs take their bytes one by one.
+    char *take(qsizetype bytes)
+    {
+        if (m_used + bytes > m_size)
+            grow(bytes);
+        char *taken = m_chunks.back().get() + m_used;
+        m_used += bytes;
+        return taken;
+    }
 
 private:
+    void grow(qsizetype bytes);
+
     std::vector<std::unique_ptr<char[]>> m_chunks;
     qsizetype m_used = 0;
     qsizetype m_size = 0;
 };
 
+// The inked box of a cell: its left column and top row, its width and
+// height in dots; 0 x 0 for a blank cell.
+struct LvglBox
+{
+    qint16 left = 0;
+    qint16 top = 0;
+    qint16 width = 0;
+    qint16 height = 0;
+};
+
+// The inked box of a `width` x `height` cell (rows msb first, ink 1,
+// ⌈w/8⌉ bytes a row); the bits of a row's last byte past the cell's width
+// are no ink.
+LvglBox lvglInkBox(const char *rows, int width, int height);
+// The same of `count` cells lying one after another, into `boxes`: the
+// cells of a run of records in one call.
+void lvglInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes);
+
+// A font's glyphs as their inked boxes and the boxes' rows, as they are
+// gathered, and their character maps.
+struct LvglCroppedGlyphs
+{
+    QList<char32_t> codePoints;      // in order: glyph ids 1 on
+    std::vector<LvglBox> boxes;      // theirs, the same order
+    std::vector<const char *> rows;  // each box's rows, rowBytes each; nullptr for a blank glyph
+    int rowBytes = 0;
+    int ascent = 0;                  // rows of the cell above the baseline
+    std::vector<LvglMapRange> maps;  // from the code points
+
+    // A box's bottom edge above the baseline.
+    int offsetY(const LvglBox &box) const { return ascent - (box.top + box.height); }
+};
+
+// The maps of `ranges` over `codePoints`, with their lists.
+QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints, const std::vector<LvglMapRange> &ranges);
+
 // A glyph of a `width` x `height` cell (rows msb first, ink 1, ⌈w/8⌉
 // bytes a row), `ascent` rows above the baseline, cropped to its ink; its
 // bits its own, or lent from `store` (which must outlive the glyph).
 LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height, int ascent,
+                    LvglBitmapStore *store = nullptr);
+
+// The same from a cell's box and the box's rows, `rowBytes` bytes each.
+LvglGlyph lvglGlyph(char32_t codePoint, const LvglBox &box, const char *boxRows, int rowBytes, int width, int ascent,
                     LvglBitmapStore *store = nullptr);
 
 #endif

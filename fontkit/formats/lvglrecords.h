@@ -8,12 +8,17 @@
 #include <QList>
 #include <QStringList>
 
+#include <vector>
+
 struct FontDescription;
 
 // Records on their way into an LVGL font, the C file or the binary one:
 // each record that stands for a character becomes its glyph, cropped to
-// its ink. Glyph ids follow the code points, whatever the records' order,
-// so the glyphs are held until the last record is in.
+// its ink. Glyph ids follow the code points, whatever the records' order:
+// what each record stands for is known before the first comes, so each
+// character's place is settled then, and a record that comes is kept
+// there as its inked box and the box's rows, to be packed once, where the
+// font wants its bits, when the last is in.
 class LvglRecords
 {
 public:
@@ -23,19 +28,22 @@ public:
     // Records `first` on, `size` bytes each.
     void add(qint32 first, QByteArrayView run, qsizetype size);
 
+    // The glyphs gathered, each character's first, and their character
+    // maps; a ToolError when no record stands for a character, or when
+    // they need more maps than LVGL counts. Once only: their rows are lent
+    // from this object, which must outlive them.
+    LvglCroppedGlyphs takeCropped();
+
     struct Glyphs
     {
         QList<LvglGlyph> glyphs;     // in code point order: glyph ids 1 on
         QList<char32_t> codePoints;  // theirs, the same order
         QList<LvglCmap> maps;        // from their code points
     };
-    // The glyphs gathered, each character's first, and their character
-    // maps; a ToolError when no record stands for a character, or when
-    // they need more maps than LVGL counts. Once only: they are handed over, their
-    // bits lent from this object, which must outlive them.
+    // The same as whole glyphs, their bits lent from this object.
     Glyphs takeGlyphs();
 
-    // After takeGlyphs(): how many.
+    // After takeGlyphs() or takeCropped(): how many.
     qsizetype count() const { return m_count; }
     int height() const { return m_layout.height; }
     int ascent() const { return m_info.ascent; }
@@ -44,12 +52,18 @@ public:
     QStringList notes() const;
 
 private:
+    // Record `index`, `size` bytes of rows, whose inked box is `box`.
+    void place(qint32 index, const char *rows, qsizetype size, const LvglBox &box);
+
     RecordLayout m_layout;
-    RecordLayout m_target;
     bool m_asIs;  // records come in rows, msb first, ink 1
     ExportFont m_info;
-    LvglBitmapStore m_bitmaps;  // the glyphs' bits, lent to them
-    QList<LvglGlyph> m_glyphs;  // in the records' order
+    int m_rowBytes;
+    std::vector<qint32> m_placeOf;   // each record's place among the characters; -1: none
+    QList<char32_t> m_codePoints;    // the characters' code points, ascending, each once
+    std::vector<LvglBox> m_boxes;    // each place's glyph; height -1 until its record comes
+    std::vector<const char *> m_rows;  // each place's box's rows, in m_bitmaps
+    LvglBitmapStore m_bitmaps;
     qsizetype m_count = 0;
     int m_leftOut = 0;
 };
