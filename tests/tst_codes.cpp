@@ -104,7 +104,7 @@ void TestCodes::converterRecoversFromBadCodes()
 void TestCodes::wholeFontOfCodesAtOnce_data()
 {
     QTest::addColumn<QByteArray>("charset");
-    QTest::addColumn<QString>("encoding");  // whose codes are converted
+    QTest::addColumn<QString>("encoding");  // whose codes are converted; empty: all 65,536
     QTest::addColumn<bool>("characters");   // whether any code has one
     QTest::newRow("GB2312") << QByteArray("GB2312") << "GB2312" << true;
     QTest::newRow("GBK") << QByteArray("GBK") << "GBK" << true;
@@ -116,6 +116,14 @@ void TestCodes::wholeFontOfCodesAtOnce_data()
     // A one-byte character set turns each code into two characters: none.
     QTest::newRow("CP437") << QByteArray("CP437") << "GB2312" << false;
     QTest::newRow("code points") << QByteArray() << "UNICODE" << true;
+    // Every two-byte code, not only an order's: refused codes in long runs
+    // (lead bytes that begin nothing, rows no character uses) between
+    // characters, and character sets whose codes are not two bytes alike.
+    for (const char *charset : {"SHIFT_JIS", "CP932", "EUC-JP", "GB18030", "BIG5-HKSCS", "EUC-KR", "UTF-16BE"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, every code").arg(QLatin1String(charset)))) << QByteArray(charset) << QString() << true;
+    // Two bytes from its initial state are two ASCII characters, an escape
+    // begun or a byte it refuses: no code has one character.
+    QTest::newRow("ISO-2022-JP, every code") << QByteArray("ISO-2022-JP") << QString() << false;
 }
 
 // All codes of a font converted in one pass give what converting them one
@@ -125,8 +133,14 @@ void TestCodes::wholeFontOfCodesAtOnce()
     QFETCH(QByteArray, charset);
     QFETCH(QString, encoding);
     QFETCH(bool, characters);
-    QList<quint16> codes = CodeOrder::ofEncoding(*findEncoding(encoding)).codes();
-    codes << 0x0041 << 0xB0A1;  // after the last, a code that is not one, then a valid one
+    QList<quint16> codes;
+    if (encoding.isEmpty()) {
+        for (int code = 0; code <= 0xFFFF; ++code)
+            codes << quint16(code);
+    } else {
+        codes = CodeOrder::ofEncoding(*findEncoding(encoding)).codes();
+        codes << 0x0041 << 0xB0A1;  // after the last, a code that is not one, then a valid one
+    }
     CodeConverter converter(charset);
     const QList<std::optional<char32_t>> all = converter.toCodePoints(codes);
     QCOMPARE(all.size(), codes.size());

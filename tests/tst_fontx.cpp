@@ -9,6 +9,7 @@
 #include "fonttool.h"
 #include "fontxreader.h"
 #include "formats/fontx.h"
+#include "model/charset.h"
 #include "model/codeorder.h"
 #include "model/glyphbitmap.h"
 #include "model/toolerror.h"
@@ -80,6 +81,8 @@ private slots:
     void largeCellsAreRefused();
     void blocksFitTheCountByte();
     void joinedBlocksHoldBlankGlyphs();
+    void blankRecordsKeepCodesWithCharacters_data();
+    void blankRecordsKeepCodesWithCharacters();
     void probeSaysWhatTheHeaderSays();
 
 private:
@@ -375,6 +378,56 @@ void TestFontx::joinedBlocksHoldBlankGlyphs()
         }
     }
     QCOMPARE(blank + drawn.size(), font.glyphs.size() / 32);
+}
+
+void TestFontx::blankRecordsKeepCodesWithCharacters_data()
+{
+    QTest::addColumn<QByteArray>("charset");
+
+    QTest::newRow("SHIFT_JIS") << QByteArray("SHIFT_JIS");
+    QTest::newRow("CP932, user rows with characters") << QByteArray("CP932");
+}
+
+// A whole Shift-JIS font, blank but for a few records: a blank record
+// goes in under its code exactly when the code has a character, asked of
+// iconv code by code here; a drawn one under its code whether or not it
+// has one (a user-defined glyph at F040, a glyph at 81AD, which JIS X 0208
+// leaves unused), and a blank one at a code without a character splits a
+// block.
+void TestFontx::blankRecordsKeepCodesWithCharacters()
+{
+    QFETCH(QByteArray, charset);
+    const CodeOrder order = CodeOrder::ofEncoding(shiftJis());
+    const QList<quint16> codes = order.codes();
+    const QList<quint16> drawnCodes{0x8141, 0x81AD, 0x889F, 0xF040, 0xFCFC};
+    QByteArray raw(codes.size() * 32, '\0');
+    for (qsizetype k = 0; k < drawnCodes.size(); ++k)
+        raw.replace(sjisOffset(drawnCodes.at(k)), 32, numberedGlyph(int(k)));
+    QVERIFY(writeFile(path(QStringLiteral("blank.bin")), raw));
+    const ToolRun run = runFontTool(inDirectory({"convert", "--input", "@/blank.bin", "--encoding", "SJIS", "--charset",
+                                                 QString::fromLatin1(charset), "--format", "fontx", "--output", "@/blank.fnt"},
+                                                m_dir.path()));
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const FontxFileRead font = readTestFontx(readFile(path(QStringLiteral("blank.fnt"))));
+    QVERIFY2(font.trouble.isEmpty(), qPrintable(font.trouble));
+
+    CodeConverter converter(charset);
+    QList<quint16> expected;
+    for (quint16 code : codes) {
+        const std::optional<char32_t> character = converter.toCodePoint(code >> 8, code & 0xFF);
+        const bool control = character && (*character < 0x20 || (*character >= 0x7F && *character < 0xA0));
+        if ((character && !control) || drawnCodes.contains(code))
+            expected << code;
+    }
+    QList<quint16> written;
+    for (const auto &[first, last] : font.blocks) {
+        for (int code = first; code <= last; ++code)
+            written << quint16(code);
+    }
+    QCOMPARE(written, expected);
+    for (qsizetype k = 0; k < drawnCodes.size(); ++k)
+        QCOMPARE(font.glyphOf(drawnCodes.at(k)).value_or(QByteArray()).toHex(), numberedGlyph(int(k)).toHex());
+    QCOMPARE(font.glyphs.count('\0'), (expected.size() - drawnCodes.size()) * 32 + drawnCodes.size() * 30);
 }
 
 // probe reads the header and says it, with the commands that open the

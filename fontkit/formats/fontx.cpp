@@ -12,11 +12,10 @@ constexpr int kMostBlocks = 255;  // the header counts them in one byte
 QList<FontxBlock> runsOf(const QList<quint16> &codes)
 {
     QList<FontxBlock> runs;
-    for (quint16 code : codes) {
-        if (!runs.isEmpty() && runs.back().last + 1 == code)
-            runs.back().last = code;
-        else
-            runs.append({code, code});
+    for (qsizetype first = 0, end = 0; first < codes.size(); first = end) {
+        for (end = first + 1; end < codes.size() && codes.at(end) == codes.at(end - 1) + 1;)
+            ++end;
+        runs.append({codes.at(first), codes.at(end - 1)});
     }
     return runs;
 }

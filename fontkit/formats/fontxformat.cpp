@@ -32,9 +32,9 @@ void refuseLargeCells(const RecordLayout &layout)
                             .arg(kFontxLargestCell).arg(layout.width).arg(layout.height));
 }
 
-// The Shift-JIS code of each record of a font of codes that is not in
-// Shift-JIS order: its character's.
-QList<std::optional<quint16>> shiftJisCodesOf(const ExportFont &info)
+// The Shift-JIS code of each record of a font of another encoding: its
+// character's.
+QList<std::optional<quint16>> codesOfCharacters(const ExportFont &info)
 {
     CodeConverter shiftJis(kShiftJis);
     QList<std::optional<quint16>> codes(info.glyphs.size());
@@ -53,26 +53,47 @@ bool isInked(QByteArrayView rows)
 // The most a double-byte header takes: its blocks are counted in a byte.
 constexpr qsizetype kLargestHeader = kFontxHeaderSize + 1 + 4 * 255;
 
+// The codes of a Shift-JIS font's records, or of its subset's: rising,
+// each once.
+QList<quint16> ownShiftJisCodes(const FontDescription &font)
+{
+    QList<quint16> codes = font.subsetCodes ? *font.subsetCodes : font.order.codes();
+    if (codes.size() > font.records)
+        codes.resize(font.records);
+    return codes;
+}
+
 // Glyphs are held until the end: a double-byte font's glyphs follow its
 // Shift-JIS codes, not the records' order, and its blocks are those of the
 // glyphs present, which only the last record settles. They are held after
 // room for the largest header, so that a font whose records come in code
 // order, as a Shift-JIS font's do, is written from where they are held.
+//
+// A Shift-JIS font's records are held each in its own slot, and iconv is
+// asked for the characters of its blank records only, all at the end: an
+// inked record goes under its code whatever its character, and a blank
+// one's character decides only whether its code is in a block. Most of
+// those codes have none, which iconv is slowest to tell; asking for every
+// record's character would add half again to the time the font takes.
 class FontxWriter final : public RecordWriter
 {
 public:
     explicit FontxWriter(const FontDescription &font)
         : m_layout(font.layout), m_target(exportLayout(font.layout.width, font.layout.height)),
           m_asIs(m_layout == m_target), m_size(m_target.recordSize()), m_doubleByte(font.order.hasCodes()),
-          m_name(fontxName(font.family))
+          m_name(fontxName(font.family)), m_converter(font.converter)
     {
         refuseLargeCells(font.layout);
         if (m_doubleByte) {
-            m_info = exportInfo(font);
-            m_sameCodes = font.order.encoding() == findEncoding(u"SJIS");
-            if (!m_sameCodes)
-                m_shiftJisCodes = shiftJisCodesOf(m_info);
-            m_taken.resize(kCodes);
+            m_ownCodes = font.order.encoding() == findEncoding(u"SJIS");
+            if (m_ownCodes) {
+                m_shiftJisCodes = ownShiftJisCodes(font);
+                m_blankRecords.reserve(size_t(font.records));
+            } else {
+                m_info = exportInfo(font);
+                m_codesOfCharacters = codesOfCharacters(m_info);
+                m_taken.resize(kCodes);
+            }
             m_held.reserve(size_t(font.records));
             m_rows = QByteArray(kLargestHeader + qsizetype(font.records) * m_size, Qt::Uninitialized);
         } else {
@@ -85,12 +106,16 @@ public:
         if (!m_asIs)
             m_converted = recordInExportLayout(bytes, m_layout);
         const QByteArrayView rows = m_asIs ? bytes : QByteArrayView(m_converted);
-        if (m_doubleByte)
-            placeGlyph(shiftJisCodeOf(index), m_info.glyphs.at(index).character, rows);
-        else if (index < kFontxAnkGlyphs)
+        if (m_doubleByte && m_ownCodes) {
+            std::memcpy(slot(index), rows.data(), size_t(m_size));
+            sortHeld(index, 1);
+        } else if (m_doubleByte) {
+            placeGlyph(m_codesOfCharacters.at(index), m_info.glyphs.at(index).character, rows);
+        } else if (index < kFontxAnkGlyphs) {
             std::copy(rows.begin(), rows.end(), m_rows.begin() + index * rows.size());
-        else
+        } else {
             m_leftOut += isInked(rows);
+        }
         return {};
     }
 
@@ -108,8 +133,13 @@ public:
             RecordWriter::records(first, run, size, width, out);
             return;
         }
+        if (m_ownCodes) {
+            std::memcpy(slot(first), run.data(), size_t(run.size()));
+            sortHeld(first, qint32(run.size() / size));
+            return;
+        }
         for (qsizetype at = 0; at < run.size(); at += size, ++first)
-            placeGlyph(shiftJisCodeOf(first), m_info.glyphs.at(first).character, run.sliced(at, size));
+            placeGlyph(m_codesOfCharacters.at(first), m_info.glyphs.at(first).character, run.sliced(at, size));
     }
 
     // A double-byte font may be lent from where its glyphs are held.
@@ -117,6 +147,8 @@ public:
     {
         if (!m_doubleByte)
             return fontxHeaderBytes(m_name, m_layout.width, m_layout.height, false) + m_rows;
+        if (m_ownCodes)
+            holdBlanksWithCharacters();
         return doubleByteFont();
     }
 
@@ -140,20 +172,19 @@ public:
     }
 
 private:
-    // A glyph held: its code and its number among those held.
+    // A glyph held: its code and the slot of m_rows that holds it.
     struct Held
     {
         quint16 code;
         qint32 glyph;
     };
 
-    // A record's Shift-JIS code: its own in Shift-JIS order.
-    std::optional<quint16> shiftJisCodeOf(qint32 record) const
-    {
-        return m_sameCodes ? m_info.glyphs.at(record).code : m_shiftJisCodes.at(record);
-    }
     void placeGlyph(std::optional<quint16> code, std::optional<char32_t> character, QByteArrayView rows);
+    void sortHeld(qint32 first, qint32 count);
+    void holdBlanksWithCharacters();
+    char *slot(qint32 glyph) { return m_rows.data() + kLargestHeader + glyph * m_size; }
     const char *heldGlyph(qint32 glyph) const { return m_rows.constData() + kLargestHeader + glyph * m_size; }
+    void closeUp(qsizetype glyphs);
     QByteArray doubleByteFont();
 
     RecordLayout m_layout;
@@ -163,12 +194,15 @@ private:
     bool m_doubleByte;
     QByteArray m_name;
     QByteArray m_converted;       // the last record, in the layout stored
-    ExportFont m_info;            // a double-byte font's codes and characters, per record
-    bool m_sameCodes = false;     // its codes are Shift-JIS codes
-    QList<std::optional<quint16>> m_shiftJisCodes;  // per record, when not in Shift-JIS order
+    CodeConverter &m_converter;   // the codes' characters
+    bool m_ownCodes = false;      // a Shift-JIS font: its records' codes are theirs in FONTX2
+    QList<quint16> m_shiftJisCodes;      // those codes, per record
+    std::vector<qint32> m_blankRecords;  // its blank records, in code order, until their characters are known
+    ExportFont m_info;            // a font of another encoding: its codes and characters, per record
+    QList<std::optional<quint16>> m_codesOfCharacters;  // its records' Shift-JIS codes, through their characters
     std::vector<bool> m_taken;    // by code: whether a glyph is held for it
     std::vector<Held> m_held;     // in the order held
-    QByteArray m_rows;            // a double-byte font's: room for its header, then the glyphs held
+    QByteArray m_rows;            // a double-byte font's: room for its header, then the glyphs held, in slots
     QList<char32_t> m_noCode;  // characters drawn that have no Shift-JIS code
     int m_leftOut = 0;         // records with dots and no code
     qint64 m_written = 0;
@@ -196,10 +230,59 @@ void FontxWriter::placeGlyph(std::optional<quint16> code, std::optional<char32_t
     std::memcpy(m_rows.data() + kLargestHeader + glyph * m_size, rows.data(), size_t(m_size));
 }
 
+// A Shift-JIS font's records, held each in the slot of its number, each
+// code once and in code order: an inked one is a glyph at once, a blank
+// one waits for its character.
+void FontxWriter::sortHeld(qint32 first, qint32 count)
+{
+    for (qint32 record = first; record < first + count; ++record) {
+        const bool inked = isInked(QByteArrayView(heldGlyph(record), m_size));
+        if (record >= m_shiftJisCodes.size())
+            m_leftOut += inked;  // past the last code
+        else if (inked)
+            m_held.push_back({m_shiftJisCodes.at(record), record});
+        else
+            m_blankRecords.push_back(record);
+    }
+}
+
+// The blank records whose codes have a character join the inked ones, in
+// code order: both lists are in it already. iconv is asked for them all in
+// one pass.
+void FontxWriter::holdBlanksWithCharacters()
+{
+    QList<quint16> codes(qsizetype(m_blankRecords.size()));
+    std::transform(m_blankRecords.begin(), m_blankRecords.end(), codes.begin(),
+                   [this](qint32 record) { return m_shiftJisCodes.at(record); });
+    const QList<ExportGlyph> blanks = glyphsOfCodes(codes, m_converter);
+    const auto inked = qsizetype(m_held.size());
+    for (qsizetype i = 0; i < blanks.size(); ++i) {
+        if (blanks.at(i).character)
+            m_held.push_back({codes.at(i), m_blankRecords[size_t(i)]});
+    }
+    const auto byCode = [](const Held &a, const Held &b) { return a.code < b.code; };
+    std::inplace_merge(m_held.begin(), m_held.begin() + inked, m_held.end(), byCode);
+}
+
+// The first `glyphs` glyphs held, in code order and in slots that rise
+// with it, moved into the first slots: a stretch of slots at a time.
+void FontxWriter::closeUp(qsizetype glyphs)
+{
+    for (qsizetype k = 0; k < glyphs;) {
+        qsizetype end = k + 1;
+        while (end < glyphs && m_held[size_t(end)].glyph == m_held[size_t(end - 1)].glyph + 1)
+            ++end;
+        const qint32 from = m_held[size_t(k)].glyph;
+        if (from != k)
+            std::memmove(slot(qint32(k)), heldGlyph(from), size_t((end - k) * m_size));
+        k = end;
+    }
+}
+
 // The header, then each block's glyphs, blank at a code of a block with
-// none. Glyphs held in code order, with no such code, are the font's
-// already: the header is written in the room before them, and the font is
-// lent from there.
+// none. Glyphs held in code order, in slots that rise with it, with no
+// such code, are the font's already once closed up: the header is written
+// in the room before them, and the font is lent from there.
 QByteArray FontxWriter::doubleByteFont()
 {
     const auto byCode = [](const Held &a, const Held &b) { return a.code < b.code; };
@@ -216,7 +299,9 @@ QByteArray FontxWriter::doubleByteFont()
     for (const FontxBlock &block : blocks)
         m_written += block.last - block.first + 1;
     m_blocks = blocks.size();
-    if (inCodeOrder && m_written == qint64(m_held.size())) {
+    const auto bySlot = [](const Held &a, const Held &b) { return a.glyph < b.glyph; };
+    if (inCodeOrder && m_written == qint64(m_held.size()) && std::is_sorted(m_held.begin(), m_held.end(), bySlot)) {
+        closeUp(qsizetype(m_held.size()));
         char *start = m_rows.data() + kLargestHeader - header.size();
         std::memcpy(start, header.constData(), size_t(header.size()));
         return QByteArray::fromRawData(start, header.size() + m_written * m_size);

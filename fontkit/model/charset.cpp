@@ -3,6 +3,7 @@
 #include "encodings.h"
 
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -76,10 +77,10 @@ CodeConverter::CodeConverter(const QByteArray &charset)
 
 CodeConverter::~CodeConverter()
 {
-    if (m_toUnicode)
-        iconv_close(static_cast<iconv_t>(m_toUnicode));
-    if (m_fromUnicode)
-        iconv_close(static_cast<iconv_t>(m_fromUnicode));
+    for (void *handle : {m_toUnicode, m_fromUnicode, m_skipping}) {
+        if (handle)
+            iconv_close(static_cast<iconv_t>(handle));
+    }
 }
 
 bool CodeConverter::isValid() const
@@ -134,6 +135,7 @@ bool CodeConverter::decodeRun(QList<std::optional<char32_t>> &characters, const 
     std::optional<char32_t> *answers = characters.data();
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     qsizetype at = 0;
+    qsizetype lastRefused = -2;
     while (at < count) {
         char *inPtr = in.data() + at * 2;
         size_t inLeft = size_t(count - at) * 2;
@@ -152,9 +154,92 @@ bool CodeConverter::decodeRun(QList<std::optional<char32_t>> &characters, const 
         at += qsizetype(produced);
         if (!failed)
             break;
-        ++at;  // the code iconv refused
+        // The code iconv refused, and those after it that are surely
+        // refused too; a second refusal in a row is taken as a run of them.
+        const bool inRun = produced == 0 && at == lastRefused + 1;
+        lastRefused = at;
+        at = pastRefused(in.constData(), at + 1, count, inRun);
     }
     return true;
+}
+
+// A refused code costs a call of iconv, and most of a font's refused codes
+// come together: a lead byte that begins no code (Shift JIS F0-FC), rows
+// no character uses. Those are passed over without a call each.
+qsizetype CodeConverter::pastRefused(const char *bytes, qsizetype at, qsizetype count, bool inRun)
+{
+    constexpr qsizetype kFirstSpan = 8;
+    constexpr qsizetype kLongestSpan = 512;
+    for (qsizetype span = kFirstSpan; at < count;) {
+        if (beginsNothing(quint8(bytes[at * 2]))) {
+            ++at;
+            continue;
+        }
+        const qsizetype tried = std::min(span, count - at);
+        if (!inRun || !allRefused(bytes + at * 2, tried))
+            break;
+        at += tried;
+        span = std::min(span * 2, kLongestSpan);
+    }
+    return at;
+}
+
+// Whether `byte` begins no code of the character set: iconv calls a lone
+// byte invalid (EILSEQ) only when no byte after it could make a character
+// of it, and incomplete (EINVAL) when one might. Asked once a byte.
+bool CodeConverter::beginsNothing(quint8 byte)
+{
+    enum : quint8 { kNotAsked, kBeginsNothing, kMayBegin };
+    if (m_firstBytes[byte] == kNotAsked) {
+        const iconv_t cd = static_cast<iconv_t>(m_toUnicode);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char in[1] = {char(byte)};
+        quint32 out[4];
+        char *inPtr = in;
+        size_t inLeft = sizeof in;
+        char *outPtr = reinterpret_cast<char *>(out);
+        size_t outLeft = sizeof out;
+        const bool invalid = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) && errno == EILSEQ
+                             && inLeft == sizeof in;
+        m_firstBytes[byte] = invalid ? kBeginsNothing : kMayBegin;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return m_firstBytes[byte] == kBeginsNothing;
+}
+
+// Whether iconv refuses each of `count` codes: one call over them all,
+// each followed by a line feed, through a converter that skips what it
+// refuses. Each line feed comes out as one, and a code that gave a
+// character (or a lone byte of it did) would come out between them: the
+// codes are all refused exactly when the line feeds, `count` of them, are
+// all that comes out. Anything else, and the codes are asked one by one.
+bool CodeConverter::allRefused(const char *bytes, qsizetype count)
+{
+    if (!m_skippingOpened) {
+        m_skippingOpened = true;
+        m_skipping = openIconv((QByteArrayLiteral(kCharacters) + "//IGNORE").constData(), m_charset);
+    }
+    if (!m_skipping)
+        return false;
+    QByteArray in(count * 3, '\n');
+    for (qsizetype i = 0; i < count; ++i) {
+        in[i * 3] = bytes[i * 2];
+        in[i * 3 + 1] = bytes[i * 2 + 1];
+    }
+    const std::unique_ptr<quint32[]> out(new quint32[size_t(in.size()) + 1]);
+    const iconv_t cd = static_cast<iconv_t>(m_skipping);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char *inPtr = in.data();
+    size_t inLeft = size_t(in.size());
+    char *outPtr = reinterpret_cast<char *>(out.get());
+    size_t outLeft = (size_t(in.size()) + 1) * 4;
+    const size_t outSize = outLeft;
+    // With //IGNORE, glibc reports what it skipped as EILSEQ once it is through.
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) && errno != EILSEQ)
+        return false;
+    if (inLeft != 0 || outSize - outLeft != size_t(count) * 4)
+        return false;
+    return std::all_of(out.get(), out.get() + count, [](quint32 character) { return character == '\n'; });
 }
 
 std::optional<char32_t> CodeConverter::byteToCodePoint(int byte)

@@ -50,10 +50,16 @@ public:
 private:
     std::optional<char32_t> decode(char *in, size_t size);  // one character of the charset's bytes
     bool decodeRun(QList<std::optional<char32_t>> &characters, const QList<quint16> &codes);
+    qsizetype pastRefused(const char *bytes, qsizetype at, qsizetype count, bool inRun);
+    bool beginsNothing(quint8 byte);
+    bool allRefused(const char *bytes, qsizetype count);
 
     QByteArray m_charset;
     void *m_toUnicode = nullptr;    // iconv_t; kept out of this header
     void *m_fromUnicode = nullptr;
+    void *m_skipping = nullptr;     // to Unicode, skipping what it refuses; opened when first needed
+    bool m_skippingOpened = false;
+    quint8 m_firstBytes[256] = {};  // what a lone byte is: not known yet, the start of nothing, or maybe of a code
 };
 
 #endif

@@ -42,21 +42,28 @@ struct RecordLayout
 };
 
 // Whether every byte of `bytes` is zero: a blank record when ink is 1.
-// Eight bytes a step, since every record a font is converted through is
-// looked at here.
+// Every record a font is converted through is looked at here: the four
+// words of 32 bytes (a 16 x 16 record) are or-ed together and tested
+// once, rather than a test and a branch a word.
 inline bool allZero(QByteArrayView bytes)
 {
-    qsizetype at = 0;
-    for (quint64 word; at + 8 <= bytes.size(); at += 8) {
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        if (word != 0)
+    const char *at = bytes.data();
+    const char *const end = at + bytes.size();
+    const auto word = [](const char *bytes) {
+        quint64 value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    };
+    for (; end - at >= 32; at += 32) {
+        if ((word(at) | word(at + 8) | word(at + 16) | word(at + 24)) != 0)
             return false;
     }
-    for (; at < bytes.size(); ++at) {
-        if (bytes[at] != 0)
-            return false;
-    }
-    return true;
+    quint64 any = 0;
+    for (; end - at >= 8; at += 8)
+        any |= word(at);
+    for (; at < end; ++at)
+        any |= quint8(*at);
+    return any == 0;
 }
 
 // Packs the glyph's dots into one record of layout.recordSize() bytes. Dots

@@ -42,8 +42,15 @@ QByteArrayView RecordMaker::records(qint32 first, qint32 count)
     const qsizetype size = m_blank.size();
     if (run.isEmpty() || run.size() % size != 0)
         return {};
-    for (qsizetype at = 0; at < run.size(); at += size)
-        m_counts.drawn += isBlank(run.sliced(at, size)) ? 0 : 1;
+    // A font's records mostly pass here, a run at a time: the test for
+    // zeros in the loop, not called a record at a time.
+    if (m_blankIsZeros) {
+        for (qsizetype at = 0; at < run.size(); at += size)
+            m_counts.drawn += allZero(run.sliced(at, size)) ? 0 : 1;
+    } else {
+        for (qsizetype at = 0; at < run.size(); at += size)
+            m_counts.drawn += isBlank(run.sliced(at, size)) ? 0 : 1;
+    }
     return run;
 }
 
