@@ -22,7 +22,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,8 @@ private slots:
     void glyphsAreLvFontConvs();
     void mapsAreLaidOutAsLvFontConvDoes();
     void format0MapsStayWithinTheirCount();
+    void mapsTakeTheFewestBytes_data();
+    void mapsTakeTheFewestBytes();
     void glyphsAreCroppedInAnyCell_data();
     void glyphsAreCroppedInAnyCell();
 
@@ -176,6 +181,86 @@ void TestLvgl::format0MapsStayWithinTheirCount()
     }
     QCOMPARE(glyphs, codes.size());
     QVERIFY(std::any_of(maps.begin(), maps.end(), [](const LvglCmap &map) { return map.type == LvglCmapType::Format0Full; }));
+}
+
+void TestLvgl::mapsTakeTheFewestBytes_data()
+{
+    QTest::addColumn<QList<char32_t>>("codes");
+    QList<char32_t> dense, farApart, mixed;
+    for (char32_t c = 0x100; c < 0x100 + 900; ++c) {
+        if (c % 3 != 2)
+            dense << c;
+    }
+    // farther apart than one sparse map reaches: starts leave reach
+    for (char32_t c = 0x80; c < 0x30000; c += 613)
+        farApart << c;
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        mixed << c;
+    for (char32_t c = 0x4E00; c < 0x9FA0; c += (c % 7) * 5 + 1)
+        mixed << c;
+    mixed << 0xFF01 << 0xFF02 << 0xFFE5 << 0x10400 << 0x20000 << 0x20001;
+    // runs, dense stretches and scattered code points by turns, over more
+    // than a sparse map reaches: cheaper starts come after dearer ones
+    QList<char32_t> clusters;
+    for (char32_t base = 0x100; base < 0x30000; base += 0x5000) {
+        for (char32_t c = base; c < base + 40; ++c)
+            clusters << c;
+        for (char32_t c = base + 300; c < base + 600; c += 1 + c % 2)
+            clusters << c;
+        for (char32_t c = base + 1000; c < base + 4000; c += 97)
+            clusters << c;
+    }
+    QTest::newRow("dense with gaps") << dense;
+    QTest::newRow("far apart") << farApart;
+    QTest::newRow("clusters far apart") << clusters;
+    QTest::newRow("runs, then scattered") << mixed;
+}
+
+// The plan costs what the cheapest of all plans costs, each map within
+// its limits, as lv_font_conv counts bytes (16 a map; a Format0Full map
+// one a code point of its range, at most 255; a Format0Tiny one run of at
+// most 256; a SparseTiny map 2 an entry, within 65,535 of its start): the
+// queues of starts against every start tried.
+void TestLvgl::mapsTakeTheFewestBytes()
+{
+    QFETCH(QList<char32_t>, codes);
+    const auto mapCost = [&](qsizetype j, qsizetype i, LvglCmapType type) -> std::optional<qint64> {
+        const qint64 span = qint64(codes.at(i)) - codes.at(j);
+        switch (type) {
+        case LvglCmapType::Format0Full: return span < 255 ? std::optional<qint64>(16 + span + 1) : std::nullopt;
+        case LvglCmapType::Format0Tiny: return span == i - j && span < 256 ? std::optional<qint64>(16) : std::nullopt;
+        case LvglCmapType::SparseTiny: return span <= 65535 ? std::optional<qint64>(16 + 2 * (i - j + 1)) : std::nullopt;
+        case LvglCmapType::SparseFull: return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    std::vector<qint64> best(size_t(codes.size()) + 1, 0);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        best[size_t(i) + 1] = std::numeric_limits<qint64>::max();
+        for (qsizetype j = 0; j <= i; ++j) {
+            for (LvglCmapType type : {LvglCmapType::Format0Full, LvglCmapType::Format0Tiny, LvglCmapType::SparseTiny}) {
+                if (const std::optional<qint64> cost = mapCost(j, i, type))
+                    best[size_t(i) + 1] = std::min(best[size_t(i) + 1], best[size_t(j)] + *cost);
+            }
+        }
+    }
+    qint64 cost = 0;
+    qsizetype covered = 0;
+    for (const LvglCmap &map : lvglCmaps(codes)) {
+        const qsizetype first = map.glyphIdStart - 1;
+        QCOMPARE(first, covered);
+        QCOMPARE(map.rangeStart, codes.at(first));
+        const qsizetype count = map.type == LvglCmapType::SparseTiny ? map.codeOffsets.size()
+                              : map.type == LvglCmapType::Format0Tiny ? map.rangeLength
+                                                                      : std::count_if(map.glyphOffsets.begin(), map.glyphOffsets.end(),
+                                                                                      [](quint16 o) { return o > 0; }) + 1;
+        const std::optional<qint64> own = mapCost(first, first + count - 1, map.type);
+        QVERIFY2(own.has_value(), qPrintable(QStringLiteral("a map from %1 beyond its limits").arg(uint(map.rangeStart), 0, 16)));
+        cost += *own;
+        covered += count;
+    }
+    QCOMPARE(covered, codes.size());
+    QCOMPARE(cost, best.back());
 }
 
 void TestLvgl::glyphsAreCroppedInAnyCell_data()

@@ -17,9 +17,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -96,7 +98,7 @@ private slots:
     void refusesWhatLvglCannotHold();
 
 private:
-    QString ours(const QString &name, const QList<uint> &codePoints);
+    QString ours(const QString &name, const QList<uint> &codePoints, QSize cell = {16, 16});
     QString theirs(const QString &name, const QList<uint> &codePoints);
 
     QTemporaryDir m_dir;
@@ -114,15 +116,16 @@ void TestLvglBin::initTestCase()
     QVERIFY(!m_unifont.glyphs.isEmpty());
 }
 
-// Our font of `codePoints` from Unifont's .hex, blank ones kept.
-QString TestLvglBin::ours(const QString &name, const QList<uint> &codePoints)
+// Our font of `codePoints` from Unifont's .hex in `cell`, blank ones kept.
+QString TestLvglBin::ours(const QString &name, const QList<uint> &codePoints, QSize cell)
 {
     const QString chars = m_dir.filePath(name + QStringLiteral(".txt"));
     const QString output = m_dir.filePath(name + QStringLiteral(".bin"));
     if (!writeFile(chars, textOf(codePoints).toUtf8()))
         return {};
     const ToolRun built = runFontTool({"build", "--unifont", QStringLiteral(QUORVANE_UNIFONT_HEX), "--encoding", "UNICODE",
-                                       "--chars-from", chars, "--keep-space", "--format", "lvgl-bin", "--output", output});
+                                       "--chars-from", chars, "--keep-space", "--width", QString::number(cell.width()),
+                                       "--height", QString::number(cell.height()), "--format", "lvgl-bin", "--output", output});
     return built.exitCode == 0 ? output : QString();
 }
 
@@ -190,14 +193,21 @@ void TestLvglBin::loadsAsLvglLoadsIt_data()
 {
     QTest::addColumn<QList<uint>>("codePoints");
     QTest::addColumn<bool>("lvFontConvMisread");
-    QTest::newRow("a run of 300") << run(0x4E00, 0x4F2B) << false;
+    QTest::addColumn<QSize>("cell");
+    QTest::newRow("a run of 300") << run(0x4E00, 0x4F2B) << false << QSize(16, 16);
     // 256 code points, two in three: lv_font_conv lays them out as one
     // Format0 map, whose 256 entries LVGL's loader counts as 0.
-    QTest::newRow("a gapped run of 256") << run(0x5000, 0x50FF, 3) << true;
-    QTest::newRow("all of GB2312") << gb2312Characters() << false;
+    QTest::newRow("a gapped run of 256") << run(0x5000, 0x50FF, 3) << true << QSize(16, 16);
+    QTest::newRow("all of GB2312") << gb2312Characters() << false << QSize(16, 16);
     // Boxes of a few dots ('.', ','), whose bits are fewer than a word,
     // among narrow and wide ones.
-    QTest::newRow("ASCII's printable characters") << run(0x21, 0x7E) << false;
+    QTest::newRow("ASCII's printable characters") << run(0x21, 0x7E) << false << QSize(16, 16);
+    // Rows of other sizes: of one byte (glyphs cut at the cell's edge),
+    // three, five, and wider than a word.
+    QTest::newRow("8 x 8 cells") << run(0x21, 0x7E) << false << QSize(8, 8);
+    QTest::newRow("24 x 24 cells") << run(0x4E00, 0x4F2B) + run(0x21, 0x7E) << false << QSize(24, 24);
+    QTest::newRow("40 x 13 cells") << run(0x4E00, 0x4E7F) << false << QSize(40, 13);
+    QTest::newRow("72 x 20 cells") << run(0x4E00, 0x4F2B) + run(0x21, 0x7E) << false << QSize(72, 20);
 }
 
 // Each character's glyph, found the way LVGL finds it in what its loader
@@ -206,6 +216,7 @@ void TestLvglBin::loadsAsLvglLoadsIt()
 {
     QFETCH(QList<uint>, codePoints);
     QFETCH(bool, lvFontConvMisread);
+    QFETCH(QSize, cell);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     if (lvFontConvMisread) {
         // The reader sees the loader's misreading where there is one.
@@ -215,25 +226,27 @@ void TestLvglBin::loadsAsLvglLoadsIt()
         readLvglBin(readFile(theirsFile), CountRule::AsLvglReadsIt).dump(codePoints, &misread);
         QVERIFY(!misread.isEmpty());
     }
-    const QString oursFile = ours(tag, codePoints);
+    const QString oursFile = ours(tag, codePoints, cell);
     QVERIFY(!oursFile.isEmpty());
     const LvglBinRead font = readLvglBin(readFile(oursFile), CountRule::AsLvglReadsIt);
     QVERIFY2(font.trouble.isEmpty(), qPrintable(font.trouble));
     QList<uint> misread;
     const LvglDump dump = font.dump(codePoints, &misread);
     QVERIFY2(misread.isEmpty(), qPrintable(hexName(misread.value(0))));
-    QCOMPARE(dump.lineHeight, 16);
-    QCOMPARE(dump.baseLine, 2);
+    QCOMPARE(dump.lineHeight, cell.height());
+    if (cell == QSize(16, 16))
+        QCOMPARE(dump.baseLine, 2);
     for (uint c : codePoints) {
         QVERIFY2(dump.glyphs.contains(c), qPrintable(hexName(c)));
-        GlyphBitmap expected(16, 16);
+        // Unifont's glyph at the cell's top left, cut at its edges
+        GlyphBitmap expected(cell.width(), cell.height());
         const GlyphBitmap drawn = m_unifont.glyphs.value(c, GlyphBitmap(16, 16));
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < std::min(drawn.height(), cell.height()); ++y) {
+            for (int x = 0; x < std::min(drawn.width(), cell.width()); ++x)
                 expected.setDot(x, y, drawn.dot(x, y));
         }
-        const GlyphBitmap cell = dump.cell(c, 16, 14);
-        QVERIFY2(cell == expected, qPrintable(hexName(c) + QLatin1Char('\n') + cell.toText() + QStringLiteral("Unifont's:\n") + expected.toText()));
+        const GlyphBitmap found = dump.cell(c, cell.width(), dump.lineHeight - dump.baseLine);
+        QVERIFY2(found == expected, qPrintable(hexName(c) + QLatin1Char('\n') + found.toText() + QStringLiteral("Unifont's:\n") + expected.toText()));
     }
 }
 

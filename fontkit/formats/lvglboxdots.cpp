@@ -133,16 +133,17 @@ void putNarrowExtracting(MsbBits &out, const char *rows, int, const LvglBox &box
     for (int k = 0; k < perPut; ++k)
         wordMask |= rowMask >> (k * kRowDots);
     MsbBits bits = out;
+    const int height = box.height;  // in a register: the bytes written cannot reach it
     int y = 0;
-    for (; loadsWhole<RowBytes>(y, box.height); y += perPut) {
+    for (; loadsWhole<RowBytes>(y, height); y += perPut) {
         quint64 lying;
         std::memcpy(&lying, rows + y * RowBytes, 8);
         bits.put(_pext_u64(qFromBigEndian(lying), wordMask) << (kWordDots - taken), taken);
     }
-    for (; y < box.height; y += perPut) {
+    for (; y < height; y += perPut) {
         // rows past the box's last are 0: their bits gathered are none
-        const int count = std::min(perPut, box.height - y);
-        bits.put(_pext_u64(rowsWord<RowBytes>(rows, y, box.height), wordMask) << (kWordDots - taken), count * width);
+        const int count = std::min(perPut, height - y);
+        bits.put(_pext_u64(rowsWord<RowBytes>(rows, y, height), wordMask) << (kWordDots - taken), count * width);
     }
     out = bits;
 }

@@ -42,10 +42,18 @@ class Starts
 {
 public:
     // Each start is added once: a queue that never wraps round, its
-    // entries written before they are read.
-    explicit Starts(qsizetype capacity) : m_starts(new Start[size_t(capacity)]) {}
+    // entries written before they are read. When no start ever leaves
+    // reach (`allInReach`), the cheapest so far is all there is to keep.
+    Starts(qsizetype capacity, bool allInReach)
+        : m_starts(new Start[size_t(allInReach ? 1 : capacity)]), m_allInReach(allInReach) {}
     void add(qint32 start, qint64 key)
     {
+        if (m_allInReach) {
+            if (m_end == 0 || key < m_starts[0].key)
+                m_starts[0] = {start, key};
+            m_end = 1;
+            return;
+        }
         while (m_end > m_begin && m_starts[m_end - 1].key > key)
             --m_end;
         m_starts[m_end++] = {start, key};
@@ -61,6 +69,7 @@ public:
 
 private:
     std::unique_ptr<Start[]> m_starts;
+    bool m_allInReach;
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
 };
@@ -77,10 +86,12 @@ private:
 // no queue. Of two plans of one cost, the one whose last map starts
 // earlier wins, then the type lv_font_conv weighs first: Format0Full,
 // Format0Tiny, SparseTiny, the order they are weighed in here.
-std::vector<Step> planMaps(const char32_t *codes, qint32 count)
+std::unique_ptr<Step[]> planMaps(const char32_t *codes, qint32 count)
 {
-    std::vector<Step> best(static_cast<size_t>(count));
-    Starts full(count), sparse(count);
+    // each written before it is read: not cleared first
+    std::unique_ptr<Step[]> best = std::make_unique_for_overwrite<Step[]>(size_t(count));
+    // a font's code points often lie within one sparse map's reach (all of GB2312's do)
+    Starts full(count, false), sparse(count, count > 0 && codes[count - 1] - codes[0] <= kLongestSparseSpan);
     qint32 fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
     qint64 before = 0;  // the best plan's cost before code point i
     for (qint32 i = 0; i < count; ++i) {
@@ -130,7 +141,7 @@ LvglCmap mapOf(const QList<char32_t> &codes, const LvglMapRange &range)
 
 std::vector<LvglMapRange> lvglMapRanges(const char32_t *codePoints, qint32 count)
 {
-    const std::vector<Step> best = planMaps(codePoints, count);
+    const std::unique_ptr<Step[]> best = planMaps(codePoints, count);
     qsizetype maps = 0;
     for (qint32 last = count - 1; last >= 0; last = best[size_t(last)].start - 1)
         ++maps;

@@ -6,39 +6,81 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+// Where the processor counts bits in one instruction, a copy of what
+// counts them takes it (GCC only: clang does not give a cloned function
+// its plain name).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUORVANE_LVGL_COUNTS_BITS __attribute__((target_clones("popcnt", "default")))
+#else
+#define QUORVANE_LVGL_COUNTS_BITS
+#endif
 
 namespace {
 
 constexpr LvglBox kNotCome{0, 0, 0, -1};
 
-// The records that stand for a character, as keys, the code point above
-// the record's number, in code point order: a radix sort, two passes of 11
-// bits over the 21 of a code point; each pass keeps the order it is
-// given, so of one character's records the first comes first.
-std::vector<quint64> inCodePointOrder(const QList<ExportGlyph> &glyphs)
+// The characters of a font, as a set of code points: a bit each, up to
+// the highest, and the count of those below each word, so that a code
+// point's rank among them is a count of bits. The set is the sorted list
+// of the characters without a sort: the bits are read in order.
+class CodePointSet
 {
-    constexpr int kDigitBits = 11;
-    constexpr quint64 kDigits = 1 << kDigitBits;
-    std::vector<quint64> keys, sorted;
-    keys.reserve(size_t(glyphs.size()));
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        if (const std::optional<char32_t> character = glyphs.at(i).character)
-            keys.push_back(quint64(*character) << 32 | quint64(i));
+public:
+    explicit CodePointSet(const QList<ExportGlyph> &glyphs)
+    {
+        char32_t highest = 0;
+        for (const ExportGlyph &glyph : glyphs)
+            highest = std::max(highest, glyph.character.value_or(0));
+        m_words.assign(highest / 64 + 1, 0);
+        for (const ExportGlyph &glyph : glyphs) {
+            if (glyph.character)
+                m_words[*glyph.character / 64] |= quint64(1) << (*glyph.character % 64);
+        }
+        m_below.resize(m_words.size());
+        qint32 count = 0;
+        for (size_t word = 0; word < m_words.size(); ++word) {
+            m_below[word] = count;
+            count += std::popcount(m_words[word]);
+        }
+        m_count = count;
     }
-    sorted.resize(keys.size());
-    for (int pass = 0; pass < 2; ++pass) {
-        const int shift = 32 + pass * kDigitBits;
-        std::vector<qsizetype> starts(kDigits + 1, 0);
-        for (quint64 key : keys)
-            ++starts[(key >> shift & (kDigits - 1)) + 1];
-        for (quint64 digit = 0; digit < kDigits; ++digit)
-            starts[digit + 1] += starts[digit];
-        for (quint64 key : keys)
-            sorted[size_t(starts[key >> shift & (kDigits - 1)]++)] = key;
-        keys.swap(sorted);
+
+    // The rank of `codePoint`, one of the set.
+    qint32 rank(char32_t codePoint) const
+    {
+        const quint64 lower = (quint64(1) << (codePoint % 64)) - 1;
+        return m_below[codePoint / 64] + std::popcount(m_words[codePoint / 64] & lower);
     }
-    return keys;
+    // The code points, ascending.
+    QList<char32_t> codePoints() const
+    {
+        QList<char32_t> codePoints;
+        codePoints.reserve(m_count);
+        for (size_t word = 0; word < m_words.size(); ++word) {
+            for (quint64 bits = m_words[word]; bits; bits &= bits - 1)
+                codePoints << char32_t(word * 64 + size_t(std::countr_zero(bits)));
+        }
+        return codePoints;
+    }
+
+private:
+    std::vector<quint64> m_words;
+    std::vector<qint32> m_below;
+    qint32 m_count = 0;
+};
+
+// Each record's place: the rank of its character, -1 for none.
+QUORVANE_LVGL_COUNTS_BITS
+void rankRecords(const CodePointSet &characters, const QList<ExportGlyph> &glyphs, std::vector<qint32> &placeOf)
+{
+    const qsizetype records = std::min(qsizetype(placeOf.size()), glyphs.size());
+    for (qsizetype record = 0; record < records; ++record) {
+        if (const std::optional<char32_t> character = glyphs.at(record).character)
+            placeOf[size_t(record)] = characters.rank(*character);
+    }
 }
 
 } // namespace
@@ -49,14 +91,9 @@ LvglRecords::LvglRecords(const FontDescription &font)
     : m_layout(font.layout), m_asIs(m_layout == exportLayout(font.layout.width, font.layout.height)),
       m_info(exportInfo(font)), m_rowBytes((m_layout.width + 7) / 8), m_placeOf(size_t(qMax(font.records, 0)), -1)
 {
-    const std::vector<quint64> keys = inCodePointOrder(m_info.glyphs);
-    m_codePoints.reserve(qsizetype(keys.size()));
-    for (quint64 key : keys) {
-        const char32_t codePoint = char32_t(key >> 32);
-        if (m_codePoints.isEmpty() || m_codePoints.constLast() != codePoint)
-            m_codePoints << codePoint;
-        m_placeOf[size_t(key & 0xFFFFFFFF)] = qint32(m_codePoints.size() - 1);
-    }
+    const CodePointSet characters(m_info.glyphs);
+    m_codePoints = characters.codePoints();
+    rankRecords(characters, m_info.glyphs, m_placeOf);
     m_boxes.assign(size_t(m_codePoints.size()), kNotCome);
     m_rows.assign(size_t(m_codePoints.size()), nullptr);
 }
@@ -66,7 +103,7 @@ void LvglRecords::place(qint32 index, const char *rows, qsizetype size, const Lv
 {
     const qint32 place = index < qint32(m_placeOf.size()) ? m_placeOf[size_t(index)] : -1;
     if (place < 0) {
-        m_leftOut += QByteArrayView(rows, size).count('\0') != size;
+        m_leftOut += std::any_of(rows, rows + size, [](char byte) { return byte != 0; });
         return;
     }
     LvglBox &box = m_boxes[size_t(place)];
