@@ -227,7 +227,7 @@ void FontxWriter::placeGlyph(std::optional<quint16> code, std::optional<char32_t
     m_taken[*code] = true;
     const qint32 glyph = qint32(m_held.size());
     m_held.push_back({*code, glyph});
-    std::memcpy(m_rows.data() + kLargestHeader + glyph * m_size, rows.data(), size_t(m_size));
+    std::memcpy(slot(glyph), rows.data(), size_t(m_size));
 }
 
 // A Shift-JIS font's records, held each in the slot of its number, each
