@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -327,19 +328,28 @@ void TestLvgl::glyphsAreCroppedInAnyCell()
     }
     QCOMPARE(glyph.bits.toHex(), expected.toHex());
 
-    // Both ways of writing a box's dots, whichever the processor takes,
-    // from the box's rows alone.
+    // Every way of writing a box's dots, whichever the processor takes,
+    // from the box's rows alone, or with ink past them that must be left
+    // out where they may be read past.
     const LvglBox inkBox = lvglInkBox(rows.constData(), width, height);
     const QByteArray boxRows = rows.sliced(inkBox.top * rowBytes, inkBox.height * rowBytes);
-    using Put = void (*)(MsbBits &, const char *, int, const LvglBox &);
-    QList<std::pair<const char *, Put>> ways{{"plain", lvglPutBoxDotsPlain}};
-    if (lvglExtractsBits())
-        ways << std::pair<const char *, Put>{"extracting", lvglPutBoxDotsExtracting};
+    const QByteArray inkPast = boxRows + QByteArray(8, char(0xFF));
+    using Put = std::function<void(MsbBits &)>;
+    QList<std::pair<const char *, Put>> ways{
+        {"plain", [&](MsbBits &bits) { lvglPutBoxDotsPlain(bits, boxRows.constData(), rowBytes, inkBox); }}};
+    if (lvglExtractsBits()) {
+        ways << std::pair<const char *, Put>{"extracting", [&](MsbBits &bits) {
+            lvglPutBoxDotsExtracting(bits, boxRows.constData(), rowBytes, inkBox, LvglRowsRoom::None);
+        }} << std::pair<const char *, Put>{"extracting, reading past", [&](MsbBits &bits) {
+            lvglPutBoxDotsExtracting(bits, inkPast.constData(), rowBytes, inkBox, LvglRowsRoom::WordPast);
+        }};
+    }
     for (const auto &[name, put] : ways) {
-        QByteArray written(expected.size() + 8, '\0');
+        QByteArray written(expected.size() + MsbBits::kRoomPast, '\0');
         MsbBits bits(written.data());
-        put(bits, boxRows.constData(), rowBytes, inkBox);
+        put(bits);
         QVERIFY2(written.first(expected.size()) == expected, name);
+        QVERIFY2(written.sliced(expected.size()).count('\0') == MsbBits::kRoomPast, name);  // only zeros past the bits
     }
 }
 

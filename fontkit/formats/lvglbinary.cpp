@@ -122,7 +122,7 @@ std::vector<quint32> glyphOffsets(const LvglCroppedGlyphs &glyphs, FieldBits bit
 }
 
 // A glyph's data at `out`: its box's fields, then its dots. `out` has
-// room for 8 bytes past the data.
+// room for MsbBits::kRoomPast bytes past the data.
 void putGlyph(char *out, const LvglCroppedGlyphs &glyphs, size_t index, FieldBits bits, LvglPutBoxDots putDots)
 {
     const LvglBox &box = glyphs.boxes[index];
@@ -241,7 +241,7 @@ void putLoca(LittleEndian &out, const std::vector<quint32> &offsets, bool wide)
 } // namespace
 
 // The whole file in one buffer, each table written in place: its size is
-// known from the boxes before a byte is; the buffer has room for a word
+// known from the boxes before a byte is; the buffer has room for MsbBits
 // past the glyphs, which are written a word at a time.
 QByteArray lvglBinaryFont(const LvglBinaryFont &font)
 {
@@ -252,14 +252,14 @@ QByteArray lvglBinaryFont(const LvglBinaryFont &font)
     const qsizetype cmap = cmapBody(font.glyphs);
     const qsizetype locaBody = 4 + (qsizetype(offsets.size()) - 1) * (wide ? 4 : 2);
     const qsizetype before = kTableLabel + kHeadBody + kTableLabel + cmap + paddedTo4(kTableLabel + locaBody);
-    QByteArray out(before + glyfSize + 8, Qt::Uninitialized);
+    QByteArray out(before + glyfSize + MsbBits::kRoomPast, Qt::Uninitialized);
     LittleEndian tables(out.data());
     putHead(tables, font, bits, wide);
     putCmap(tables, font.glyphs, cmap);
     putLoca(tables, offsets, wide);
     char *glyf = tables.at();
     tables.label("glyf", glyfSize - kTableLabel);
-    const LvglPutBoxDots putDots = lvglBoxDotsWay(font.glyphs.rowBytes);
+    const LvglPutBoxDots putDots = lvglBoxDotsWay(font.glyphs.rowBytes, LvglRowsRoom::WordPast);
     for (size_t id = 1; id + 1 < offsets.size(); ++id)
         putGlyph(glyf + offsets[id], font.glyphs, id - 1, bits, putDots);
     std::fill(glyf + offsets.back(), glyf + glyfSize, '\0');  // the padding, under the last word

@@ -298,7 +298,7 @@ LvglBox wideInkBox(const char *rows, int width, int height)
 char *bitsFor(LvglGlyph &glyph, qsizetype bytes, LvglBitmapStore *store)
 {
     if (!store) {
-        glyph.bits = QByteArray(bytes + 8, '\0');
+        glyph.bits = QByteArray(bytes + MsbBits::kRoomPast, '\0');
         glyph.bits.truncate(bytes);
         return glyph.bits.data();
     }
@@ -345,12 +345,17 @@ LvglGlyph lvglGlyph(char32_t codePoint, const char *rows, int width, int height,
     return lvglGlyph(codePoint, box, rows + box.top * rowBytes, rowBytes, width, ascent, store);
 }
 
-// Each chunk has 8 bytes past its end: the bits of the last glyph taken
-// from it are written a word at a time.
+// Each chunk has room past its end: the bits of the last glyph taken
+// from it are written, and the rows kept in it read, a word at a time.
+// That room is cleared: what is read of it is dropped, but read all the
+// same.
+static_assert(LvglBitmapStore::kRoomPast >= MsbBits::kRoomPast && LvglBitmapStore::kRoomPast >= 8);
+
 void LvglBitmapStore::grow(qsizetype bytes)
 {
     constexpr qsizetype kChunk = 64 * 1024;
     m_size = std::max(kChunk, bytes);
-    m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size_t(m_size) + 8));
+    m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size_t(m_size + kRoomPast)));
+    std::memset(m_chunks.back().get() + m_size, 0, kRoomPast);
     m_used = 0;
 }

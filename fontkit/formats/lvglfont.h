@@ -92,9 +92,10 @@ bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph);
 class LvglBitmapStore
 {
 public:
-    // `bytes` bytes, not cleared: the glyph fills them. Those past them
-    // may be written until the next take(): a glyph's bits are written a
-    // word at a time.
+    // `bytes` bytes, not cleared: the glyph fills them. Up to kRoomPast
+    // bytes past them may be written until the next take() (a glyph's
+    // bits are written a word at a time), and read while the store lives
+    // (rows kept here are read a word at a time).
     // Inline: a whole font's glyphs take their bytes one by one.
     char *take(qsizetype bytes)
     {
@@ -104,6 +105,8 @@ public:
         m_used += bytes;
         return taken;
     }
+
+    static constexpr qsizetype kRoomPast = 16;
 
 private:
     void grow(qsizetype bytes);
@@ -137,7 +140,9 @@ struct LvglCroppedGlyphs
 {
     QList<char32_t> codePoints;      // in order: glyph ids 1 on
     std::vector<LvglBox> boxes;      // theirs, the same order
-    std::vector<const char *> rows;  // each box's rows, rowBytes each; nullptr for a blank glyph
+    // each box's rows, rowBytes each, with LvglBitmapStore::kRoomPast
+    // bytes that may be read past them; nullptr for a blank glyph
+    std::vector<const char *> rows;
     int rowBytes = 0;
     int ascent = 0;                  // rows of the cell above the baseline
     std::vector<LvglMapRange> maps;  // from the code points
