@@ -291,6 +291,12 @@ void TestLvgl::glyphsAreCroppedInAnyCell_data()
                                           {9, 17, 0, 0}, {72, 6, 3, 1}})
         QTest::addRow("%dx%d striped from %d,%d", w, h, left, top) << w << h << stripes(w, h, left, top);
     QTest::newRow("one dot at the far edge") << 64 << 16 << QList<QPoint>{{63, 15}};
+    // cells looked at 16 bytes at a time: ink only in the rows past the
+    // last whole 16, or only before them
+    QTest::newRow("16x15, ink in the last row only") << 16 << 15 << QList<QPoint>{{3, 14}, {15, 14}};
+    QTest::newRow("12x12, ink in the first row only") << 12 << 12 << QList<QPoint>{{11, 0}};
+    QTest::newRow("8x20, ink in the last row only") << 8 << 20 << QList<QPoint>{{0, 19}};
+    QTest::newRow("32x5, ink in the first and last rows") << 32 << 5 << QList<QPoint>{{31, 0}, {0, 4}};
     QTest::newRow("blank") << 16 << 16 << QList<QPoint>{};
 }
 
@@ -332,6 +338,9 @@ void TestLvgl::glyphsAreCroppedInAnyCell()
     // from the box's rows alone, or with ink past them that must be left
     // out where they may be read past.
     const LvglBox inkBox = lvglInkBox(rows.constData(), width, height);
+    const LvglBox plainBox = lvglInkBoxPlain(rows.constData(), width, height);
+    QCOMPARE(QRect(inkBox.left, inkBox.top, inkBox.width, inkBox.height),
+             QRect(plainBox.left, plainBox.top, plainBox.width, plainBox.height));
     const QByteArray boxRows = rows.sliced(inkBox.top * rowBytes, inkBox.height * rowBytes);
     const QByteArray inkPast = boxRows + QByteArray(8, char(0xFF));
     using Put = std::function<void(MsbBits &)>;

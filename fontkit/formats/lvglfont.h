@@ -1,6 +1,8 @@
 #ifndef QUORVANE_LVGLFONT_H
 #define QUORVANE_LVGLFONT_H
 
+#include "formats/lvglinkbox.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -115,24 +117,6 @@ private:
     qsizetype m_used = 0;
     qsizetype m_size = 0;
 };
-
-// The inked box of a cell: its left column and top row, its width and
-// height in dots; 0 x 0 for a blank cell.
-struct LvglBox
-{
-    qint16 left = 0;
-    qint16 top = 0;
-    qint16 width = 0;
-    qint16 height = 0;
-};
-
-// The inked box of a `width` x `height` cell (rows msb first, ink 1,
-// ⌈w/8⌉ bytes a row); the bits of a row's last byte past the cell's width
-// are no ink.
-LvglBox lvglInkBox(const char *rows, int width, int height);
-// The same of `count` cells lying one after another, into `boxes`: the
-// cells of a run of records in one call.
-void lvglInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes);
 
 // A font's glyphs as their inked boxes and the boxes' rows, as they are
 // gathered, and their character maps.
