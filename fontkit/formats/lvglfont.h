@@ -124,8 +124,8 @@ struct LvglCroppedGlyphs
 {
     QList<char32_t> codePoints;      // in order: glyph ids 1 on
     std::vector<LvglBox> boxes;      // theirs, the same order
-    // each box's rows, rowBytes each, with LvglBitmapStore::kRoomPast
-    // bytes that may be read past them; nullptr for a blank glyph
+    // each box's rows, rowBytes each, with 8 bytes that may be read past
+    // them; nullptr for a blank glyph
     std::vector<const char *> rows;
     int rowBytes = 0;
     int ascent = 0;                  // rows of the cell above the baseline

@@ -173,16 +173,15 @@ constexpr InkBox kNarrowInkBox[] = {narrowInkBox<1>, narrowInkBox<2>, narrowInkB
 constexpr InkBox kFastInkBox[] = {fastInkBox<1>, fastInkBox<2>, fastInkBox<3>, fastInkBox<4>,
                                   fastInkBox<5>, fastInkBox<6>, fastInkBox<7>, fastInkBox<8>};
 
-// The cells of a run, the box of each found inline.
+// The cells of a font, the box of each found inline.
 template <int RowBytes>
-void narrowInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes)
+void narrowInkBoxes(const char *cells, qsizetype count, qsizetype stride, int width, int height, LvglBox *boxes)
 {
-    const qsizetype size = qsizetype(RowBytes) * height;
     for (qsizetype i = 0; i < count; ++i)
-        boxes[i] = fastInkBox<RowBytes>(cells + i * size, width, height);
+        boxes[i] = fastInkBox<RowBytes>(cells + i * stride, width, height);
 }
 
-using InkBoxes = void (*)(const char *, qsizetype, int, int, LvglBox *);
+using InkBoxes = void (*)(const char *, qsizetype, qsizetype, int, int, LvglBox *);
 constexpr InkBoxes kNarrowInkBoxes[] = {narrowInkBoxes<1>, narrowInkBoxes<2>, narrowInkBoxes<3>, narrowInkBoxes<4>,
                                         narrowInkBoxes<5>, narrowInkBoxes<6>, narrowInkBoxes<7>, narrowInkBoxes<8>};
 
@@ -236,13 +235,12 @@ LvglBox lvglInkBoxPlain(const char *rows, int width, int height)
     return width <= kWordDots ? kNarrowInkBox[(width + 7) / 8 - 1](rows, width, height) : wideInkBox(rows, width, height);
 }
 
-void lvglInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes)
+void lvglInkBoxes(const char *cells, qsizetype count, qsizetype stride, int width, int height, LvglBox *boxes)
 {
     if (width <= kWordDots) {
-        kNarrowInkBoxes[(width + 7) / 8 - 1](cells, count, width, height, boxes);
+        kNarrowInkBoxes[(width + 7) / 8 - 1](cells, count, stride, width, height, boxes);
         return;
     }
-    const qsizetype size = qsizetype((width + 7) / 8) * height;
     for (qsizetype i = 0; i < count; ++i)
-        boxes[i] = wideInkBox(cells + i * size, width, height);
+        boxes[i] = wideInkBox(cells + i * stride, width, height);
 }

@@ -22,8 +22,8 @@ struct LvglBox
 // plain way, a word at a time, is there for the tests to compare.
 LvglBox lvglInkBox(const char *rows, int width, int height);
 LvglBox lvglInkBoxPlain(const char *rows, int width, int height);
-// The same of `count` cells lying one after another, into `boxes`: the
-// cells of a run of records in one call.
-void lvglInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes);
+// The same of `count` cells lying `stride` bytes from one another, into
+// `boxes`: a whole font's cells in one call.
+void lvglInkBoxes(const char *cells, qsizetype count, qsizetype stride, int width, int height, LvglBox *boxes);
 
 #endif
