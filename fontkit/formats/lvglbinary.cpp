@@ -89,20 +89,9 @@ struct FieldBits
 
 // The extremes first, the bits they take after: two values a glyph, not
 // four counts of bits.
-FieldBits fieldBits(const LvglCroppedGlyphs &glyphs)
+FieldBits fieldBits(const LvglBoxReach &reach)
 {
-    int minXY = 0, maxXY = 0, maxWH = 0, minY = 0, maxY = 0;
-    for (const LvglBox &box : glyphs.boxes) {
-        const int offsetY = box.width ? glyphs.offsetY(box) : 0;
-        minXY = std::min({minXY, int(box.left), offsetY});
-        maxXY = std::max({maxXY, int(box.left), offsetY});
-        maxWH = std::max({maxWH, int(box.width), int(box.height)});
-        if (box.width) {
-            minY = std::min(minY, offsetY);
-            maxY = std::max(maxY, offsetY + box.height);
-        }
-    }
-    return {std::max(signedBits(minXY), signedBits(maxXY)), unsignedBits(maxWH), minY, maxY};
+    return {std::max(signedBits(reach.minXY), signedBits(reach.maxXY)), unsignedBits(reach.maxSide), reach.minY, reach.maxY};
 }
 
 // Where each glyph id's data starts in the glyf table (id 0 reserved,
@@ -240,12 +229,29 @@ void putLoca(LittleEndian &out, const std::vector<quint32> &offsets, bool wide)
 
 } // namespace
 
+// A blank glyph's box, 0 x 0 at 0,0, is within any reach: it is taken in
+// with the others, with no test.
+LvglBoxReach lvglBoxReach(const LvglCroppedGlyphs &glyphs)
+{
+    LvglBoxReach reach;
+    for (const LvglBox &box : glyphs.boxes) {
+        const int offsetY = box.width ? glyphs.offsetY(box) : 0;
+        reach.minXY = std::min({reach.minXY, int(box.left), offsetY});
+        reach.maxXY = std::max({reach.maxXY, int(box.left), offsetY});
+        reach.maxSide = std::max({reach.maxSide, int(box.width), int(box.height)});
+        reach.minY = std::min(reach.minY, offsetY);
+        reach.maxY = std::max(reach.maxY, offsetY + box.height);
+        reach.dotBytes += (box.width * box.height + 7) / 8;
+    }
+    return reach;
+}
+
 // The whole file in one buffer, each table written in place: its size is
 // known from the boxes before a byte is; the buffer has room for MsbBits
 // past the glyphs, which are written a word at a time.
 QByteArray lvglBinaryFont(const LvglBinaryFont &font)
 {
-    const FieldBits bits = fieldBits(font.glyphs);
+    const FieldBits bits = fieldBits(font.reach);
     const std::vector<quint32> offsets = glyphOffsets(font.glyphs, bits);
     const qsizetype glyfSize = paddedTo4(offsets.back());
     const bool wide = glyfSize > kLargestOffset16;
