@@ -233,17 +233,19 @@ void putLoca(LittleEndian &out, const std::vector<quint32> &offsets, bool wide)
 // with the others, with no test.
 LvglBoxReach lvglBoxReach(const LvglCroppedGlyphs &glyphs)
 {
-    LvglBoxReach reach;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, maxTop = 0, maxSide = 0;
+    qint64 dotBytes = 0;
     for (const LvglBox &box : glyphs.boxes) {
         const int offsetY = box.width ? glyphs.offsetY(box) : 0;
-        reach.minXY = std::min({reach.minXY, int(box.left), offsetY});
-        reach.maxXY = std::max({reach.maxXY, int(box.left), offsetY});
-        reach.maxSide = std::max({reach.maxSide, int(box.width), int(box.height)});
-        reach.minY = std::min(reach.minY, offsetY);
-        reach.maxY = std::max(reach.maxY, offsetY + box.height);
-        reach.dotBytes += (box.width * box.height + 7) / 8;
+        minX = std::min(minX, int(box.left));
+        maxX = std::max(maxX, int(box.left));
+        minY = std::min(minY, offsetY);
+        maxY = std::max(maxY, offsetY);
+        maxTop = std::max(maxTop, offsetY + box.height);
+        maxSide = std::max(maxSide, std::max(int(box.width), int(box.height)));
+        dotBytes += (box.width * box.height + 7) / 8;
     }
-    return reach;
+    return {std::min(minX, minY), std::max(maxX, maxY), maxSide, minY, maxTop, dotBytes};
 }
 
 // The whole file in one buffer, each table written in place: its size is

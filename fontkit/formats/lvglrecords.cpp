@@ -27,23 +27,19 @@ namespace {
 class CodePointSet
 {
 public:
-    explicit CodePointSet(const QList<ExportGlyph> &glyphs)
+    // Words for the Basic Multilingual Plane at first, more for a higher
+    // character.
+    explicit CodePointSet(const QList<ExportGlyph> &glyphs) : m_words(0x10000 / 64, 0)
     {
-        char32_t highest = 0;
-        for (const ExportGlyph &glyph : glyphs)
-            highest = std::max(highest, glyph.character.value_or(0));
-        m_words.assign(highest / 64 + 1, 0);
         for (const ExportGlyph &glyph : glyphs) {
-            if (glyph.character)
-                m_words[*glyph.character / 64] |= quint64(1) << (*glyph.character % 64);
+            if (!glyph.character)
+                continue;
+            const size_t word = *glyph.character / 64;
+            if (word >= m_words.size())
+                m_words.resize(word + 1, 0);
+            m_words[word] |= quint64(1) << (*glyph.character % 64);
         }
-        m_below.resize(m_words.size());
-        qint32 count = 0;
-        for (size_t word = 0; word < m_words.size(); ++word) {
-            m_below[word] = count;
-            count += std::popcount(m_words[word]);
-        }
-        m_count = count;
+        m_count = countBelow(m_words, m_below);
     }
 
     // The rank of `codePoint`, one of the set.
@@ -55,16 +51,29 @@ public:
     // The code points, ascending.
     QList<char32_t> codePoints() const
     {
-        QList<char32_t> codePoints;
-        codePoints.reserve(m_count);
+        QList<char32_t> codePoints(m_count);
+        char32_t *next = codePoints.data();
         for (size_t word = 0; word < m_words.size(); ++word) {
             for (quint64 bits = m_words[word]; bits; bits &= bits - 1)
-                codePoints << char32_t(word * 64 + size_t(std::countr_zero(bits)));
+                *next++ = char32_t(word * 64 + size_t(std::countr_zero(bits)));
         }
         return codePoints;
     }
 
 private:
+    // The bits set below each word, into `below`; all of them.
+    QUORVANE_LVGL_COUNTS_BITS
+    static qint32 countBelow(const std::vector<quint64> &words, std::vector<qint32> &below)
+    {
+        below.resize(words.size());
+        qint32 count = 0;
+        for (size_t word = 0; word < words.size(); ++word) {
+            below[word] = count;
+            count += std::popcount(words[word]);
+        }
+        return count;
+    }
+
     std::vector<quint64> m_words;
     std::vector<qint32> m_below;
     qint32 m_count = 0;
