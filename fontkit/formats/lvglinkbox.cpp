@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -152,6 +153,28 @@ LvglBox laneInkBox(const char *rows, int width, int height)
     return {qint16(left), qint16(first / RowBytes), qint16(kWordDots - std::countr_zero(columns) - left),
             qint16(last / RowBytes - first / RowBytes + 1)};
 }
+
+// A cell of 16 to 64 bytes (a 16 x 16 one is 32): which of its bytes lie
+// in inked rows gathered in one word, a bit a byte, with no test until
+// all are read.
+template <int RowBytes>
+LvglBox smallLaneInkBox(const char *rows, int size, __m128i mask)
+{
+    __m128i all = _mm_setzero_si128();
+    quint64 inked = 0;
+    for (int at = 0; at < size; at += 16) {
+        const int from = std::min(at, size - 16);
+        const __m128i lanes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rows + from)), mask);
+        all = _mm_or_si128(all, lanes);
+        inked |= quint64(~unsigned(_mm_movemask_epi8(blankLanes<RowBytes>(lanes))) & 0xFFFF) << from;
+    }
+    if (!inked)
+        return {};
+    const quint64 columns = qFromBigEndian(firstLane<RowBytes>(all));
+    const int left = std::countl_zero(columns);
+    const int top = std::countr_zero(inked) / RowBytes, bottom = (kWordDots - 1 - std::countl_zero(inked)) / RowBytes;
+    return {qint16(left), qint16(top), qint16(kWordDots - std::countr_zero(columns) - left), qint16(bottom - top + 1)};
+}
 #endif
 
 // The lanes' way where it is there and the cell is large enough for it.
@@ -160,7 +183,10 @@ LvglBox fastInkBox(const char *rows, int width, int height)
 {
 #ifdef __SSE2__
     if constexpr (RowBytes == 1 || RowBytes == 2 || RowBytes == 4) {
-        if (RowBytes * height >= 16)
+        const int size = RowBytes * height;
+        if (size >= 16 && size <= 64)
+            return smallLaneInkBox<RowBytes>(rows, size, laneMask<RowBytes>(width));
+        if (size > 64)
             return laneInkBox<RowBytes>(rows, width, height);
     }
 #endif
