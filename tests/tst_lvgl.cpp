@@ -341,6 +341,15 @@ void TestLvgl::glyphsAreCroppedInAnyCell()
     const LvglBox plainBox = lvglInkBoxPlain(rows.constData(), width, height);
     QCOMPARE(QRect(inkBox.left, inkBox.top, inkBox.width, inkBox.height),
              QRect(plainBox.left, plainBox.top, plainBox.width, plainBox.height));
+    // and a font's cells at once, apart by more than a cell, ink between them
+    const qsizetype stride = rows.size() + 5;
+    QByteArray cells(3 * stride, char(0xFF));
+    for (int i = 0; i < 3; ++i)
+        cells.replace(i * stride, rows.size(), rows);
+    LvglBox boxes[3];
+    lvglInkBoxes(cells.constData(), 3, stride, width, height, boxes);
+    for (const LvglBox &box : boxes)
+        QCOMPARE(QRect(box.left, box.top, box.width, box.height), QRect(plainBox.left, plainBox.top, plainBox.width, plainBox.height));
     const QByteArray boxRows = rows.sliced(inkBox.top * rowBytes, inkBox.height * rowBytes);
     const QByteArray inkPast = boxRows + QByteArray(8, char(0xFF));
     using Put = std::function<void(MsbBits &)>;

@@ -154,16 +154,16 @@ LvglBox laneInkBox(const char *rows, int width, int height)
             qint16(last / RowBytes - first / RowBytes + 1)};
 }
 
-// A cell of 16 to 64 bytes (a 16 x 16 one is 32): which of its bytes lie
-// in inked rows gathered in one word, a bit a byte, with no test until
-// all are read.
-template <int RowBytes>
-LvglBox smallLaneInkBox(const char *rows, int size, __m128i mask)
+// A cell of 16 to 64 bytes (a 16 x 16 one is 32), read in `Reads` reads
+// of 16 bytes: which of its bytes lie in inked rows gathered in one word,
+// a bit a byte, with no test until all are read.
+template <int RowBytes, int Reads>
+Q_ALWAYS_INLINE LvglBox smallLaneInkBox(const char *rows, int size, __m128i mask)
 {
     __m128i all = _mm_setzero_si128();
     quint64 inked = 0;
-    for (int at = 0; at < size; at += 16) {
-        const int from = std::min(at, size - 16);
+    for (int read = 0; read < Reads; ++read) {
+        const int from = std::min(16 * read, size - 16);
         const __m128i lanes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rows + from)), mask);
         all = _mm_or_si128(all, lanes);
         inked |= quint64(~unsigned(_mm_movemask_epi8(blankLanes<RowBytes>(lanes))) & 0xFFFF) << from;
@@ -179,13 +179,13 @@ LvglBox smallLaneInkBox(const char *rows, int size, __m128i mask)
 
 // The lanes' way where it is there and the cell is large enough for it.
 template <int RowBytes>
-LvglBox fastInkBox(const char *rows, int width, int height)
+Q_ALWAYS_INLINE LvglBox fastInkBox(const char *rows, int width, int height)
 {
 #ifdef __SSE2__
     if constexpr (RowBytes == 1 || RowBytes == 2 || RowBytes == 4) {
         const int size = RowBytes * height;
         if (size >= 16 && size <= 64)
-            return smallLaneInkBox<RowBytes>(rows, size, laneMask<RowBytes>(width));
+            return smallLaneInkBox<RowBytes, 4>(rows, size, laneMask<RowBytes>(width));
         if (size > 64)
             return laneInkBox<RowBytes>(rows, width, height);
     }
@@ -199,10 +199,33 @@ constexpr InkBox kNarrowInkBox[] = {narrowInkBox<1>, narrowInkBox<2>, narrowInkB
 constexpr InkBox kFastInkBox[] = {fastInkBox<1>, fastInkBox<2>, fastInkBox<3>, fastInkBox<4>,
                                   fastInkBox<5>, fastInkBox<6>, fastInkBox<7>, fastInkBox<8>};
 
-// The cells of a font, the box of each found inline.
+#ifdef __SSE2__
+template <int RowBytes, int Reads>
+void smallLaneInkBoxes(const char *cells, qsizetype count, qsizetype stride, int width, int height, LvglBox *boxes)
+{
+    const __m128i mask = laneMask<RowBytes>(width);
+    for (qsizetype i = 0; i < count; ++i)
+        boxes[i] = smallLaneInkBox<RowBytes, Reads>(cells + i * stride, RowBytes * height, mask);
+}
+#endif
+
+// The cells of a font, the box of each found inline; those of 16 to 64
+// bytes with as many reads as they take known to the compiler.
 template <int RowBytes>
 void narrowInkBoxes(const char *cells, qsizetype count, qsizetype stride, int width, int height, LvglBox *boxes)
 {
+#ifdef __SSE2__
+    if constexpr (RowBytes == 1 || RowBytes == 2 || RowBytes == 4) {
+        const int size = RowBytes * height;
+        if (size >= 16 && size <= 64) {
+            constexpr decltype(&smallLaneInkBoxes<RowBytes, 1>) kReads[] = {
+                smallLaneInkBoxes<RowBytes, 1>, smallLaneInkBoxes<RowBytes, 2>, smallLaneInkBoxes<RowBytes, 3>,
+                smallLaneInkBoxes<RowBytes, 4>};
+            kReads[(size + 15) / 16 - 1](cells, count, stride, width, height, boxes);
+            return;
+        }
+    }
+#endif
     for (qsizetype i = 0; i < count; ++i)
         boxes[i] = fastInkBox<RowBytes>(cells + i * stride, width, height);
 }
