@@ -26,7 +26,7 @@ constexpr int kStartBits = 24;
 constexpr int kPlanBits = kStartBits + 2;
 constexpr qint64 kCostUnit = qint64(1) << kPlanBits;
 constexpr qint64 kCostMask = ~(kCostUnit - 1);
-constexpr Plan kNoPlan = std::numeric_limits<Plan>::max();
+constexpr Plan kNoPlan = std::numeric_limits<Plan>::max() / 2;  // a map's cost added stays in range
 
 constexpr Plan planOf(qint64 cost, qint64 start, LvglCmapType type)
 {
@@ -53,20 +53,27 @@ public:
     {
     }
 
-    // Adds start `i` (code point `code`) and gives the cheapest in reach
-    // of it.
-    Plan cheapest(qint32 i, qint64 code, Plan key)
+    // Starts are added in order, each before a code point past it is
+    // asked for.
+    void add(qint32 start, Plan key)
     {
+        if constexpr (MayLeaveReach)
+            m_keys[start] = key;
         m_back = std::min(m_back, key);
+    }
+
+    // The cheapest start added in reach of code point `i` (`code`), or
+    // kNoPlan; at least one start has been added.
+    Plan cheapest(qint32 i, qint64 code)
+    {
         if constexpr (!MayLeaveReach)
             return m_back;
         Plan *keys = m_keys.get();  // a local: the stores through it cannot change the members
-        keys[i] = key;
         if (outOfReach(code, m_back)) [[unlikely]] {
             turn(keys, m_backFirst, i);  // the front's starts are all out of reach too
             m_front = m_backFirst;
             m_backFirst = i;
-            m_back = key;
+            m_back = kNoPlan;
         }
         qint32 front = m_front;
         while (front < m_backFirst && outOfReach(code, keys[front]))
@@ -99,26 +106,32 @@ private:
 // to i is the plan's before j, a part that depends on j alone (the key)
 // and one on i alone: so the cheapest j of each type is all that is asked
 // for. A Format0Tiny map's cheapest start is the first of its run in
-// reach: the cost of a plan before a start only grows with it.
+// reach: the cost of a plan before a start only grows with it. So a
+// Format0Tiny map from i is cheaper than any other from i, and the plan up
+// to i waits on the one up to i - 1 only through it: start i joins the
+// other types' queues one code point later, off that path.
 template <bool SparseAllInReach>
 void planMaps(const char32_t *codes, qint32 count, Plan *best)
 {
     Starts<true> full(codes, count, kLvglLongestFormat0 - 1);
     Starts<!SparseAllInReach> sparse(codes, count, kLongestSparseSpan);
     Plan tiny = planOf(kMapCost, 0, LvglCmapType::Format0Tiny);
-    qint64 before = 0;  // the best plan's cost before code point i, in cost units
-    for (qint32 i = 0; i < count; ++i) {
-        const qint64 code = codes[i];
+    best[0] = tiny;
+    // the best plan's cost before code point i and before i - 1, in cost units
+    qint64 before = tiny & kCostMask, earlier = 0;
+    for (qint32 i = 1; i < count; ++i) {
+        const qint64 code = codes[i], previous = codes[i - 1];
+        full.add(i - 1, earlier + planOf(-previous, i - 1, LvglCmapType::Format0Full));
+        sparse.add(i - 1, earlier + planOf(-kSparseEntryCost * qint64(i - 1), i - 1, LvglCmapType::SparseTiny));
         const Plan tinyHere = before + planOf(kMapCost, i, LvglCmapType::Format0Tiny);
-        tiny = i > 0 && code == codes[i - 1] + 1 ? tiny : tinyHere;
+        tiny = code == previous + 1 ? tiny : tinyHere;
         if (i - startOf(tiny) >= kLongestTinyRun) [[unlikely]]
             tiny = (best[i - kLongestTinyRun] & kCostMask) + planOf(kMapCost, i - kLongestTinyRun + 1, LvglCmapType::Format0Tiny);
-        const Plan full0 = full.cheapest(i, code, before + planOf(-code, i, LvglCmapType::Format0Full));
-        const Plan fullStep = full0 + (kMapCost + 1 + code) * kCostUnit;
-        const Plan sparse0 = sparse.cheapest(i, code, before + planOf(-kSparseEntryCost * qint64(i), i, LvglCmapType::SparseTiny));
-        const Plan sparseStep = sparse0 + (kMapCost + kSparseEntryCost * (qint64(i) + 1)) * kCostUnit;
-        const Plan step = std::min(fullStep, std::min(tiny, sparseStep));
+        const Plan fullStep = full.cheapest(i, code) + (kMapCost + 1 + code) * kCostUnit;
+        const Plan sparseStep = sparse.cheapest(i, code) + (kMapCost + kSparseEntryCost * (qint64(i) + 1)) * kCostUnit;
+        const Plan step = std::min(tiny, std::min(fullStep, sparseStep));
         best[i] = step;
+        earlier = before;
         before = step & kCostMask;
     }
 }
@@ -129,8 +142,10 @@ std::vector<LvglMapRange> lvglMapRanges(const char32_t *codePoints, qint32 count
 {
     Q_ASSERT(count < (qint32(1) << kStartBits));
     const std::unique_ptr<Plan[]> best = std::make_unique_for_overwrite<Plan[]>(size_t(count));
+    if (count == 0)
+        return {};
     // a font's code points often lie within one sparse map's reach (all of GB2312's do)
-    if (count > 0 && codePoints[count - 1] - codePoints[0] <= kLongestSparseSpan)
+    if (codePoints[count - 1] - codePoints[0] <= kLongestSparseSpan)
         planMaps<true>(codePoints, count, best.get());
     else
         planMaps<false>(codePoints, count, best.get());
