@@ -124,12 +124,13 @@ QList<char32_t> stretches(quint32 seed, int count, const QList<char32_t> &jumps,
 {
     QRandomGenerator random(seed);
     QList<char32_t> codes;
-    char32_t code = 0x20 + random.bounded(200u);
-    while (codes.size() < count) {
+    const char32_t start = 0x20 + random.bounded(200u);
+    const char32_t end = withinSparseReach ? start + 65535 : 0x10FFFF;
+    for (char32_t code = start; code <= end && codes.size() < count;) {
         const int kind = random.bounded(3);
         const int length = kind == 0 ? random.bounded(1, 600) : random.bounded(1, 150);
         const char32_t first = code;
-        for (int k = 0; k < length; ++k) {
+        for (int k = 0; k < length && code <= end; ++k) {
             codes << code;
             code += kind == 0 ? 1 : kind == 1 ? random.bounded(1u, 4u) : random.bounded(4u, 60u);
         }
@@ -137,8 +138,6 @@ QList<char32_t> stretches(quint32 seed, int count, const QList<char32_t> &jumps,
             const char32_t jump = jumps.at(random.bounded(qsizetype(jumps.size())));
             code = std::max<char32_t>(code, (random.bounded(2) ? codes.last() : first) + jump);
         }
-        if (code > 0x10FFFF || (withinSparseReach && code - codes.first() > 65535))
-            break;
     }
     return codes;
 }
