@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QPoint>
+#include <QRandomGenerator>
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -57,6 +58,89 @@ QString rangesOf(const QList<uint> &characters)
 bool hasInk(const LvglDump::Glyph &glyph)
 {
     return glyph.rows.contains('#');
+}
+
+// The bytes of a map of `type` over codes[j..i], as lv_font_conv counts
+// them (16 a map; a Format0Full map one a code point of its range, at most
+// 255; a Format0Tiny one run of at most 256; a SparseTiny map 2 an entry,
+// within 65,535 of its start), or none where it cannot hold them.
+std::optional<qint64> mapBytes(const QList<char32_t> &codes, qsizetype j, qsizetype i, LvglCmapType type)
+{
+    const qint64 span = qint64(codes.at(i)) - codes.at(j);
+    switch (type) {
+    case LvglCmapType::Format0Full: return span < 255 ? std::optional<qint64>(16 + span + 1) : std::nullopt;
+    case LvglCmapType::Format0Tiny: return span == i - j && span < 256 ? std::optional<qint64>(16) : std::nullopt;
+    case LvglCmapType::SparseTiny: return span <= 65535 ? std::optional<qint64>(16 + 2 * (i - j + 1)) : std::nullopt;
+    case LvglCmapType::SparseFull: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Every start and type of a plan's last map weighed, up to each code
+// point: the cheapest; of plans of one cost the one whose last map starts
+// earlier, then the type weighed first (Format0Full, Format0Tiny,
+// SparseTiny), as lv_font_conv chooses.
+std::vector<LvglMapRange> weighEveryPlan(const QList<char32_t> &codes)
+{
+    struct Best { qint64 cost; qsizetype start; int order; LvglCmapType type; };
+    constexpr LvglCmapType kOrder[] = {LvglCmapType::Format0Full, LvglCmapType::Format0Tiny, LvglCmapType::SparseTiny};
+    std::vector<Best> best(size_t(codes.size()));
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        std::optional<Best> chosen;
+        for (qsizetype j = 0; j <= i; ++j) {
+            for (int order = 0; order < 3; ++order) {
+                const std::optional<qint64> bytes = mapBytes(codes, j, i, kOrder[order]);
+                if (!bytes)
+                    continue;
+                const Best plan{(j > 0 ? best[size_t(j) - 1].cost : 0) + *bytes, j, order, kOrder[order]};
+                if (!chosen || std::tie(plan.cost, plan.start, plan.order) < std::tie(chosen->cost, chosen->start, chosen->order))
+                    chosen = plan;
+            }
+        }
+        best[size_t(i)] = *chosen;
+    }
+    std::vector<LvglMapRange> ranges;
+    for (qsizetype last = codes.size() - 1; last >= 0; last = best[size_t(last)].start - 1)
+        ranges.insert(ranges.begin(), {best[size_t(last)].type, qint32(best[size_t(last)].start), qint32(last)});
+    return ranges;
+}
+
+QStringList described(const QList<char32_t> &codes, const std::vector<LvglMapRange> &ranges)
+{
+    QStringList maps;
+    for (const LvglMapRange &range : ranges)
+        maps << QStringLiteral("%1 U+%2..U+%3 (#%4..#%5)").arg(int(range.type)).arg(uint(codes.at(range.first)), 0, 16)
+                    .arg(uint(codes.at(range.last)), 0, 16).arg(range.first).arg(range.last);
+    return maps;
+}
+
+// Code points in stretches of the kinds a plan treats apart, drawn with a
+// fixed seed: runs (some longer than a Format0 map holds), dense stretches
+// of small gaps, scattered ones; and now and then a jump to one of
+// `jumps` (a reach of a type of map, or next to it) past the stretch's
+// last code point or its first, so that a map from there would just hold
+// the next one, or just not. Within one sparse map's reach of the first
+// when `withinSparseReach`.
+QList<char32_t> stretches(quint32 seed, int count, const QList<char32_t> &jumps, bool withinSparseReach)
+{
+    QRandomGenerator random(seed);
+    QList<char32_t> codes;
+    const char32_t start = 0x20 + random.bounded(200u);
+    const char32_t end = withinSparseReach ? start + 65535 : 0x10FFFF;
+    for (char32_t code = start; code <= end && codes.size() < count;) {
+        const int kind = random.bounded(3);
+        const int length = kind == 0 ? random.bounded(1, 600) : random.bounded(1, 150);
+        const char32_t first = code;
+        for (int k = 0; k < length && code <= end; ++k) {
+            codes << code;
+            code += kind == 0 ? 1 : kind == 1 ? random.bounded(1u, 4u) : random.bounded(4u, 60u);
+        }
+        if (random.bounded(2) == 0) {
+            const char32_t jump = jumps.at(random.bounded(qsizetype(jumps.size())));
+            code = std::max<char32_t>(code, (random.bounded(2) ? codes.last() : first) + jump);
+        }
+    }
+    return codes;
 }
 
 } // namespace
@@ -215,32 +299,54 @@ void TestLvgl::mapsTakeTheFewestBytes_data()
     QTest::newRow("far apart") << farApart;
     QTest::newRow("clusters far apart") << clusters;
     QTest::newRow("runs, then scattered") << mixed;
+    QList<char32_t> longRuns;
+    for (const int length : {255, 256, 257, 600, 1, 512, 254})
+        for (char32_t c = (longRuns.isEmpty() ? 0x100 : longRuns.last() + 2), end = c + char32_t(length); c < end; ++c)
+            longRuns << c;
+    QTest::newRow("runs longer than a map holds") << longRuns;
+    // Two code points in three, from one spanning a Format0 map's reach to
+    // the next, or one past it: one map holds them, or just cannot.
+    QList<char32_t> denseAtReach;
+    for (const char32_t span : {253, 254, 255, 256}) {
+        const char32_t first = denseAtReach.isEmpty() ? 0x100 : denseAtReach.last() + 1000;
+        for (char32_t k = 0; k <= span; ++k) {
+            if (k % 3 != 2 || k == span)
+                denseAtReach << first + k;
+        }
+    }
+    QTest::newRow("dense stretches as long as a map reaches") << denseAtReach;
+    // A scattered cluster and one code point a sparse map's reach, or one
+    // more or less, from its first, out of reach of the next cluster.
+    QList<char32_t> sparseAtReach;
+    for (const char32_t span : {65534, 65535, 65536, 65537}) {
+        const char32_t first = sparseAtReach.isEmpty() ? 0x100 : sparseAtReach.last() + 70000;
+        for (char32_t k = 0; k < 30; ++k)
+            sparseAtReach << first + 37 * k;
+        sparseAtReach << first + span;
+    }
+    QTest::newRow("scattered clusters as far apart as a map reaches") << sparseAtReach;
+    const QList<char32_t> nearJumps{254, 255, 256, 257}, allJumps{254, 255, 256, 257, 65534, 65535, 65536, 65537};
+    for (quint32 seed = 1; seed <= 4; ++seed) {
+        QTest::addRow("stretches within a sparse map's reach, seed %u", seed) << stretches(seed, 1500, nearJumps, true);
+        QTest::addRow("stretches far apart, seed %u", seed) << stretches(seed, 1500, allJumps, false);
+    }
 }
 
-// The plan costs what the cheapest of all plans costs, each map within
-// its limits, as lv_font_conv counts bytes (16 a map; a Format0Full map
-// one a code point of its range, at most 255; a Format0Tiny one run of at
-// most 256; a SparseTiny map 2 an entry, within 65,535 of its start): the
-// queues of starts against every start tried.
+// The plan is the one every plan weighed gives, ties broken as
+// lv_font_conv breaks them; and it costs what the cheapest of all plans
+// costs, each map within its limits, whatever the ties: the queues of
+// starts against every start tried.
 void TestLvgl::mapsTakeTheFewestBytes()
 {
     QFETCH(QList<char32_t>, codes);
-    const auto mapCost = [&](qsizetype j, qsizetype i, LvglCmapType type) -> std::optional<qint64> {
-        const qint64 span = qint64(codes.at(i)) - codes.at(j);
-        switch (type) {
-        case LvglCmapType::Format0Full: return span < 255 ? std::optional<qint64>(16 + span + 1) : std::nullopt;
-        case LvglCmapType::Format0Tiny: return span == i - j && span < 256 ? std::optional<qint64>(16) : std::nullopt;
-        case LvglCmapType::SparseTiny: return span <= 65535 ? std::optional<qint64>(16 + 2 * (i - j + 1)) : std::nullopt;
-        case LvglCmapType::SparseFull: return std::nullopt;
-        }
-        return std::nullopt;
-    };
+    const std::vector<LvglMapRange> chosen = weighEveryPlan(codes);
+    QCOMPARE(described(codes, lvglMapRanges(codes.constData(), qint32(codes.size()))), described(codes, chosen));
     std::vector<qint64> best(size_t(codes.size()) + 1, 0);
     for (qsizetype i = 0; i < codes.size(); ++i) {
         best[size_t(i) + 1] = std::numeric_limits<qint64>::max();
         for (qsizetype j = 0; j <= i; ++j) {
             for (LvglCmapType type : {LvglCmapType::Format0Full, LvglCmapType::Format0Tiny, LvglCmapType::SparseTiny}) {
-                if (const std::optional<qint64> cost = mapCost(j, i, type))
+                if (const std::optional<qint64> cost = mapBytes(codes, j, i, type))
                     best[size_t(i) + 1] = std::min(best[size_t(i) + 1], best[size_t(j)] + *cost);
             }
         }
@@ -255,7 +361,7 @@ void TestLvgl::mapsTakeTheFewestBytes()
                               : map.type == LvglCmapType::Format0Tiny ? map.rangeLength
                                                                       : std::count_if(map.glyphOffsets.begin(), map.glyphOffsets.end(),
                                                                                       [](quint16 o) { return o > 0; }) + 1;
-        const std::optional<qint64> own = mapCost(first, first + count - 1, map.type);
+        const std::optional<qint64> own = mapBytes(codes, first, first + count - 1, map.type);
         QVERIFY2(own.has_value(), qPrintable(QStringLiteral("a map from %1 beyond its limits").arg(uint(map.rangeStart), 0, 16)));
         cost += *own;
         covered += count;

@@ -13,114 +13,6 @@
 
 namespace {
 
-constexpr int kMapCost = 16;          // every map's own bytes
-constexpr int kSparseEntryCost = 2;   // a SparseTiny map's bytes a code point
-constexpr int kLongestSparseSpan = 65535;  // code offsets are 16 bits
-constexpr int kLongestFormat0Span = 256;   // lv_font_conv's longest run of one Format0 map
-
-// The best plan up to each code point: its cost, where its last map
-// starts and of which type.
-struct Step
-{
-    qint64 cost;
-    qint32 start;
-    LvglCmapType type;
-};
-
-// A start of a map and the key the cost of a plan ending in such a map
-// grows with.
-struct Start
-{
-    qint32 start;
-    qint64 key;
-};
-
-// The starts of one type of map still in reach of the code point being
-// planned, by key: rising keys, and rising starts among equal keys, so
-// that the front is the cheapest start and, of those, the earliest.
-class Starts
-{
-public:
-    // Each start is added once: a queue that never wraps round, its
-    // entries written before they are read. When no start ever leaves
-    // reach (`allInReach`), the cheapest so far is all there is to keep.
-    Starts(qsizetype capacity, bool allInReach)
-        : m_starts(new Start[size_t(allInReach ? 1 : capacity)]), m_allInReach(allInReach) {}
-    void add(qint32 start, qint64 key)
-    {
-        if (m_allInReach) {
-            if (m_end == 0 || key < m_starts[0].key)
-                m_starts[0] = {start, key};
-            m_end = 1;
-            return;
-        }
-        while (m_end > m_begin && m_starts[m_end - 1].key > key)
-            --m_end;
-        m_starts[m_end++] = {start, key};
-    }
-    // The cheapest start from `first` on; there is one when a start was
-    // added at or after `first`.
-    const Start &cheapestFrom(qint32 first)
-    {
-        while (m_starts[m_begin].start < first)
-            ++m_begin;
-        return m_starts[m_begin];
-    }
-
-private:
-    std::unique_ptr<Start[]> m_starts;
-    bool m_allInReach;
-    qsizetype m_begin = 0;
-    qsizetype m_end = 0;
-};
-
-// A map whose glyph ids follow the code points (they always do here:
-// one glyph a code point, in order) needs no glyph-id list, so SparseFull
-// is never cheaper than SparseTiny and is not weighed. The cost of a plan
-// ending in a map from j to i is the plan's before j, a part that depends
-// on j alone (the key) and one on i alone; the cheapest j of each type is
-// kept in a queue, so that the plan takes time in proportion to the code
-// points, not to them times the starts in reach. A Format0Tiny map's key
-// is the plan's cost before its start, which only grows with the code
-// points a plan covers: its cheapest start is the first in reach, with
-// no queue. Of two plans of one cost, the one whose last map starts
-// earlier wins, then the type lv_font_conv weighs first: Format0Full,
-// Format0Tiny, SparseTiny, the order they are weighed in here.
-std::unique_ptr<Step[]> planMaps(const char32_t *codes, qint32 count)
-{
-    // each written before it is read: not cleared first
-    std::unique_ptr<Step[]> best = std::make_unique_for_overwrite<Step[]>(size_t(count));
-    // a font's code points often lie within one sparse map's reach (all of GB2312's do)
-    Starts full(count, false), sparse(count, count > 0 && codes[count - 1] - codes[0] <= kLongestSparseSpan);
-    qint32 fullFirst = 0, tinyFirst = 0, sparseFirst = 0;  // the first start in reach of each type
-    qint64 before = 0;  // the best plan's cost before code point i
-    for (qint32 i = 0; i < count; ++i) {
-        const qint64 code = codes[i];
-        if (i > 0 && code != codes[i - 1] + 1)
-            tinyFirst = i;  // a Format0Tiny map holds one run
-        while (code - codes[fullFirst] >= kLvglLongestFormat0)
-            ++fullFirst;
-        while (code - codes[tinyFirst] >= kLongestFormat0Span)
-            ++tinyFirst;
-        while (code - codes[sparseFirst] > kLongestSparseSpan)
-            ++sparseFirst;
-        full.add(i, before - code);
-        sparse.add(i, before - kSparseEntryCost * qint64(i));
-        const Start &f = full.cheapestFrom(fullFirst);
-        Step step{f.key + kMapCost + code + 1, f.start, LvglCmapType::Format0Full};
-        const auto weigh = [&step](qint64 cost, qint32 start, LvglCmapType type) {
-            if (cost < step.cost || (cost == step.cost && start < step.start))
-                step = {cost, start, type};
-        };
-        weigh((tinyFirst > 0 ? best[size_t(tinyFirst - 1)].cost : 0) + kMapCost, tinyFirst, LvglCmapType::Format0Tiny);
-        const Start &sp = sparse.cheapestFrom(sparseFirst);
-        weigh(sp.key + kMapCost + kSparseEntryCost * (qint64(i) + 1), sp.start, LvglCmapType::SparseTiny);
-        best[size_t(i)] = step;
-        before = step.cost;
-    }
-    return best;
-}
-
 LvglCmap mapOf(const QList<char32_t> &codes, const LvglMapRange &range)
 {
     const qsizetype first = range.first, last = range.last;
@@ -138,18 +30,6 @@ LvglCmap mapOf(const QList<char32_t> &codes, const LvglMapRange &range)
 }
 
 } // namespace
-
-std::vector<LvglMapRange> lvglMapRanges(const char32_t *codePoints, qint32 count)
-{
-    const std::unique_ptr<Step[]> best = planMaps(codePoints, count);
-    qsizetype maps = 0;
-    for (qint32 last = count - 1; last >= 0; last = best[size_t(last)].start - 1)
-        ++maps;
-    std::vector<LvglMapRange> ranges(static_cast<size_t>(maps));
-    for (qint32 last = count - 1; last >= 0; last = best[size_t(last)].start - 1)
-        ranges[size_t(--maps)] = {best[size_t(last)].type, best[size_t(last)].start, last};
-    return ranges;
-}
 
 QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints, const std::vector<LvglMapRange> &ranges)
 {

@@ -55,7 +55,8 @@ constexpr int kLvglLongestFormat0 = 255;
 QList<LvglCmap> lvglCmaps(const QList<char32_t> &codePoints);
 
 // The same maps as the code points each holds, by index into them: the
-// maps' own lists follow from those.
+// maps' own lists follow from those. The code points are Unicode's
+// (ascending, each once): fewer than 2^24 of them.
 struct LvglMapRange
 {
     LvglCmapType type;
