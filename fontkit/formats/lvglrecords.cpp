@@ -1,6 +1,7 @@
 #include "formats/lvglrecords.h"
 
 #include "formats/outputformat.h"
+#include "model/recordlayout.h"
 #include "model/toolerror.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,7 @@ void LvglRecords::keep(qint32 index, const char *rows, qsizetype size)
 {
     const qint32 place = index < qint32(m_placeOf.size()) ? m_placeOf[size_t(index)] : -1;
     if (place < 0) {
-        m_leftOut += std::any_of(rows, rows + size, [](char byte) { return byte != 0; });
+        m_leftOut += allZero(QByteArrayView(rows, size)) ? 0 : 1;
         return;
     }
     if (m_come[size_t(place)])
