@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -396,6 +397,12 @@ void TestLvgl::glyphsAreCroppedInAnyCell_data()
                                           {9, 17, 0, 0}, {72, 6, 3, 1}})
         QTest::addRow("%dx%d striped from %d,%d", w, h, left, top) << w << h << stripes(w, h, left, top);
     QTest::newRow("one dot at the far edge") << 64 << 16 << QList<QPoint>{{63, 15}};
+    // cells looked at 16 bytes at a time: ink only in the rows past the
+    // last whole 16, or only before them
+    QTest::newRow("16x15, ink in the last row only") << 16 << 15 << QList<QPoint>{{3, 14}, {15, 14}};
+    QTest::newRow("12x12, ink in the first row only") << 12 << 12 << QList<QPoint>{{11, 0}};
+    QTest::newRow("8x20, ink in the last row only") << 8 << 20 << QList<QPoint>{{0, 19}};
+    QTest::newRow("32x5, ink in the first and last rows") << 32 << 5 << QList<QPoint>{{31, 0}, {0, 4}};
     QTest::newRow("blank") << 16 << 16 << QList<QPoint>{};
 }
 
@@ -433,19 +440,40 @@ void TestLvgl::glyphsAreCroppedInAnyCell()
     }
     QCOMPARE(glyph.bits.toHex(), expected.toHex());
 
-    // Both ways of writing a box's dots, whichever the processor takes,
-    // from the box's rows alone.
+    // Every way of writing a box's dots, whichever the processor takes,
+    // from the box's rows alone, or with ink past them that must be left
+    // out where they may be read past.
     const LvglBox inkBox = lvglInkBox(rows.constData(), width, height);
+    const LvglBox plainBox = lvglInkBoxPlain(rows.constData(), width, height);
+    QCOMPARE(QRect(inkBox.left, inkBox.top, inkBox.width, inkBox.height),
+             QRect(plainBox.left, plainBox.top, plainBox.width, plainBox.height));
+    // and a font's cells at once, apart by more than a cell, ink between them
+    const qsizetype stride = rows.size() + 5;
+    QByteArray cells(3 * stride, char(0xFF));
+    for (int i = 0; i < 3; ++i)
+        cells.replace(i * stride, rows.size(), rows);
+    LvglBox boxes[3];
+    lvglInkBoxes(cells.constData(), 3, stride, width, height, boxes);
+    for (const LvglBox &box : boxes)
+        QCOMPARE(QRect(box.left, box.top, box.width, box.height), QRect(plainBox.left, plainBox.top, plainBox.width, plainBox.height));
     const QByteArray boxRows = rows.sliced(inkBox.top * rowBytes, inkBox.height * rowBytes);
-    using Put = void (*)(MsbBits &, const char *, int, const LvglBox &);
-    QList<std::pair<const char *, Put>> ways{{"plain", lvglPutBoxDotsPlain}};
-    if (lvglExtractsBits())
-        ways << std::pair<const char *, Put>{"extracting", lvglPutBoxDotsExtracting};
+    const QByteArray inkPast = boxRows + QByteArray(8, char(0xFF));
+    using Put = std::function<void(MsbBits &)>;
+    QList<std::pair<const char *, Put>> ways{
+        {"plain", [&](MsbBits &bits) { lvglPutBoxDotsPlain(bits, boxRows.constData(), rowBytes, inkBox); }}};
+    if (lvglExtractsBits()) {
+        ways << std::pair<const char *, Put>{"extracting", [&](MsbBits &bits) {
+            lvglPutBoxDotsExtracting(bits, boxRows.constData(), rowBytes, inkBox, LvglRowsRoom::None);
+        }} << std::pair<const char *, Put>{"extracting, reading past", [&](MsbBits &bits) {
+            lvglPutBoxDotsExtracting(bits, inkPast.constData(), rowBytes, inkBox, LvglRowsRoom::WordPast);
+        }};
+    }
     for (const auto &[name, put] : ways) {
-        QByteArray written(expected.size() + 8, '\0');
+        QByteArray written(expected.size() + MsbBits::kRoomPast, '\0');
         MsbBits bits(written.data());
-        put(bits, boxRows.constData(), rowBytes, inkBox);
+        put(bits);
         QVERIFY2(written.first(expected.size()) == expected, name);
+        QVERIFY2(written.sliced(expected.size()).count('\0') == MsbBits::kRoomPast, name);  // only zeros past the bits
     }
 }
 

@@ -89,20 +89,9 @@ struct FieldBits
 
 // The extremes first, the bits they take after: two values a glyph, not
 // four counts of bits.
-FieldBits fieldBits(const LvglCroppedGlyphs &glyphs)
+FieldBits fieldBits(const LvglBoxReach &reach)
 {
-    int minXY = 0, maxXY = 0, maxWH = 0, minY = 0, maxY = 0;
-    for (const LvglBox &box : glyphs.boxes) {
-        const int offsetY = box.width ? glyphs.offsetY(box) : 0;
-        minXY = std::min({minXY, int(box.left), offsetY});
-        maxXY = std::max({maxXY, int(box.left), offsetY});
-        maxWH = std::max({maxWH, int(box.width), int(box.height)});
-        if (box.width) {
-            minY = std::min(minY, offsetY);
-            maxY = std::max(maxY, offsetY + box.height);
-        }
-    }
-    return {std::max(signedBits(minXY), signedBits(maxXY)), unsignedBits(maxWH), minY, maxY};
+    return {std::max(signedBits(reach.minXY), signedBits(reach.maxXY)), unsignedBits(reach.maxSide), reach.minY, reach.maxY};
 }
 
 // Where each glyph id's data starts in the glyf table (id 0 reserved,
@@ -122,7 +111,7 @@ std::vector<quint32> glyphOffsets(const LvglCroppedGlyphs &glyphs, FieldBits bit
 }
 
 // A glyph's data at `out`: its box's fields, then its dots. `out` has
-// room for 8 bytes past the data.
+// room for MsbBits::kRoomPast bytes past the data.
 void putGlyph(char *out, const LvglCroppedGlyphs &glyphs, size_t index, FieldBits bits, LvglPutBoxDots putDots)
 {
     const LvglBox &box = glyphs.boxes[index];
@@ -240,26 +229,45 @@ void putLoca(LittleEndian &out, const std::vector<quint32> &offsets, bool wide)
 
 } // namespace
 
+// A blank glyph's box, 0 x 0 at 0,0, is within any reach: it is taken in
+// with the others, with no test.
+LvglBoxReach lvglBoxReach(const LvglCroppedGlyphs &glyphs)
+{
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, maxTop = 0, maxSide = 0;
+    qint64 dotBytes = 0;
+    for (const LvglBox &box : glyphs.boxes) {
+        const int offsetY = box.width ? glyphs.offsetY(box) : 0;
+        minX = std::min(minX, int(box.left));
+        maxX = std::max(maxX, int(box.left));
+        minY = std::min(minY, offsetY);
+        maxY = std::max(maxY, offsetY);
+        maxTop = std::max(maxTop, offsetY + box.height);
+        maxSide = std::max(maxSide, std::max(int(box.width), int(box.height)));
+        dotBytes += (box.width * box.height + 7) / 8;
+    }
+    return {std::min(minX, minY), std::max(maxX, maxY), maxSide, minY, maxTop, dotBytes};
+}
+
 // The whole file in one buffer, each table written in place: its size is
-// known from the boxes before a byte is; the buffer has room for a word
+// known from the boxes before a byte is; the buffer has room for MsbBits
 // past the glyphs, which are written a word at a time.
 QByteArray lvglBinaryFont(const LvglBinaryFont &font)
 {
-    const FieldBits bits = fieldBits(font.glyphs);
+    const FieldBits bits = fieldBits(font.reach);
     const std::vector<quint32> offsets = glyphOffsets(font.glyphs, bits);
     const qsizetype glyfSize = paddedTo4(offsets.back());
     const bool wide = glyfSize > kLargestOffset16;
     const qsizetype cmap = cmapBody(font.glyphs);
     const qsizetype locaBody = 4 + (qsizetype(offsets.size()) - 1) * (wide ? 4 : 2);
     const qsizetype before = kTableLabel + kHeadBody + kTableLabel + cmap + paddedTo4(kTableLabel + locaBody);
-    QByteArray out(before + glyfSize + 8, Qt::Uninitialized);
+    QByteArray out(before + glyfSize + MsbBits::kRoomPast, Qt::Uninitialized);
     LittleEndian tables(out.data());
     putHead(tables, font, bits, wide);
     putCmap(tables, font.glyphs, cmap);
     putLoca(tables, offsets, wide);
     char *glyf = tables.at();
     tables.label("glyf", glyfSize - kTableLabel);
-    const LvglPutBoxDots putDots = lvglBoxDotsWay(font.glyphs.rowBytes);
+    const LvglPutBoxDots putDots = lvglBoxDotsWay(font.glyphs.rowBytes, LvglRowsRoom::WordPast);
     for (size_t id = 1; id + 1 < offsets.size(); ++id)
         putGlyph(glyf + offsets[id], font.glyphs, id - 1, bits, putDots);
     std::fill(glyf + offsets.back(), glyf + glyfSize, '\0');  // the padding, under the last word

@@ -24,11 +24,14 @@ QString codePointName(char32_t codePoint)
     return QStringLiteral("U+") + QString::number(uint(codePoint), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-// A glyph or a bitmap LVGL's ordinary glyph descriptions cannot hold.
-void refuseLargeGlyphs(const LvglCroppedGlyphs &glyphs, int advance)
+// A glyph or a bitmap LVGL's ordinary glyph descriptions cannot hold;
+// the glyph named is the first that does not fit, looked for only when
+// the boxes' reach tells there is one.
+void refuseLargeGlyphs(const LvglCroppedGlyphs &glyphs, const LvglBoxReach &reach, int advance)
 {
-    qint64 bytes = 0;
-    for (size_t id = 0; id < glyphs.boxes.size(); ++id) {
+    const bool allFit = lvglFitsOrdinaryDescription(reach.maxSide, reach.maxSide, reach.minXY, reach.minXY, advance)
+                        && lvglFitsOrdinaryDescription(reach.maxSide, reach.maxSide, reach.maxXY, reach.maxXY, advance);
+    for (size_t id = 0; !allFit && id < glyphs.boxes.size(); ++id) {
         const LvglBox &box = glyphs.boxes[id];
         const int offsetY = box.width ? glyphs.offsetY(box) : 0;
         if (!lvglFitsOrdinaryDescription(box.width, box.height, box.left, offsetY, advance))
@@ -39,13 +42,12 @@ void refuseLargeGlyphs(const LvglCroppedGlyphs &glyphs, int advance)
                                                                          "use --format lvgl and LV_FONT_FMT_TXT_LARGE")
                                 .arg(codePointName(glyphs.codePoints.at(qsizetype(id)))).arg(box.width).arg(box.height)
                                 .arg(box.left).arg(offsetY).arg(kLvglLargestBox).arg(kLvglLargestOffset));
-        bytes += (box.width * box.height + 7) / 8;
     }
-    if (bytes > kLvglLargestBitmapIndex)
+    if (reach.dotBytes > kLvglLargestBitmapIndex)
         throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL binary: the glyphs take %1 bytes, more than the %2 "
                                                                      "LVGL's glyph descriptions reach; use --format lvgl and "
                                                                      "LV_FONT_FMT_TXT_LARGE, or a subset")
-                            .arg(bytes).arg(kLvglLargestBitmapIndex + 1));
+                            .arg(reach.dotBytes).arg(kLvglLargestBitmapIndex + 1));
 }
 
 class LvglBinWriter : public RecordWriter
@@ -66,9 +68,10 @@ public:
     QByteArray end() override
     {
         const LvglCroppedGlyphs glyphs = m_records.takeCropped();
-        refuseLargeGlyphs(glyphs, m_advance);
+        const LvglBoxReach reach = lvglBoxReach(glyphs);
+        refuseLargeGlyphs(glyphs, reach, m_advance);
         m_maps = qsizetype(glyphs.maps.size());
-        return lvglBinaryFont(LvglBinaryFont{m_records.height(), m_advance, glyphs});
+        return lvglBinaryFont(LvglBinaryFont{m_records.height(), m_advance, glyphs, reach});
     }
 
     QStringList notes() const override { return m_records.notes(); }

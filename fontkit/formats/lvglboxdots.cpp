@@ -113,44 +113,52 @@ void putWide(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
 }
 
 #ifdef QUORVANE_LVGL_EXTRACTS
-// The box's dots of a word's rows gathered by one pext, row 0's first:
-// the words read whole in a loop of their own, then the last rows, fewer
-// than a load's, one by one. A box wider than a put's bits is put the
-// plain way.
-template <int RowBytes>
+// The rows of a word from row `y` of the box on, as the top of a word.
+// Rows with room to read past them (`Padded`) are read 8 bytes at a
+// time wherever they end; others past the box's last word row by row.
+// Either way the rows past the box's last are dropped by the caller.
+template <int RowBytes, bool Padded>
+quint64 wordOfRows(const char *rows, int y, int height)
+{
+    if constexpr (Padded) {
+        quint64 lying;
+        std::memcpy(&lying, rows + y * RowBytes, 8);
+        return qFromBigEndian(lying);
+    }
+    return rowsWord<RowBytes>(rows, y, height);
+}
+
+// The box's dots of a word's rows (as many as a word holds whole)
+// gathered by one pext, row 0's first, and put in one; the last word's
+// bits past the box's last row dropped.
+template <int RowBytes, bool Padded>
 __attribute__((target("bmi2")))
 void putNarrowExtracting(MsbBits &out, const char *rows, int, const LvglBox &box)
 {
-    constexpr int kRowDots = 8 * RowBytes;
-    const int width = box.width;
-    if (width > MsbBits::kMostAtOnce) {
-        putNarrowPlain<RowBytes>(out, rows, RowBytes, box);
-        return;
-    }
-    const int perPut = rowsAPut<RowBytes>(width), taken = perPut * width;
+    constexpr int kRowDots = 8 * RowBytes, kRowsAPut = 8 / RowBytes;
+    const int width = box.width, height = box.height;  // in registers: the bytes written cannot reach them
+    const int taken = kRowsAPut * width;  // at most 64
     const quint64 rowMask = topBits(width) >> box.left;  // a row's box, in the row at the top
     quint64 wordMask = 0;
-    for (int k = 0; k < perPut; ++k)
+    for (int k = 0; k < kRowsAPut; ++k)
         wordMask |= rowMask >> (k * kRowDots);
     MsbBits bits = out;
-    const int height = box.height;  // in a register: the bytes written cannot reach it
     int y = 0;
-    for (; loadsWhole<RowBytes>(y, height); y += perPut) {
-        quint64 lying;
-        std::memcpy(&lying, rows + y * RowBytes, 8);
-        bits.put(_pext_u64(qFromBigEndian(lying), wordMask) << (kWordDots - taken), taken);
-    }
-    for (; y < height; y += perPut) {
-        // rows past the box's last are 0: their bits gathered are none
-        const int count = std::min(perPut, height - y);
-        bits.put(_pext_u64(rowsWord<RowBytes>(rows, y, height), wordMask) << (kWordDots - taken), count * width);
+    for (; y + kRowsAPut <= height; y += kRowsAPut)
+        bits.putLong(_pext_u64(wordOfRows<RowBytes, Padded>(rows, y, height), wordMask) << (kWordDots - taken), taken);
+    if (y < height) {
+        const int rest = (height - y) * width;
+        const quint64 dots = _pext_u64(wordOfRows<RowBytes, Padded>(rows, y, height), wordMask) << (kWordDots - taken);
+        bits.putLong(dots & topBits(rest), rest);
     }
     out = bits;
 }
 
-constexpr LvglPutBoxDots kPutNarrowExtracting[] = {putNarrowExtracting<1>, putNarrowExtracting<2>, putNarrowExtracting<3>,
-                                                   putNarrowExtracting<4>, putNarrowExtracting<5>, putNarrowExtracting<6>,
-                                                   putNarrowExtracting<7>, putNarrowExtracting<8>};
+template <bool Padded>
+constexpr LvglPutBoxDots kPutNarrowExtracting[] = {
+    putNarrowExtracting<1, Padded>, putNarrowExtracting<2, Padded>, putNarrowExtracting<3, Padded>,
+    putNarrowExtracting<4, Padded>, putNarrowExtracting<5, Padded>, putNarrowExtracting<6, Padded>,
+    putNarrowExtracting<7, Padded>, putNarrowExtracting<8, Padded>};
 #endif
 
 constexpr LvglPutBoxDots kPutNarrowPlain[] = {putNarrowPlain<1>, putNarrowPlain<2>, putNarrowPlain<3>, putNarrowPlain<4>,
@@ -161,11 +169,15 @@ LvglPutBoxDots plainWay(int rowBytes)
     return rowBytes <= 8 ? kPutNarrowPlain[rowBytes - 1] : putWide;
 }
 
-LvglPutBoxDots extractingWay(int rowBytes)
+LvglPutBoxDots extractingWay(int rowBytes, LvglRowsRoom room)
 {
 #ifdef QUORVANE_LVGL_EXTRACTS
-    if (rowBytes <= 8)
-        return kPutNarrowExtracting[rowBytes - 1];
+    if (rowBytes <= 8) {
+        return room == LvglRowsRoom::WordPast ? kPutNarrowExtracting<true>[rowBytes - 1]
+                                              : kPutNarrowExtracting<false>[rowBytes - 1];
+    }
+#else
+    Q_UNUSED(room);
 #endif
     return plainWay(rowBytes);
 }
@@ -185,9 +197,9 @@ bool lvglExtractsBits()
 #endif
 }
 
-LvglPutBoxDots lvglBoxDotsWay(int rowBytes)
+LvglPutBoxDots lvglBoxDotsWay(int rowBytes, LvglRowsRoom room)
 {
-    return lvglExtractsBits() ? extractingWay(rowBytes) : plainWay(rowBytes);
+    return lvglExtractsBits() ? extractingWay(rowBytes, room) : plainWay(rowBytes);
 }
 
 void lvglPutBoxDotsPlain(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
@@ -196,14 +208,14 @@ void lvglPutBoxDotsPlain(MsbBits &bits, const char *rows, int rowBytes, const Lv
         plainWay(rowBytes)(bits, rows, rowBytes, box);
 }
 
-void lvglPutBoxDotsExtracting(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
+void lvglPutBoxDotsExtracting(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box, LvglRowsRoom room)
 {
     if (box.width != 0)
-        extractingWay(rowBytes)(bits, rows, rowBytes, box);
+        extractingWay(rowBytes, room)(bits, rows, rowBytes, box);
 }
 
 void lvglPutBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box)
 {
     if (box.width != 0)
-        lvglBoxDotsWay(rowBytes)(bits, rows, rowBytes, box);
+        lvglBoxDotsWay(rowBytes, LvglRowsRoom::None)(bits, rows, rowBytes, box);
 }

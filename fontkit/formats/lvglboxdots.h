@@ -17,14 +17,18 @@ class MsbBits;
 // where the processor has it; both are here for the tests to compare.
 void lvglPutBoxDots(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box);
 
+// Whether 8 bytes past a box's last row may be read (LvglBitmapStore
+// keeps rows so): the last rows are then read a word at a time too.
+enum class LvglRowsRoom { None, WordPast };
+
 // The way lvglPutBoxDots() takes for rows of `rowBytes` bytes, chosen once
 // for a whole font's glyphs; it is not to be given a blank box.
 using LvglPutBoxDots = void (*)(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box);
-LvglPutBoxDots lvglBoxDotsWay(int rowBytes);
+LvglPutBoxDots lvglBoxDotsWay(int rowBytes, LvglRowsRoom room);
 void lvglPutBoxDotsPlain(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box);
 // Whether this processor extracts bits by a mask; without it the
 // extracting way is not to be called.
 bool lvglExtractsBits();
-void lvglPutBoxDotsExtracting(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box);
+void lvglPutBoxDotsExtracting(MsbBits &bits, const char *rows, int rowBytes, const LvglBox &box, LvglRowsRoom room);
 
 #endif

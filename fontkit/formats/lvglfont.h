@@ -1,6 +1,8 @@
 #ifndef QUORVANE_LVGLFONT_H
 #define QUORVANE_LVGLFONT_H
 
+#include "formats/lvglinkbox.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -93,9 +95,10 @@ bool lvglFitsOrdinaryDescription(const LvglGlyph &glyph);
 class LvglBitmapStore
 {
 public:
-    // `bytes` bytes, not cleared: the glyph fills them. Those past them
-    // may be written until the next take(): a glyph's bits are written a
-    // word at a time.
+    // `bytes` bytes, not cleared: the glyph fills them. Up to kRoomPast
+    // bytes past them may be written until the next take() (a glyph's
+    // bits are written a word at a time), and read while the store lives
+    // (rows kept here are read a word at a time).
     // Inline: a whole font's glyphs take their bytes one by one.
     char *take(qsizetype bytes)
     {
@@ -106,6 +109,8 @@ public:
         return taken;
     }
 
+    static constexpr qsizetype kRoomPast = 16;
+
 private:
     void grow(qsizetype bytes);
 
@@ -114,31 +119,15 @@ private:
     qsizetype m_size = 0;
 };
 
-// The inked box of a cell: its left column and top row, its width and
-// height in dots; 0 x 0 for a blank cell.
-struct LvglBox
-{
-    qint16 left = 0;
-    qint16 top = 0;
-    qint16 width = 0;
-    qint16 height = 0;
-};
-
-// The inked box of a `width` x `height` cell (rows msb first, ink 1,
-// ⌈w/8⌉ bytes a row); the bits of a row's last byte past the cell's width
-// are no ink.
-LvglBox lvglInkBox(const char *rows, int width, int height);
-// The same of `count` cells lying one after another, into `boxes`: the
-// cells of a run of records in one call.
-void lvglInkBoxes(const char *cells, qsizetype count, int width, int height, LvglBox *boxes);
-
 // A font's glyphs as their inked boxes and the boxes' rows, as they are
 // gathered, and their character maps.
 struct LvglCroppedGlyphs
 {
     QList<char32_t> codePoints;      // in order: glyph ids 1 on
     std::vector<LvglBox> boxes;      // theirs, the same order
-    std::vector<const char *> rows;  // each box's rows, rowBytes each; nullptr for a blank glyph
+    // each box's rows, rowBytes each, with 8 bytes that may be read past
+    // them; nullptr for a blank glyph
+    std::vector<const char *> rows;
     int rowBytes = 0;
     int ascent = 0;                  // rows of the cell above the baseline
     std::vector<LvglMapRange> maps;  // from the code points

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr LvglBox kNotCome{0, 0, 0, -1};
-
 // The characters of a font, as a set of code points: a bit each, up to
 // the highest, and the count of those below each word, so that a code
 // point's rank among them is a count of bits. The set is the sorted list
@@ -29,23 +27,19 @@ constexpr LvglBox kNotCome{0, 0, 0, -1};
 class CodePointSet
 {
 public:
-    explicit CodePointSet(const QList<ExportGlyph> &glyphs)
+    // Words for the Basic Multilingual Plane at first, more for a higher
+    // character.
+    explicit CodePointSet(const QList<ExportGlyph> &glyphs) : m_words(0x10000 / 64, 0)
     {
-        char32_t highest = 0;
-        for (const ExportGlyph &glyph : glyphs)
-            highest = std::max(highest, glyph.character.value_or(0));
-        m_words.assign(highest / 64 + 1, 0);
         for (const ExportGlyph &glyph : glyphs) {
-            if (glyph.character)
-                m_words[*glyph.character / 64] |= quint64(1) << (*glyph.character % 64);
+            if (!glyph.character)
+                continue;
+            const size_t word = *glyph.character / 64;
+            if (word >= m_words.size())
+                m_words.resize(word + 1, 0);
+            m_words[word] |= quint64(1) << (*glyph.character % 64);
         }
-        m_below.resize(m_words.size());
-        qint32 count = 0;
-        for (size_t word = 0; word < m_words.size(); ++word) {
-            m_below[word] = count;
-            count += std::popcount(m_words[word]);
-        }
-        m_count = count;
+        m_count = countBelow(m_words, m_below);
     }
 
     // The rank of `codePoint`, one of the set.
@@ -57,16 +51,29 @@ public:
     // The code points, ascending.
     QList<char32_t> codePoints() const
     {
-        QList<char32_t> codePoints;
-        codePoints.reserve(m_count);
+        QList<char32_t> codePoints(m_count);
+        char32_t *next = codePoints.data();
         for (size_t word = 0; word < m_words.size(); ++word) {
             for (quint64 bits = m_words[word]; bits; bits &= bits - 1)
-                codePoints << char32_t(word * 64 + size_t(std::countr_zero(bits)));
+                *next++ = char32_t(word * 64 + size_t(std::countr_zero(bits)));
         }
         return codePoints;
     }
 
 private:
+    // The bits set below each word, into `below`; all of them.
+    QUORVANE_LVGL_COUNTS_BITS
+    static qint32 countBelow(const std::vector<quint64> &words, std::vector<qint32> &below)
+    {
+        below.resize(words.size());
+        qint32 count = 0;
+        for (size_t word = 0; word < words.size(); ++word) {
+            below[word] = count;
+            count += std::popcount(words[word]);
+        }
+        return count;
+    }
+
     std::vector<quint64> m_words;
     std::vector<qint32> m_below;
     qint32 m_count = 0;
@@ -94,80 +101,97 @@ LvglRecords::LvglRecords(const FontDescription &font)
     const CodePointSet characters(m_info.glyphs);
     m_codePoints = characters.codePoints();
     rankRecords(characters, m_info.glyphs, m_placeOf);
-    m_boxes.assign(size_t(m_codePoints.size()), kNotCome);
-    m_rows.assign(size_t(m_codePoints.size()), nullptr);
+    m_come.assign(size_t(m_codePoints.size()), false);
+    // each cell a whole number of 16 bytes, with room to read a word past the last
+    m_cellStride = (qsizetype(m_rowBytes) * m_layout.height + 15) / 16 * 16;
+    m_cells = std::make_unique_for_overwrite<char[]>(size_t(m_cellStride * m_codePoints.size() + kRoomPast));
+    std::memset(m_cells.get() + m_cellStride * m_codePoints.size(), 0, kRoomPast);
 }
 
 // A record with no character is only looked at for dots, to be counted.
-void LvglRecords::place(qint32 index, const char *rows, qsizetype size, const LvglBox &inkBox)
+// Of the others, each character's first is kept whole in its place's
+// cell, and cropped when the last has come, the cells then in order.
+void LvglRecords::keep(qint32 index, const char *rows, qsizetype size)
 {
     const qint32 place = index < qint32(m_placeOf.size()) ? m_placeOf[size_t(index)] : -1;
     if (place < 0) {
         m_leftOut += std::any_of(rows, rows + size, [](char byte) { return byte != 0; });
         return;
     }
-    LvglBox &box = m_boxes[size_t(place)];
-    if (box.height >= 0)
+    if (m_come[size_t(place)])
         return;  // a character's first record has come
-    box = inkBox;
-    if (box.width == 0)
-        return;
-    const qsizetype bytes = qsizetype(box.height) * m_rowBytes;
-    char *kept = m_bitmaps.take(bytes);
-    std::memcpy(kept, rows + box.top * m_rowBytes, size_t(bytes));
-    m_rows[size_t(place)] = kept;
+    m_come[size_t(place)] = true;
+    std::memcpy(cell(place), rows, size_t(size));
 }
 
 void LvglRecords::add(qint32 index, QByteArrayView bytes)
 {
-    // Records already in rows, msb first, ink 1 are read where they lie.
+    // Records already in rows, msb first, ink 1 are kept as they lie.
     const QByteArray converted = m_asIs ? QByteArray() : recordInExportLayout(bytes, m_layout);
     const QByteArrayView rows = m_asIs ? bytes : QByteArrayView(converted);
-    place(index, rows.data(), rows.size(), lvglInkBox(rows.data(), m_layout.width, m_layout.height));
+    keep(index, rows.data(), rows.size());
 }
 
-// Records in rows have their boxes found a batch at a time, in one call.
+// Records in rows are copied into their cells 16 bytes at a time, a
+// cell's padding taking what follows its record in the run, but for the
+// run's last few, which are copied as they are: nothing past the run is
+// read.
 void LvglRecords::add(qint32 first, QByteArrayView run, qsizetype size)
 {
-    if (!m_asIs) {
+    if (!m_asIs || run.isEmpty()) {
         for (qsizetype at = 0; at < run.size(); at += size)
             add(qint32(first + at / size), run.sliced(at, size));
         return;
     }
-    constexpr qsizetype kBatch = 256;
-    LvglBox boxes[kBatch];
     const qsizetype count = run.size() / size;
-    for (qsizetype done = 0; done < count; done += kBatch) {
-        const qsizetype batch = std::min(kBatch, count - done);
-        const char *cells = run.data() + done * size;
-        lvglInkBoxes(cells, batch, m_layout.width, m_layout.height, boxes);
-        for (qsizetype i = 0; i < batch; ++i)
-            place(qint32(first + done + i), cells + i * size, size, boxes[i]);
+    const qint32 places = qint32(m_placeOf.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const qint32 index = qint32(first + i);
+        const char *rows = run.data() + i * size;
+        const qint32 place = index < places ? m_placeOf[size_t(index)] : -1;
+        if (place < 0 || m_come[size_t(place)] || (count - i) * size < m_cellStride) {
+            keep(index, rows, size);
+            continue;
+        }
+        m_come[size_t(place)] = true;
+        char *to = cell(place);
+        for (qsizetype k = 0; k < m_cellStride; k += 16)
+            std::memcpy(to + k, rows + k, 16);
     }
 }
 
-// The places whose record came, in order; those of characters whose
-// records never came are left out.
+// The places whose record came, in order, cropped to their ink; those of
+// characters whose records never came are left out.
 LvglCroppedGlyphs LvglRecords::takeCropped()
 {
     LvglCroppedGlyphs glyphs{{}, {}, {}, m_rowBytes, m_info.ascent, {}};
-    const auto come = [](const LvglBox &box) { return box.height >= 0; };
-    if (std::all_of(m_boxes.begin(), m_boxes.end(), come)) {
+    const qsizetype places = m_codePoints.size();
+    for (qsizetype place = 0; place < places; ++place) {
+        if (!m_come[size_t(place)])
+            std::memset(cell(qint32(place)), 0, size_t(m_cellStride));  // looked at below, then left out
+    }
+    std::vector<LvglBox> boxes(static_cast<size_t>(places));
+    lvglInkBoxes(m_cells.get(), places, m_cellStride, m_layout.width, m_layout.height, boxes.data());
+    const auto rowsOf = [this](qint32 place, const LvglBox &box) -> const char * {
+        return box.width ? cell(place) + box.top * m_rowBytes : nullptr;
+    };
+    if (std::all_of(m_come.begin(), m_come.end(), [](quint8 come) { return come != 0; })) {
         glyphs.codePoints = std::move(m_codePoints);
-        glyphs.boxes = std::move(m_boxes);
-        glyphs.rows = std::move(m_rows);
+        glyphs.boxes = std::move(boxes);
+        glyphs.rows.resize(size_t(places));
+        for (qsizetype place = 0; place < places; ++place)
+            glyphs.rows[size_t(place)] = rowsOf(qint32(place), glyphs.boxes[size_t(place)]);
     } else {
-        for (size_t place = 0; place < m_boxes.size(); ++place) {
-            if (come(m_boxes[place])) {
-                glyphs.codePoints << m_codePoints.at(qsizetype(place));
-                glyphs.boxes.push_back(m_boxes[place]);
-                glyphs.rows.push_back(m_rows[place]);
+        for (qsizetype place = 0; place < places; ++place) {
+            if (m_come[size_t(place)]) {
+                glyphs.codePoints << m_codePoints.at(place);
+                glyphs.boxes.push_back(boxes[size_t(place)]);
+                glyphs.rows.push_back(rowsOf(qint32(place), boxes[size_t(place)]));
             }
         }
     }
     m_codePoints.clear();
-    m_boxes.clear();
-    m_rows.clear();
+    m_come.clear();
     if (glyphs.codePoints.isEmpty())
         throw ToolError(QCoreApplication::translate("quorvane-font", "LVGL: no record stands for a Unicode character"));
     m_count = glyphs.codePoints.size();

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 struct FontDescription;
@@ -52,8 +53,11 @@ public:
     QStringList notes() const;
 
 private:
-    // Record `index`, `size` bytes of rows, whose inked box is `box`.
-    void place(qint32 index, const char *rows, qsizetype size, const LvglBox &box);
+    // Record `index`, `size` bytes of rows.
+    void keep(qint32 index, const char *rows, qsizetype size);
+    char *cell(qint32 place) const { return m_cells.get() + place * m_cellStride; }
+
+    static constexpr qsizetype kRoomPast = 16;  // past the last cell: its rows are read a word at a time
 
     RecordLayout m_layout;
     bool m_asIs;  // records come in rows, msb first, ink 1
@@ -61,9 +65,10 @@ private:
     int m_rowBytes;
     std::vector<qint32> m_placeOf;   // each record's place among the characters; -1: none
     QList<char32_t> m_codePoints;    // the characters' code points, ascending, each once
-    std::vector<LvglBox> m_boxes;    // each place's glyph; height -1 until its record comes
-    std::vector<const char *> m_rows;  // each place's box's rows, in m_bitmaps
-    LvglBitmapStore m_bitmaps;
+    std::vector<quint8> m_come;      // each place's: whether its record has come
+    std::unique_ptr<char[]> m_cells;  // each place's record, m_cellStride bytes from the last's
+    qsizetype m_cellStride = 0;
+    LvglBitmapStore m_bitmaps;       // the glyphs' bits, for whole glyphs
     qsizetype m_count = 0;
     int m_leftOut = 0;
 };
