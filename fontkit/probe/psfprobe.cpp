@@ -72,15 +72,16 @@ QString restText(const PsfProbe &probe, const QString &path)
     if (!probe.rest)
         return QCoreApplication::translate("quorvane-font", "%n byte(s) follow the font's end: too few to hold a font's records.\n", nullptr, int(rest));
     const ProbeResult &result = *probe.rest;
-    QString text = QCoreApplication::translate("quorvane-font", "Bytes %1-%2 follow the font's end").arg(header.end).arg(header.fileSize - 1);
     if (!result.sections.empty() || result.confident) {
-        text += QCoreApplication::translate("quorvane-font", ", read as a font of their own (compared with %1):\n")
-                    .arg(result.referenceName.isEmpty() ? QCoreApplication::translate("quorvane-font", "no reference font") : result.referenceName);
+        QString text = QCoreApplication::translate("quorvane-font", "After the font's end, read as a font of its own (compared with %1):\n")
+                           .arg(result.referenceName.isEmpty() ? QCoreApplication::translate("quorvane-font", "no reference font") : result.referenceName);
         for (const ProbeGuess &section : result.sections.empty() ? std::vector<ProbeGuess>{result.guesses.front()} : result.sections)
             text += probeSectionText(section, path);
         return text;
     }
-    text += QCoreApplication::translate("quorvane-font", ": no confident guess of what they are. To cut them off and probe them on their own:\n");
+    QString text = QCoreApplication::translate("quorvane-font", "Bytes %1-%2 follow the font's end: no confident guess of what they are. "
+                                               "To cut them off and probe them on their own:\n")
+                       .arg(header.end).arg(header.fileSize - 1);
     for (const QString &command : cutCommands(header, path))
         text += QStringLiteral("  %1\n").arg(command);
     return text;

@@ -18,7 +18,9 @@ constexpr int kPsf2HeaderSize = 32;  // the eight words; a header may say it is 
 constexpr quint8 kPsf1Has512 = 0x01;
 constexpr quint8 kPsf1HasTable = 0x02;
 constexpr quint8 kPsf1HasSequences = 0x04;  // a table with sequences: a table too
-constexpr quint8 kPsf1KnownModes = kPsf1Has512 | kPsf1HasTable | kPsf1HasSequences;
+// kbd's loaders refuse a mode past 0x05 ("Unsupported psf file mode"): a
+// file that says more is no PSF 1 font to them, nor to the probe.
+constexpr quint8 kPsf1LargestMode = 0x05;
 constexpr quint32 kPsf2HasTable = 0x01;
 // The largest cell the toolkit's commands read (their --width, --height).
 constexpr quint32 kLargestCell = 256;
@@ -170,7 +172,7 @@ bool hasPsfMagic(QByteArrayView start)
     if (start.startsWith(QByteArrayView(kPsf2Magic, sizeof kPsf2Magic)))
         return true;
     return start.size() >= 3 && start.startsWith(QByteArrayView(kPsf1Magic, sizeof kPsf1Magic))
-        && (quint8(start.at(2)) & ~kPsf1KnownModes) == 0;
+        && quint8(start.at(2)) <= kPsf1LargestMode;
 }
 
 PsfHeader parsePsfHeader(QByteArrayView start, qint64 fileSize, const PsfReader &read, const QString &name)

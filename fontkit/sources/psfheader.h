@@ -47,7 +47,7 @@ struct PsfHeader
 };
 
 // Whether `start` (a file's first bytes) opens a PSF font: PSF 2's four
-// bytes, or PSF 1's two followed by a mode of known bits only (two bytes
+// bytes, or PSF 1's two followed by a mode kbd loads, 0 to 5 (two bytes
 // alone could as well be a raw font's first row).
 bool hasPsfMagic(QByteArrayView start);
 
