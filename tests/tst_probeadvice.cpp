@@ -16,7 +16,10 @@
 #include "picturecheck.h"
 #include "probe/probe.h"
 #include "probecorpus.h"
+#include "probe/psfprobe.h"
+#include "psffixtures.h"
 #include "sources/fontxfont.h"
+#include "sources/psfheader.h"
 #include "spinedit.h"
 #include "testfiles.h"
 #include "tform1.h"
@@ -141,6 +144,8 @@ private slots:
     void eachSectionOpensAtItsNamedGlyph();
     void fontxOpeningCommandsRun_data();
     void fontxOpeningCommandsRun();
+    void psfOpeningCommandsRun_data();
+    void psfOpeningCommandsRun();
 };
 
 void TestProbeAdvice::initTestCase()
@@ -198,6 +203,9 @@ void TestProbeAdvice::theViewerOpensAtTheNamedGlyph_data()
         << CorpusFont{U, "GB2312", 0xA1A1, 0, cell(16, Scan::Columns)} << "--font.bin";
 }
 
+void viewerShows(const QTemporaryDir &dir, const QString &viewerCommand, const QString &said, const QByteArray &expected,
+                 int width, int height);
+
 // Follows the advice for a file written as `fileName` in `dir`: the
 // viewer must show the glyph of the code the advice names, as `font` has
 // it.
@@ -208,15 +216,23 @@ void followAdvice(const QTemporaryDir &dir, const ProbeAdvice &advice, const Cor
         std::unique_ptr<QProcess> convert(shellIn(dir.path(), advice.convertCommand));
         QVERIFY2(convert->exitCode() == 0, qPrintable(said + QLatin1Char('\n') + convert->readAllStandardError()));
     }
-    const QList<QByteArray> arguments = viewerArguments(dir.path(), advice.viewerCommand);
-    const CommandLine commandLine = parseCommandLine(arguments);
+    const QString code = namedCode(viewerArguments(dir.path(), advice.viewerCommand), advice);
+    const QByteArray expected = expectedRecord(font, code);
+    QVERIFY2(!expected.isEmpty(), qPrintable(said));
+    viewerShows(dir, advice.viewerCommand, said + QStringLiteral("\nnot the glyph of %1: ").arg(code), expected,
+                font.layout.width, font.layout.height);
+}
+
+// The viewer given `viewerCommand`, as the shell hands it over, in `dir`,
+// opens with no complaint and shows `expected`, a record of width x
+// height dots in its layout; `said` begins what a failure says.
+void viewerShows(const QTemporaryDir &dir, const QString &viewerCommand, const QString &said, const QByteArray &expected,
+                 int width, int height)
+{
+    const CommandLine commandLine = parseCommandLine(viewerArguments(dir.path(), viewerCommand));
     QVERIFY2(commandLine.answer == CommandLine::Answer::OpenWindow && commandLine.error.isEmpty(),
              qPrintable(said + QLatin1Char('\n') + commandLine.error));
     QVERIFY2(commandLine.controls.displays(), qPrintable(said));
-    const QString code = namedCode(arguments, advice);
-    const QByteArray expected = expectedRecord(font, code);
-    QVERIFY2(!expected.isEmpty(), qPrintable(said));
-
     // Relative names, as typed in the folder the advice was given in.
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
@@ -228,9 +244,9 @@ void followAdvice(const QTemporaryDir &dir, const ProbeAdvice &advice, const Cor
     QTRY_VERIFY2(!form.Image1->pixmap().isNull() || !boxes.seen.isEmpty(), qPrintable(said));
     QDir::setCurrent(before);
     QVERIFY2(boxes.seen.isEmpty(), qPrintable(said + QLatin1Char('\n') + boxes.seen.join(QLatin1Char('\n'))));
-    const QString wrong = firstWrongPixel(form.Image1->pixmap().toImage(), font.layout.width, font.layout.height,
-                                          form.SpinEdit3->value(), recordDots(expected, font.layout.width));
-    QVERIFY2(wrong.isEmpty(), qPrintable(said + QStringLiteral("\nnot the glyph of %1: ").arg(code) + wrong));
+    const QString wrong = firstWrongPixel(form.Image1->pixmap().toImage(), width, height, form.SpinEdit3->value(),
+                                          recordDots(expected, width));
+    QVERIFY2(wrong.isEmpty(), qPrintable(said + wrong));
 }
 
 void TestProbeAdvice::theViewerOpensAtTheNamedGlyph()
@@ -315,6 +331,49 @@ void TestProbeAdvice::fontxOpeningCommandsRun()
     const QString base = QFileInfo(fileName).completeBaseName();
     QVERIFY2(QFileInfo(dir.filePath(base + QStringLiteral(".png"))).size() > 0, qPrintable(report));
     QVERIFY2(QFileInfo(dir.filePath(base + QStringLiteral(".bin"))).size() > 0, qPrintable(report));
+}
+
+void TestProbeAdvice::psfOpeningCommandsRun_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("font");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("shown");  // the glyph the table gives the letter A
+    const QByteArray psf1Font = psf1(0x02, 16, psf1Table(256, {{9, {0x0041}}, {65, {0x00C0}}}));
+    QTest::newRow("PSF 1, a plain name") << "con.psf" << psf1Font << 8 << 16 << 9;
+    QTest::newRow("PSF 1, a dash and a space") << "-x y.psf" << psf1Font << 8 << 16 << 9;
+    // Rows of two bytes, the glyphs after a header longer than its words.
+    QTest::newRow("PSF 2, 12 wide, a quote") << "it's.psf" << Psf2{40, 12, 24, psf2Table(40, {{33, "A"}}), 48}.bytes() << 12 << 24 << 33;
+}
+
+// The report's command lines, run by the shell in the font's folder, take
+// the glyphs out, and the viewer shows the glyph the table gives A.
+void TestProbeAdvice::psfOpeningCommandsRun()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, font);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(fileName), font));
+    const std::optional<PsfHeader> header = readPsfHeader(dir.filePath(fileName));
+    QVERIFY(header);
+    const PsfProbe probe = probePsf(*header, *memoryInput(font), nullptr);
+
+    const QString report = psfProbeText(probe, fileName);
+    QStringList commands;
+    for (const QString &line : report.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("  quorvane")))
+            commands << line.trimmed();
+    }
+    QCOMPARE(commands.size(), 2);
+    std::unique_ptr<QProcess> convert(shellIn(dir.path(), commands.front()));
+    QVERIFY2(convert->exitCode() == 0, qPrintable(report + convert->readAllStandardError()));
+    const qint64 glyphSize = (width + 7) / 8 * height;
+    viewerShows(dir, commands.back(), report, font.mid(header->headerSize + shown * glyphSize, glyphSize), width, height);
 }
 
 QTEST_MAIN(TestProbeAdvice)

@@ -6,6 +6,8 @@
 #include "probe/probe.h"
 #include "commands/fontxprobe.h"
 #include "sources/fontxfont.h"
+#include "probe/psfprobe.h"
+#include "sources/psfheader.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -21,7 +23,7 @@ int runProbeCommand(const QStringList &arguments)
                                     "viewer's). Records are compared with the same characters drawn from a "
                                     "font on this machine. The file is only read, by sampling. A FONTX2 font is "
                                     "not guessed at: what its header says is reported, with the commands that "
-                                    "open it."));
+                                    "open it; so is a PSF console font, and any font after it is probed on its own."));
     line.add({{"json", nullptr, QT_TRANSLATE_NOOP("quorvane-font", "Print the result as JSON.")},
               {"reference", "font", QT_TRANSLATE_NOOP("quorvane-font", "Font to compare with (TrueType, OpenType, BDF, "
                                                         "PCF), in place of the first of WenQuanYi Zen Hei, "
@@ -43,15 +45,26 @@ int runProbeCommand(const QStringList &arguments)
                                                     : fontxProbeText(*fontx, files.front()));
         return kExitOk;
     }
-    std::optional<ReferenceFont> font;
-    if (line.isSet(QStringLiteral("reference")))
-        font = openReferenceFont(line.value(QStringLiteral("reference")));
-    else if (!line.isSet(QStringLiteral("no-reference")))
-        font = findReferenceFont();
+    const auto referenceGlyphs = [&line]() -> std::optional<ReferenceGlyphs> {
+        std::optional<ReferenceFont> font;
+        if (line.isSet(QStringLiteral("reference")))
+            font = openReferenceFont(line.value(QStringLiteral("reference")));
+        else if (!line.isSet(QStringLiteral("no-reference")))
+            font = findReferenceFont();
+        if (!font)
+            return std::nullopt;
+        return std::optional<ReferenceGlyphs>(std::in_place, std::move(*font));
+    };
     const std::unique_ptr<ProbeInput> input = openProbeInput(files.front());
-    std::optional<ReferenceGlyphs> glyphs;
-    if (font)
-        glyphs.emplace(std::move(*font));
+    // So does a PSF font; what follows it is probed against the references.
+    if (const std::optional<PsfHeader> psf = readPsfHeader(files.front())) {
+        std::optional<ReferenceGlyphs> glyphs = psfRestWorthProbing(*psf) ? referenceGlyphs() : std::nullopt;
+        const PsfProbe probe = probePsf(*psf, *input, glyphs ? &*glyphs : nullptr);
+        printOut(line.isSet(QStringLiteral("json")) ? QString::fromUtf8(QJsonDocument(psfProbeJson(probe, files.front())).toJson())
+                                                    : psfProbeText(probe, files.front()));
+        return kExitOk;
+    }
+    std::optional<ReferenceGlyphs> glyphs = referenceGlyphs();
     const ProbeResult result = probeFont(*input, glyphs ? &*glyphs : nullptr);
     printOut(line.isSet(QStringLiteral("json")) ? QString::fromUtf8(QJsonDocument(probeReportJson(result, files.front())).toJson())
                                                 : probeReportText(result, files.front()));

@@ -1169,10 +1169,6 @@ byte of the font holds.</source>
         <translation>要读取的点阵字库文件，或 FONTX2 字库（由其文件头给出格子和代码）。</translation>
     </message>
     <message>
-        <source>Guess what a raw font file is, from its content: cell size and record size, scan, bit order and ink, code order, first and last code and record count, header and trailer, records past the code table&apos;s end and zones it leaves out; ranked with a confidence, and the viewer&apos;s command line that opens it (after the convert command when its layout is not the viewer&apos;s). Records are compared with the same characters drawn from a font on this machine. The file is only read, by sampling. A FONTX2 font is not guessed at: what its header says is reported, with the commands that open it.</source>
-        <translation>根据内容推测点阵字库文件是什么：格子大小和记录大小、扫描方式、位序和墨色、代码顺序、首末代码和记录数、文件头和文件尾、超出码表末尾的记录以及略去的区段；按置信度排序，并给出打开它的查看器命令行（排列不是查看器的排列时，先给出转换命令）。各记录与本机某个字体画出的相同字符相比较。文件只被读取，且只抽样读取。FONTX2 字库不做推测：报告其文件头所述的内容，以及打开它的命令。</translation>
-    </message>
-    <message>
         <source>%1 record(s) with dots have no Unicode character to go under in LVGL; left out</source>
         <translation>%1 条有点的记录在 LVGL 中没有可存放的 Unicode 字符；已略去</translation>
     </message>
@@ -1439,6 +1435,96 @@ Commands:
     <message>
         <source>LVGL: the characters take %1 character maps, more than the %2 LVGL counts; leave some out</source>
         <translation>LVGL：这些字符需要 %1 个字符映射表，超过 LVGL 能计数的 %2 个；请去掉一些字符</translation>
+    </message>
+    <message>
+        <source>with no Unicode table</source>
+        <translation>没有 Unicode 表</translation>
+    </message>
+    <message>
+        <source>with a Unicode table that maps %1 of them, to byte %2</source>
+        <translation>带有 Unicode 表，为其中 %1 个字形指明字符，直到第 %2 字节</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) follow the font&apos;s end: too few to hold a font&apos;s records.
+</source>
+        <translation>
+            <numerusform>字库末尾之后还有 %n 字节：太少，容纳不下一个字库的记录。
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>After the font&apos;s end, read as a font of its own (compared with %1):
+</source>
+        <translation>字库末尾之后的字节，作为另一个字库单独识别（与 %1 比较）：
+</translation>
+    </message>
+    <message>
+        <source>no reference font</source>
+        <translation>无参照字体</translation>
+    </message>
+    <message>
+        <source>Bytes %1-%2 follow the font&apos;s end: no confident guess of what they are. To cut them off and probe them on their own:
+</source>
+        <translation>字库末尾之后还有第 %1-%2 字节：无法可靠推测它们是什么。把它们截取出来单独识别：
+</translation>
+    </message>
+    <message>
+        <source>%1: PSF %2 console font, %3 glyphs of %4x%5, rows msb ink-1, %6 bytes a glyph from byte %7, %8, as its header says
+</source>
+        <translation>%1：PSF %2 控制台字库，%3 个 %4x%5 的字形，按行、高位在前、墨色为 1，从第 %7 字节起每个字形 %6 字节，%8，据其文件头所述
+</translation>
+    </message>
+    <message>
+        <source>Its glyphs are in the font&apos;s own order, not an encoding&apos;s: its Unicode table says which character each draws. To take them out as a raw font in that order, then open it:
+</source>
+        <translation>其字形按字库自身的顺序排列，而非某种编码的顺序：由其 Unicode 表说明每个字形画的是哪个字符。按此顺序把字形取出为点阵字库，然后打开它：
+</translation>
+    </message>
+    <message>
+        <source>Its glyphs are in the font&apos;s own order, not an encoding&apos;s, and no table says which character each draws. To take them out as a raw font in that order, then open it:
+</source>
+        <translation>其字形按字库自身的顺序排列，而非某种编码的顺序，也没有表说明每个字形画的是哪个字符。按此顺序把字形取出为点阵字库，然后打开它：
+</translation>
+    </message>
+    <message>
+        <source>%1 is a broken PSF %2 font: %3</source>
+        <translation>%1 是损坏的 PSF %2 字库：%3</translation>
+    </message>
+    <message>
+        <source>its cell of %1x%2 dots is larger than the toolkit reads (%3x%3 at most)</source>
+        <translation>其 %1x%2 点的格子超出本工具能读取的大小（最大 %3x%3）</translation>
+    </message>
+    <message>
+        <source>it declares %1 bytes a glyph, but a %2x%3 cell takes %4</source>
+        <translation>它声明每个字形 %1 字节，但 %2x%3 的格子需要 %4 字节</translation>
+    </message>
+    <message>
+        <source>the file ends inside its %1-byte header</source>
+        <translation>文件在其 %1 字节的文件头之内就结束了</translation>
+    </message>
+    <message>
+        <source>its version is %1; only 0 is known</source>
+        <translation>其版本为 %1；只认得版本 0</translation>
+    </message>
+    <message>
+        <source>its header says it is %1 bytes long; it takes %2 at least, and the file holds %3</source>
+        <translation>其文件头声明自身长 %1 字节；文件头至少需要 %2 字节，而文件只有 %3 字节</translation>
+    </message>
+    <message>
+        <source>it declares no glyph</source>
+        <translation>它没有声明任何字形</translation>
+    </message>
+    <message>
+        <source>the file ends early</source>
+        <translation>文件提前结束</translation>
+    </message>
+    <message>
+        <source>its Unicode table runs past the end of the file: the entry of glyph %1 of %2 has no end</source>
+        <translation>其 Unicode 表超出了文件末尾：%2 个字形中第 %1 个的条目没有结束标记</translation>
+    </message>
+    <message>
+        <source>Guess what a raw font file is, from its content: cell size and record size, scan, bit order and ink, code order, first and last code and record count, header and trailer, records past the code table&apos;s end and zones it leaves out; ranked with a confidence, and the viewer&apos;s command line that opens it (after the convert command when its layout is not the viewer&apos;s). Records are compared with the same characters drawn from a font on this machine. The file is only read, by sampling. A FONTX2 font is not guessed at: what its header says is reported, with the commands that open it; so is a PSF console font, and any font after it is probed on its own.</source>
+        <translation>根据内容推测点阵字库文件是什么：格子大小和记录大小、扫描方式、位序和墨色、代码顺序、首末代码和记录数、文件头和文件尾、超出码表末尾的记录以及略去的区段；按置信度排序，并给出打开它的查看器命令行（排列不是查看器的排列时，先给出转换命令）。各记录与本机某个字体画出的相同字符相比较。文件只被读取，且只抽样读取。FONTX2 字库不做推测：报告其文件头所述的内容，以及打开它的命令；PSF 控制台字库也是如此，其后的字库则单独识别。</translation>
     </message>
 </context>
 </TS>

@@ -249,4 +249,10 @@ QString probeReportText(const ProbeResult &result, const QString &path);
 // One JSON object: the same guesses, verdict and advice.
 QJsonObject probeReportJson(const ProbeResult &result, const QString &path);
 
+// One font of a file that holds more than one, its reading placed in the
+// whole file (its header: the bytes before it): where it lies, what it is,
+// and the commands that open it from the whole file, as text and as JSON.
+QString probeSectionText(const ProbeGuess &section, const QString &path);
+QJsonObject probeSectionJson(const ProbeGuess &section, const QString &path);
+
 #endif

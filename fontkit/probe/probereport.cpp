@@ -202,9 +202,27 @@ QJsonObject adviceJson(const ProbeAdvice &advice)
 
 const QString kNoConfidentGuess = QStringLiteral("no confident guess");
 
+QString sectionsText(const ProbeResult &result, const QString &path)
+{
+    QString text = QCoreApplication::translate("quorvane-font", "The file holds %n fonts back to back, each to be opened on its own:\n", nullptr, int(result.sections.size()));
+    for (const ProbeGuess &section : result.sections)
+        text += probeSectionText(section, path);
+    return text;
+}
+
+QJsonArray sectionsJson(const ProbeResult &result, const QString &path)
+{
+    QJsonArray sections;
+    for (const ProbeGuess &section : result.sections)
+        sections.append(probeSectionJson(section, path));
+    return sections;
+}
+
+} // namespace
+
 // One section of a file of several fonts: where it lies, what it is, how
 // to open it.
-QString sectionText(const ProbeGuess &section, const QString &path)
+QString probeSectionText(const ProbeGuess &section, const QString &path)
 {
     const qint64 end = section.headerBytes + section.records * section.recordSize();
     QString text = QCoreApplication::translate("quorvane-font", "Bytes %1-%2: %3, %4, %5 records, %6 sure\n")
@@ -222,28 +240,14 @@ QString sectionText(const ProbeGuess &section, const QString &path)
     return text;
 }
 
-QString sectionsText(const ProbeResult &result, const QString &path)
+QJsonObject probeSectionJson(const ProbeGuess &section, const QString &path)
 {
-    QString text = QCoreApplication::translate("quorvane-font", "The file holds %n fonts back to back, each to be opened on its own:\n", nullptr, int(result.sections.size()));
-    for (const ProbeGuess &section : result.sections)
-        text += sectionText(section, path);
-    return text;
+    QJsonObject json = guessJson(section);
+    json.insert(QStringLiteral("offset"), section.headerBytes);
+    json.insert(QStringLiteral("length"), section.records * section.recordSize());
+    json.insert(QStringLiteral("advice"), adviceJson(adviseFor(section, path)));
+    return json;
 }
-
-QJsonArray sectionsJson(const ProbeResult &result, const QString &path)
-{
-    QJsonArray sections;
-    for (const ProbeGuess &section : result.sections) {
-        QJsonObject json = guessJson(section);
-        json.insert(QStringLiteral("offset"), section.headerBytes);
-        json.insert(QStringLiteral("length"), section.records * section.recordSize());
-        json.insert(QStringLiteral("advice"), adviceJson(adviseFor(section, path)));
-        sections.append(json);
-    }
-    return sections;
-}
-
-} // namespace
 
 QString probeReportText(const ProbeResult &result, const QString &path)
 {
