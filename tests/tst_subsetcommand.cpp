@@ -212,6 +212,9 @@ void TestSubsetCommand::saysWhatTheFormatCannotCarry_data()
     QTest::newRow("BDF of a glyph with no character")
         << "a2a1.bin" << QStringList{"--format", "bdf"}
         << "quorvane-font: 1 record(s) with dots have no Unicode character to go under in BDF; left out\n";
+    QTest::newRow("LVGL binary font of a glyph with no character")
+        << "a2a1.bin" << QStringList{"--format", "lvgl-bin"}
+        << "quorvane-font: 1 record(s) with dots have no Unicode character to go under in LVGL; left out\n";
 }
 
 // Each conversion on the way is said in one line, and the font is written.

@@ -77,23 +77,23 @@ void OutputFile::write(QByteArrayView bytes)
     if (m_hash)
         m_hash->addData(bytes);
     m_size += bytes.size();
-    // The held bytes are one buffer, made once, that records are copied
-    // into: a record costs a copy, not an allocation.
-    if (m_held.empty())
-        m_held.resize(size_t(kHeldBytes));
     if (m_heldSize + bytes.size() > kHeldBytes)
         flushHeld();
     if (bytes.size() >= kHeldBytes) {
         writeOut(bytes.constData(), bytes.size());
         return;
     }
-    std::memcpy(m_held.data() + m_heldSize, bytes.constData(), size_t(bytes.size()));
+    // The held bytes are one buffer, made when a write is first held, that
+    // records are copied into: a record costs a copy, not an allocation.
+    if (!m_held)
+        m_held = std::make_unique_for_overwrite<char[]>(size_t(kHeldBytes));
+    std::memcpy(m_held.get() + m_heldSize, bytes.constData(), size_t(bytes.size()));
     m_heldSize += bytes.size();
 }
 
 void OutputFile::flushHeld()
 {
-    writeOut(m_held.data(), m_heldSize);
+    writeOut(m_held.get(), m_heldSize);
     m_heldSize = 0;
 }
 

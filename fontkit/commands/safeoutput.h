@@ -64,7 +64,7 @@ private:
     QString m_path;
     QStringList m_inputs;
     std::unique_ptr<ReplacingFile> m_file;
-    std::vector<char> m_held;  // bytes not yet written, the first m_heldSize
+    std::unique_ptr<char[]> m_held;  // bytes not yet written, the first m_heldSize
     qsizetype m_heldSize = 0;
     qint64 m_size = 0;
     std::unique_ptr<QCryptographicHash> m_hash;

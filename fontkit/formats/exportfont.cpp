@@ -16,6 +16,16 @@ bool isControl(char32_t character)
     return character < 0x20 || (character >= 0x7F && character < 0xA0);
 }
 
+// The codes of the records that have one: the subset's or the order's,
+// no more than there are records.
+QList<quint16> recordCodes(const FontDescription &font)
+{
+    QList<quint16> codes = font.subsetCodes ? *font.subsetCodes : font.order.codes();
+    if (codes.size() > font.records)
+        codes.resize(qMax(font.records, 0));
+    return codes;
+}
+
 } // namespace
 
 ExportFont exportInfo(const FontDescription &font)
@@ -27,15 +37,31 @@ ExportFont exportInfo(const FontDescription &font)
     info.ascent = qBound(0, font.ascent, font.layout.height);
     info.encoding = font.order.encoding();
     if (font.subsetCodes || font.order.hasCodes()) {
-        QList<quint16> codes = font.subsetCodes ? *font.subsetCodes : font.order.codes();
-        if (codes.size() > font.records)
-            codes.resize(font.records);
-        info.glyphs = glyphsOfCodes(codes, font.converter);
+        info.glyphs = glyphsOfCodes(recordCodes(font), font.converter);
     } else {
         info.glyphs = glyphsOfBytes(font.records, font.byteCharset);
     }
     info.glyphs.resize(font.records);  // records past the order's last code stand for nothing
     return info;
+}
+
+QList<std::optional<char32_t>> exportCharacters(const FontDescription &font)
+{
+    QList<std::optional<char32_t>> characters;
+    if (font.subsetCodes || font.order.hasCodes()) {
+        characters = font.converter.toCodePoints(recordCodes(font));
+        for (std::optional<char32_t> &character : characters) {
+            if (character && isControl(*character))
+                character.reset();
+        }
+    } else {
+        const QList<ExportGlyph> glyphs = glyphsOfBytes(font.records, font.byteCharset);
+        characters.reserve(glyphs.size());
+        for (const ExportGlyph &glyph : glyphs)
+            characters << glyph.character;
+    }
+    characters.resize(qMax(font.records, 0));
+    return characters;
 }
 
 QByteArray recordInExportLayout(QByteArrayView record, const RecordLayout &layout)

@@ -45,6 +45,10 @@ struct ExportFont
 // ToolError when that set is unknown.
 ExportFont exportInfo(const FontDescription &font);
 
+// Only the characters of its glyphs, one per record: for a writer that
+// needs no codes, with no glyph list made for a whole font.
+QList<std::optional<char32_t>> exportCharacters(const FontDescription &font);
+
 // Record bytes in `layout` as exportLayout() wants them.
 QByteArray recordInExportLayout(QByteArrayView record, const RecordLayout &layout);
 

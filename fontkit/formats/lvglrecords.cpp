@@ -1,6 +1,7 @@
 #include "formats/lvglrecords.h"
 
 #include "formats/outputformat.h"
+#include "model/recordlayout.h"
 #include "model/toolerror.h"
 
 #include <QCoreApplication>
@@ -29,15 +30,15 @@ class CodePointSet
 public:
     // Words for the Basic Multilingual Plane at first, more for a higher
     // character.
-    explicit CodePointSet(const QList<ExportGlyph> &glyphs) : m_words(0x10000 / 64, 0)
+    explicit CodePointSet(const QList<std::optional<char32_t>> &characters) : m_words(0x10000 / 64, 0)
     {
-        for (const ExportGlyph &glyph : glyphs) {
-            if (!glyph.character)
+        for (const std::optional<char32_t> &character : characters) {
+            if (!character)
                 continue;
-            const size_t word = *glyph.character / 64;
+            const size_t word = *character / 64;
             if (word >= m_words.size())
                 m_words.resize(word + 1, 0);
-            m_words[word] |= quint64(1) << (*glyph.character % 64);
+            m_words[word] |= quint64(1) << (*character % 64);
         }
         m_count = countBelow(m_words, m_below);
     }
@@ -81,12 +82,12 @@ private:
 
 // Each record's place: the rank of its character, -1 for none.
 QUORVANE_LVGL_COUNTS_BITS
-void rankRecords(const CodePointSet &characters, const QList<ExportGlyph> &glyphs, std::vector<qint32> &placeOf)
+void rankRecords(const CodePointSet &set, const QList<std::optional<char32_t>> &characters, std::vector<qint32> &placeOf)
 {
-    const qsizetype records = std::min(qsizetype(placeOf.size()), glyphs.size());
+    const qsizetype records = std::min(qsizetype(placeOf.size()), characters.size());
     for (qsizetype record = 0; record < records; ++record) {
-        if (const std::optional<char32_t> character = glyphs.at(record).character)
-            placeOf[size_t(record)] = characters.rank(*character);
+        if (const std::optional<char32_t> character = characters.at(record))
+            placeOf[size_t(record)] = set.rank(*character);
     }
 }
 
@@ -96,11 +97,13 @@ void rankRecords(const CodePointSet &characters, const QList<ExportGlyph> &glyph
 // character's records all at one place, which the first to come fills.
 LvglRecords::LvglRecords(const FontDescription &font)
     : m_layout(font.layout), m_asIs(m_layout == exportLayout(font.layout.width, font.layout.height)),
-      m_info(exportInfo(font)), m_rowBytes((m_layout.width + 7) / 8), m_placeOf(size_t(qMax(font.records, 0)), -1)
+      m_ascent(qBound(0, font.ascent, font.layout.height)), m_rowBytes((m_layout.width + 7) / 8),
+      m_placeOf(size_t(qMax(font.records, 0)), -1)
 {
-    const CodePointSet characters(m_info.glyphs);
-    m_codePoints = characters.codePoints();
-    rankRecords(characters, m_info.glyphs, m_placeOf);
+    const QList<std::optional<char32_t>> characters = exportCharacters(font);
+    const CodePointSet set(characters);
+    m_codePoints = set.codePoints();
+    rankRecords(set, characters, m_placeOf);
     m_come.assign(size_t(m_codePoints.size()), false);
     // each cell a whole number of 16 bytes, with room to read a word past the last
     m_cellStride = (qsizetype(m_rowBytes) * m_layout.height + 15) / 16 * 16;
@@ -115,7 +118,7 @@ void LvglRecords::keep(qint32 index, const char *rows, qsizetype size)
 {
     const qint32 place = index < qint32(m_placeOf.size()) ? m_placeOf[size_t(index)] : -1;
     if (place < 0) {
-        m_leftOut += std::any_of(rows, rows + size, [](char byte) { return byte != 0; });
+        m_leftOut += allZero(QByteArrayView(rows, size)) ? 0 : 1;
         return;
     }
     if (m_come[size_t(place)])
@@ -164,7 +167,7 @@ void LvglRecords::add(qint32 first, QByteArrayView run, qsizetype size)
 // characters whose records never came are left out.
 LvglCroppedGlyphs LvglRecords::takeCropped()
 {
-    LvglCroppedGlyphs glyphs{{}, {}, {}, m_rowBytes, m_info.ascent, {}};
+    LvglCroppedGlyphs glyphs{{}, {}, {}, m_rowBytes, m_ascent, {}};
     const qsizetype places = m_codePoints.size();
     for (qsizetype place = 0; place < places; ++place) {
         if (!m_come[size_t(place)])
@@ -210,7 +213,7 @@ LvglRecords::Glyphs LvglRecords::takeGlyphs()
     glyphs.glyphs.reserve(cropped.codePoints.size());
     for (qsizetype id = 0; id < cropped.codePoints.size(); ++id) {
         glyphs.glyphs << lvglGlyph(cropped.codePoints.at(id), cropped.boxes[size_t(id)], cropped.rows[size_t(id)], m_rowBytes,
-                                   m_layout.width, m_info.ascent, &m_bitmaps);
+                                   m_layout.width, m_ascent, &m_bitmaps);
     }
     glyphs.maps = lvglCmaps(cropped.codePoints, cropped.maps);
     glyphs.codePoints = std::move(cropped.codePoints);

@@ -47,7 +47,7 @@ public:
     // After takeGlyphs() or takeCropped(): how many.
     qsizetype count() const { return m_count; }
     int height() const { return m_layout.height; }
-    int ascent() const { return m_info.ascent; }
+    int ascent() const { return m_ascent; }
     // The lines on what LVGL could not be given: records converted to
     // rows, records with dots and no character.
     QStringList notes() const;
@@ -61,7 +61,7 @@ private:
 
     RecordLayout m_layout;
     bool m_asIs;  // records come in rows, msb first, ink 1
-    ExportFont m_info;
+    int m_ascent;  // rows above the baseline
     int m_rowBytes;
     std::vector<qint32> m_placeOf;   // each record's place among the characters; -1: none
     QList<char32_t> m_codePoints;    // the characters' code points, ascending, each once
