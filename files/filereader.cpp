@@ -1,5 +1,7 @@
 #include "filereader.h"
 
+#include "filename.h"
+
 #include <cerrno>
 #include <utility>
 
@@ -111,4 +113,16 @@ QByteArray FileReader::readAt(qint64 offset, qint64 count, int *error) const
     QByteArray bytes(qMax<qint64>(count, 0), Qt::Uninitialized);
     bytes.truncate(readAt(offset, bytes.data(), bytes.size(), error));
     return bytes;
+}
+
+std::optional<QByteArray> openAndReadStart(FileReader &file, const QString &path, qint64 count)
+{
+    QString reason;
+    if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
+        return std::nullopt;
+    int error = 0;
+    QByteArray start = file.readAt(0, qMin(count, file.size()), &error);
+    if (error)
+        return std::nullopt;
+    return start;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // One open file read by position, the one way the viewer and the toolkit
 // read a file's bytes. Opening never waits (see openReadable()). A read
 // asks the system again after a signal interrupts it and after a short
@@ -52,5 +54,11 @@ private:
     int m_fd = -1;
     qint64 m_size = 0;
 };
+
+// Opens the regular file at `path` into `file` and reads its first
+// `count` bytes (all of it when shorter); nothing when it cannot be opened
+// or read. For a file asked whether its start says what it is: one that
+// cannot be read says nothing.
+std::optional<QByteArray> openAndReadStart(FileReader &file, const QString &path, qint64 count);
 
 #endif

@@ -11,6 +11,7 @@
 #include "commandline.h"
 #include "commands/fontxprobe.h"
 #include "encodings.h"
+#include "fonttool.h"
 #include "fontxreader.h"
 #include "glyphposition.h"
 #include "picturecheck.h"
@@ -67,20 +68,6 @@ private:
     QTimer m_timer;
 };
 
-// A command run by the shell in `directory`, with quorvane-font on the path.
-QProcess *shellIn(const QString &directory, const QString &command)
-{
-    auto *shell = new QProcess;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(QUORVANE_FONT_TOOL)).path()
-                                                   + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
-    shell->setProcessEnvironment(environment);
-    shell->setWorkingDirectory(directory);
-    shell->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    shell->waitForFinished(120000);
-    return shell;
-}
-
 // The viewer's arguments as the shell hands them over: the program's name
 // replaced by a printf of each word and a NUL.
 QList<QByteArray> viewerArguments(const QString &directory, const QString &viewerCommand)
@@ -88,10 +75,9 @@ QList<QByteArray> viewerArguments(const QString &directory, const QString &viewe
     const QString program = QStringLiteral("quorvane ");
     if (!viewerCommand.startsWith(program))
         return {};
-    std::unique_ptr<QProcess> shell(
-        shellIn(directory, QStringLiteral("printf '%s\\0' ") + viewerCommand.mid(program.size())));
+    const ToolRun shell = runInShell(directory, QStringLiteral("printf '%s\\0' ") + viewerCommand.mid(program.size()));
     QList<QByteArray> arguments{"quorvane"};
-    for (const QByteArray &word : shell->readAllStandardOutput().split('\0'))
+    for (const QByteArray &word : shell.out.split('\0'))
         if (!word.isEmpty())
             arguments.append(word);
     return arguments;
@@ -213,8 +199,8 @@ void followAdvice(const QTemporaryDir &dir, const ProbeAdvice &advice, const Cor
 {
     const QString said = advice.convertCommand + QLatin1Char('\n') + advice.viewerCommand;
     if (!advice.convertCommand.isEmpty()) {
-        std::unique_ptr<QProcess> convert(shellIn(dir.path(), advice.convertCommand));
-        QVERIFY2(convert->exitCode() == 0, qPrintable(said + QLatin1Char('\n') + convert->readAllStandardError()));
+        const ToolRun convert = runInShell(dir.path(), advice.convertCommand);
+        QVERIFY2(convert.exitCode == 0, qPrintable(said + QLatin1Char('\n') + convert.err));
     }
     const QString code = namedCode(viewerArguments(dir.path(), advice.viewerCommand), advice);
     const QByteArray expected = expectedRecord(font, code);
@@ -325,8 +311,8 @@ void TestProbeAdvice::fontxOpeningCommandsRun()
     }
     QCOMPARE(commands.size(), 3);
     for (const QString &command : std::as_const(commands)) {
-        std::unique_ptr<QProcess> run(shellIn(dir.path(), command));
-        QVERIFY2(run->exitCode() == 0, qPrintable(command + QLatin1Char('\n') + run->readAllStandardError()));
+        const ToolRun run = runInShell(dir.path(), command);
+        QVERIFY2(run.exitCode == 0, qPrintable(command + QLatin1Char('\n') + run.err));
     }
     const QString base = QFileInfo(fileName).completeBaseName();
     QVERIFY2(QFileInfo(dir.filePath(base + QStringLiteral(".png"))).size() > 0, qPrintable(report));
@@ -370,8 +356,8 @@ void TestProbeAdvice::psfOpeningCommandsRun()
             commands << line.trimmed();
     }
     QCOMPARE(commands.size(), 2);
-    std::unique_ptr<QProcess> convert(shellIn(dir.path(), commands.front()));
-    QVERIFY2(convert->exitCode() == 0, qPrintable(report + convert->readAllStandardError()));
+    const ToolRun convert = runInShell(dir.path(), commands.front());
+    QVERIFY2(convert.exitCode == 0, qPrintable(report + convert.err));
     const qint64 glyphSize = (width + 7) / 8 * height;
     viewerShows(dir, commands.back(), report, font.mid(header->headerSize + shown * glyphSize, glyphSize), width, height);
 }

@@ -35,20 +35,6 @@ QJsonObject probeJson(const QString &file)
     return QJsonDocument::fromJson(run.out).object();
 }
 
-// A command line the probe gives, run by the shell in `directory` with
-// quorvane-font on the PATH.
-ToolRun runInShell(const QString &directory, const QString &command)
-{
-    QProcess shell;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(QUORVANE_FONT_TOOL)).path() + QLatin1Char(':')
-                                                   + environment.value(QStringLiteral("PATH")));
-    shell.setProcessEnvironment(environment);
-    shell.setWorkingDirectory(directory);
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    return finishedRun(shell);
-}
-
 // What kbd's psfgettable reads of the table: a line a glyph, "0x007\tU+0041 U+0391".
 QStringList psfgettableLines(const QString &file)
 {

@@ -167,15 +167,11 @@ QList<quint16> FontxFont::codes() const
 std::optional<FontxHeader> readFontxHeader(const QString &path)
 {
     FileReader file;
-    QString reason;
-    if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
-        return std::nullopt;
-    int error = 0;
-    const QByteArray start = file.readAt(0, qMin<qint64>(file.size(), kFontxHeaderSize + 1 + 4 * 255), &error);
-    if (error || !hasFontxMagic(start))
+    const std::optional<QByteArray> start = openAndReadStart(file, path, kFontxHeaderSize + 1 + 4 * 255);
+    if (!start || !hasFontxMagic(*start))
         return std::nullopt;
     // The glyphs' bytes are counted from the file's size, not read.
-    return parseFontxHeader(start, path, file.size());
+    return parseFontxHeader(*start, path, file.size());
 }
 
 FontxFont readFontxFile(const QString &path)

@@ -2,7 +2,6 @@
 
 #include "model/toolerror.h"
 #include "model/toolmessages.h"
-#include "filename.h"
 #include "filereader.h"
 #include "readablefile.h"
 
@@ -190,12 +189,8 @@ PsfHeader parsePsfHeader(QByteArrayView start, qint64 fileSize, const PsfReader 
 std::optional<PsfHeader> readPsfHeader(const QString &path)
 {
     FileReader file;
-    QString reason;
-    if (!file.open(nativeFileName(path), Devices::AreRefused, &reason))
-        return std::nullopt;
-    int error = 0;
-    const QByteArray start = file.readAt(0, qMin<qint64>(file.size(), kPsf2HeaderSize), &error);
-    if (error || !hasPsfMagic(start))
+    const std::optional<QByteArray> start = openAndReadStart(file, path, kPsf2HeaderSize);
+    if (!start || !hasPsfMagic(*start))
         return std::nullopt;
     const PsfReader read = [&file, &path](qint64 offset, qint64 length) {
         int error = 0;
@@ -204,5 +199,5 @@ std::optional<PsfHeader> readPsfHeader(const QString &path)
             throw ToolError(toolMessage(ToolMessage::CannotRead).arg(path, systemReason(error)));
         return bytes;
     };
-    return parsePsfHeader(start, file.size(), read, path);
+    return parsePsfHeader(*start, file.size(), read, path);
 }

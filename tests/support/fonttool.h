@@ -4,7 +4,9 @@
 // Running quorvane-font from the tests.
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <functional>
@@ -53,6 +55,20 @@ inline ToolRun runFontTool(const QStringList &arguments, const QByteArray &input
     process.write(input);
     process.closeWriteChannel();
     return finishedRun(process);
+}
+
+// A command line (one the toolkit gives a user), run by the shell in
+// `directory` with quorvane-font on the PATH.
+inline ToolRun runInShell(const QString &directory, const QString &command)
+{
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(QUORVANE_FONT_TOOL)).path() + QLatin1Char(':')
+                                                   + environment.value(QStringLiteral("PATH")));
+    shell.setProcessEnvironment(environment);
+    shell.setWorkingDirectory(directory);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    return finishedRun(shell);
 }
 
 // Runs quorvane-font with its memory bounded to `megabytes`.
