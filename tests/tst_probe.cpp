@@ -470,7 +470,8 @@ void TestProbe::askedAgainAtMoreSizesAsAFreshProbe()
     OneFontProbe probe(*input, &reference());
     probe.probe(first);
     const ProbeResult again = probe.probe();
-    const ProbeResult fresh = probeOneFont(*input, &reference());
+    OneFontProbe freshProbe(*input, &reference());
+    const ProbeResult fresh = freshProbe.probe();
     const auto said = [](const ProbeResult &result) {
         QStringList lines;
         for (const ProbeGuess &guess : result.guesses)
@@ -480,6 +481,11 @@ void TestProbe::askedAgainAtMoreSizesAsAFreshProbe()
     QVERIFY(!fresh.guesses.empty());
     QCOMPARE(said(again), said(fresh));
     QCOMPARE(again.confident, fresh.confident);
+    // and its work where a fresh probe's ended, not past it by what the
+    // first answer's readings cost
+    QCOMPARE(probe.progress().work, freshProbe.progress().work);
+    QCOMPARE(probe.progress().sizesAligned, freshProbe.progress().sizesAligned);
+    QCOMPARE(probe.progress().promising, freshProbe.progress().promising);
 }
 
 void TestProbe::noConfidentGuessOnWhatIsNoFont_data()

@@ -478,6 +478,11 @@ ProbeResult OneFontProbe::probe(const std::vector<qsizetype> &sizes)
     return resultOf(result, rankedReadings(*m_reader, m_aligned->aligner, m_aligned->alignments));
 }
 
+Aligner::Progress OneFontProbe::progress() const
+{
+    return m_aligned ? m_aligned->progress : Aligner::Progress{};
+}
+
 ProbeResult probeFont(QByteArrayView data, ReferenceGlyphs *reference)
 {
     return probeFont(*memoryInput(data), reference);

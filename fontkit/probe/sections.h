@@ -1,6 +1,7 @@
 #ifndef QUORVANE_PROBE_SECTIONS_H
 #define QUORVANE_PROBE_SECTIONS_H
 
+#include "probe/alignment.h"
 #include "probe/probe.h"
 
 #include <memory>
@@ -38,6 +39,11 @@ public:
 
     // As probeOneFont() answers.
     ProbeResult probe(const std::vector<qsizetype> &sizes = {});
+    // How far the work had gone when the last question's sizes were
+    // aligned (none without a reference): a question that took up an
+    // earlier one's sizes ends where a fresh one ends, whatever the
+    // readings of the earlier answer cost in between.
+    Aligner::Progress progress() const;
 
 private:
     struct Aligned;
