@@ -26,6 +26,18 @@ QList<quint16> recordCodes(const FontDescription &font)
     return codes;
 }
 
+// The characters of `codes` through `converter`, control characters
+// none (see glyphsOfCodes()).
+QList<std::optional<char32_t>> charactersOfCodes(const QList<quint16> &codes, CodeConverter &converter)
+{
+    QList<std::optional<char32_t>> characters = converter.toCodePoints(codes);
+    for (std::optional<char32_t> &character : characters) {
+        if (character && isControl(*character))
+            character.reset();
+    }
+    return characters;
+}
+
 } // namespace
 
 ExportFont exportInfo(const FontDescription &font)
@@ -49,11 +61,7 @@ QList<std::optional<char32_t>> exportCharacters(const FontDescription &font)
 {
     QList<std::optional<char32_t>> characters;
     if (font.subsetCodes || font.order.hasCodes()) {
-        characters = font.converter.toCodePoints(recordCodes(font));
-        for (std::optional<char32_t> &character : characters) {
-            if (character && isControl(*character))
-                character.reset();
-        }
+        characters = charactersOfCodes(recordCodes(font), font.converter);
     } else {
         const QList<ExportGlyph> glyphs = glyphsOfBytes(font.records, font.byteCharset);
         characters.reserve(glyphs.size());
@@ -84,15 +92,13 @@ QStringList exportLayoutNotes(const RecordLayout &layout, const QString &formatN
 
 QList<ExportGlyph> glyphsOfCodes(const QList<quint16> &codes, CodeConverter &converter)
 {
-    const QList<std::optional<char32_t>> characters = converter.toCodePoints(codes);
+    const QList<std::optional<char32_t>> characters = charactersOfCodes(codes, converter);
     QList<ExportGlyph> glyphs(codes.size());
     // Each part set on its own: a whole font's glyphs pass here.
     ExportGlyph *glyph = glyphs.data();
     for (qsizetype i = 0; i < codes.size(); ++i, ++glyph) {
         glyph->code = codes.at(i);
-        const std::optional<char32_t> &character = characters.at(i);
-        if (character && !isControl(*character))
-            glyph->character = *character;
+        glyph->character = characters.at(i);
     }
     return glyphs;
 }

@@ -59,14 +59,6 @@ int rowsAPut(int width)
     return std::min<int>(8 / RowBytes, kFitInAPut[size_t(width)]);
 }
 
-// Rows from `y` on whose word is read in one load: 8 bytes of rows from
-// there are the box's.
-template <int RowBytes>
-bool loadsWhole(int y, int height)
-{
-    return (height - y) * RowBytes >= 8;
-}
-
 // Row k of a word has its box moved to bit k x width by a shift and a
 // mask the glyph fixes.
 template <int RowBytes>

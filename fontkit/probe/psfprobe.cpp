@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <vector>
+
 namespace {
 
 // A file beside `path` named for what it holds: "font-glyphs.bin".
@@ -55,6 +57,17 @@ void placeAfter(ProbeGuess &guess, qint64 offset)
     guess.headerBytes += offset;
 }
 
+// The fonts read with confidence in the bytes after the font: its
+// sections, or the one font they are; none.
+std::vector<ProbeGuess> fontsAfter(const ProbeResult &result)
+{
+    if (!result.sections.empty())
+        return result.sections;
+    if (result.confident)
+        return {result.guesses.front()};
+    return {};
+}
+
 QString tableText(const PsfHeader &header)
 {
     if (!header.hasUnicodeTable)
@@ -72,11 +85,11 @@ QString restText(const PsfProbe &probe, const QString &path)
     if (!probe.rest)
         return QCoreApplication::translate("quorvane-font", "%n byte(s) follow the font's end: too few to hold a font's records.\n", nullptr, int(rest));
     const ProbeResult &result = *probe.rest;
-    if (!result.sections.empty() || result.confident) {
+    if (const std::vector<ProbeGuess> fonts = fontsAfter(result); !fonts.empty()) {
         QString text = QCoreApplication::translate("quorvane-font", "After the font's end, read as a font of its own (compared with %1):\n")
                            .arg(result.referenceName.isEmpty() ? QCoreApplication::translate("quorvane-font", "no reference font") : result.referenceName);
-        for (const ProbeGuess &section : result.sections.empty() ? std::vector<ProbeGuess>{result.guesses.front()} : result.sections)
-            text += probeSectionText(section, path);
+        for (const ProbeGuess &font : fonts)
+            text += probeSectionText(font, path);
         return text;
     }
     QString text = QCoreApplication::translate("quorvane-font", "Bytes %1-%2 follow the font's end: no confident guess of what they are. "
@@ -95,12 +108,9 @@ QJsonObject restJson(const PsfProbe &probe, const QString &path)
         json.insert(QStringLiteral("verdict"), QStringLiteral("too few bytes"));
         return json;
     }
-    const ProbeResult &result = *probe.rest;
     QJsonArray sections;
-    for (const ProbeGuess &section : result.sections)
-        sections.append(probeSectionJson(section, path));
-    if (result.sections.empty() && result.confident)
-        sections.append(probeSectionJson(result.guesses.front(), path));
+    for (const ProbeGuess &font : fontsAfter(*probe.rest))
+        sections.append(probeSectionJson(font, path));
     json.insert(QStringLiteral("verdict"), sections.isEmpty() ? QStringLiteral("no confident guess") : QStringLiteral("fonts"));
     json.insert(QStringLiteral("sections"), sections);
     if (sections.isEmpty())
